@@ -1,0 +1,128 @@
+// The engine: owns the objects and every facility, and runs one frame at a time in a fixed order.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Animations.h"
+#include "platform/Backend.h"
+#include "platform/Clock.h"
+#include "platform/Input.h"
+#include "platform/Notifications.h"
+#include "platform/ObjectRegistry.h"
+#include "platform/Prefab.h"
+#include "platform/Resources.h"
+#include "platform/Routines.h"
+#include "platform/SceneManager.h"
+
+namespace gridfall {
+
+class Camera;
+class GameObject;
+
+struct EngineSettings {
+  std::string packageIdentifier = "com.gridfall.game";
+  // Drawing layers, back to front. Drawables on a layer not listed draw with "Default".
+  std::vector<std::string> sortingLayers = {"Background", "Default", "Board", "BoardFill", "Block",
+                                            "Effects", "UI", "Overlay"};
+};
+
+// Frame order (RunFrame):
+//  1. input: the backend's touches and keys, then app events (background, foreground, quit);
+//  2. button clicks of the interface;
+//  3. start steps of components that have not started, then the fixed steps owed by the clock;
+//  4. start steps again (for components made by fixed steps), then every component's Update;
+//  5. timed routines, then calls by name whose delay has run out (delayed removals among them);
+//  6. animations, then their completions;
+//  7. end of frame: removed objects are released, a requested scene load takes place;
+//  8. drawing.
+class Engine {
+ public:
+  Engine(Backend& backend, EngineSettings settings = {});
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+  ~Engine();
+
+  // The engine of this process, for the game's process-wide helpers; set while an engine exists.
+  static Engine* Active();
+
+  // Facilities.
+  Backend& backend() { return backend_; }
+  Clock& clock() { return clock_; }
+  const Clock& clock() const { return clock_; }
+  Input& input() { return input_; }
+  const Input& input() const { return input_; }
+  Animations& animations() { return animations_; }
+  Routines& routines() { return routines_; }
+  Notifications& notifications() { return notifications_; }
+  Resources& resources() { return resources_; }
+  SceneManager& scenes() { return scenes_; }
+  ObjectRegistry& objects() { return objects_; }
+  const ObjectRegistry& objects() const { return objects_; }
+  AudioDevice& audio() { return backend_.audio(); }
+  Vec2 screenSize() const { return backend_.screenSize(); }
+  float deltaTime() const { return clock_.deltaTime(); }
+
+  // The main camera: the first live Camera component, or nullptr.
+  Camera* mainCamera() const;
+  void RegisterCamera(Camera* camera);
+  void UnregisterCamera(Camera* camera);
+
+  // Objects.
+  GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+  GameObject& Instantiate(const Prefab& prefab, GameObject* parent = nullptr);
+  // From a template registered under a resource path; nullptr when none is.
+  GameObject* Instantiate(const std::string& resourcePath, GameObject* parent = nullptr);
+  void Destroy(GameObject& object);              // at once
+  void Destroy(GameObject& object, float delay);  // after a delay, unless already gone
+  void DontDestroyOnLoad(GameObject& object);    // the root of the object survives scene loads
+  GameObject* Find(const std::string& name) const { return objects_.Find(name); }
+
+  // Scenes: loads the scene now, without waiting for the end of a frame (start-up and tests).
+  void LoadSceneNow(int buildIndex);
+
+  // The loop.
+  void RunFrame();
+  void SendAppEvent(AppEvent event);  // delivered at once to every component
+  void Quit();                        // the quit event is delivered, then the loop ends
+  bool quitRequested() const { return quitRequested_; }
+
+  // The host.
+  const std::string& packageIdentifier() const { return settings_.packageIdentifier; }
+  void OpenAddress(const std::string& address) { backend_.OpenAddress(address); }
+  void SetTargetFrameRate(int framesPerSecond);
+  int targetFrameRate() const { return targetFrameRate_; }
+  void Log(const std::string& line) { backend_.Log(line); }
+  const std::vector<std::string>& sortingLayers() const { return settings_.sortingLayers; }
+
+  // Components made while a template or a scene is being built wake up when the build ends.
+  void RegisterComponent(Component& component);
+  // Builds the draw list of the current frame (also used by benchmarks and screenshot tests).
+  DrawList CollectDrawList() const;
+
+ private:
+  void RunStarts();
+  void RunUpdates(bool fixedStep);
+  void WakePending();
+  void SwitchScene(int buildIndex);
+
+  Backend& backend_;
+  EngineSettings settings_;
+  Clock clock_;
+  Input input_;
+  ObjectRegistry objects_;
+  Animations animations_;
+  Routines routines_;
+  Notifications notifications_;
+  Resources resources_;
+  SceneManager scenes_;
+  std::vector<Camera*> cameras_;
+  std::vector<Component*> pendingAwake_;
+  int buildDepth_ = 0;
+  bool quitRequested_ = false;
+  int targetFrameRate_ = 60;
+};
+
+}  // namespace gridfall

@@ -1,0 +1,56 @@
+// Owns every scene object in slots with generations, so handles of removed objects read as none.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ObjectHandle.h"
+
+namespace gridfall {
+
+class Component;
+class Engine;
+class GameObject;
+
+class ObjectRegistry {
+ public:
+  explicit ObjectRegistry(Engine& engine);
+  ~ObjectRegistry();
+
+  GameObject& Create(std::string name, GameObject* parent);
+  GameObject* Resolve(std::uint32_t index, std::uint32_t generation) const;
+
+  // Removal at once: OnDestroy runs for the object and its descendants (children first), their
+  // handles read as none from now on, and the memory is released at the end of the frame.
+  void Destroy(GameObject& object);
+  void ReleaseDestroyed();
+
+  // Root objects in creation order; the drawing and the scene loads walk the tree from here.
+  std::vector<GameObject*> Roots() const;
+  // The first live object with this name, searching the whole tree in creation order.
+  GameObject* Find(const std::string& name) const;
+
+  // Live components in creation order; the frame loop walks this list.
+  const std::vector<Component*>& components() const { return components_; }
+  void RegisterComponent(Component& component) { components_.push_back(&component); }
+
+  std::size_t liveObjectCount() const { return liveCount_; }
+
+ private:
+  struct Slot {
+    std::unique_ptr<GameObject> object;
+    std::uint32_t generation = 1;
+  };
+  void DestroyTree(GameObject& object);
+
+  Engine& engine_;
+  std::vector<Slot> slots_;
+  std::vector<std::uint32_t> freeSlots_;
+  std::vector<std::unique_ptr<GameObject>> graveyard_;  // removed, released at the end of the frame
+  std::vector<Component*> components_;
+  std::size_t liveCount_ = 0;
+};
+
+}  // namespace gridfall

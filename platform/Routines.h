@@ -1,0 +1,57 @@
+// Timed routines (steps advanced once per frame) and calls by name after a delay.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ObjectHandle.h"
+
+namespace gridfall {
+
+class GameObject;
+
+class Routines {
+ public:
+  // One step of a routine, given the frame's duration; it returns false once the routine is done.
+  using Step = std::function<bool(float deltaTime)>;
+  using RoutineId = std::uint64_t;
+
+  // Starts a routine owned by an object: its first step runs at once, with the current frame's
+  // duration, and the following steps once per frame; it ends with its owner.
+  RoutineId Start(GameObject& owner, Step step, float currentDeltaTime);
+  void Stop(RoutineId id);
+  void StopAll(const GameObject& owner);
+
+  // Calls `call` after `seconds`, unless its owner is gone or the call is cancelled by name first.
+  void After(GameObject& owner, float seconds, std::string name, std::function<void()> call);
+  void Cancel(const GameObject& owner, const std::string& name);
+  bool IsPending(const GameObject& owner, const std::string& name) const;
+
+  // The frame's routine phase: every routine that was running before this frame takes a step, then
+  // every delayed call whose time has come runs, in the order they were made.
+  void Advance(float deltaTime);
+
+  std::size_t runningCount() const { return routines_.size(); }
+
+ private:
+  struct Routine {
+    RoutineId id;
+    ObjectHandle owner;
+    Step step;
+    bool stopped = false;
+  };
+  struct DelayedCall {
+    ObjectHandle owner;
+    double remaining;
+    std::string name;
+    std::function<void()> call;
+    bool cancelled = false;
+  };
+  std::vector<Routine> routines_;
+  std::vector<DelayedCall> calls_;
+  RoutineId nextId_ = 1;
+};
+
+}  // namespace gridfall
