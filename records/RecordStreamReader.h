@@ -1,0 +1,53 @@
+// Reads a record back from the stream of a record file; anything that is not exactly a record reads as none.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "records/GameData.h"
+#include "records/ProgressData.h"
+#include "records/RecordStreamParser.h"
+
+namespace gridfall {
+
+class RecordStreamReader {
+ public:
+  // None when the stream is damaged, cut short, of another format or has a root of another class.
+  static std::optional<GameData> ReadGameData(std::span<const std::uint8_t> bytes);
+  static std::optional<ProgressData> ReadProgressData(std::span<const std::uint8_t> bytes);
+
+ private:
+  using Object = RecordStreamParser::Object;
+  using Value = RecordStreamParser::Value;
+
+  explicit RecordStreamReader(const RecordStreamParser::Stream& stream) : stream_(stream) {}
+
+  const Object* ClassObject(std::int32_t id, RecordFormat::RecordClass recordClass) const;
+  const Object* ArrayObject(const Value& reference, RecordStreamParser::ArrayElement element) const;
+  const Value& Member(const Object& object, std::size_t slot) const { return stream_.values[object.first + slot]; }
+  std::int32_t Int(const Object& object, std::size_t slot) const { return Member(object, slot).value; }
+
+  std::optional<GameData> GameDataAt(std::int32_t id) const;
+  std::optional<ProgressData> ProgressDataAt(std::int32_t id);
+  bool Grid(const Value& value, std::shared_ptr<GameProgressGrid>& save);
+  bool Tumble(const Value& value, std::shared_ptr<GameProgressTumble>& save);
+  std::shared_ptr<GameProgressGrid> GridAt(std::int32_t id);
+  std::shared_ptr<GameProgressTumble> TumbleAt(std::int32_t id);
+  template <typename Cells>
+  bool CellsAt(const Value& reference, Cells& cells) const;
+  bool TrayAt(const Value& reference, std::vector<BlockData>& tray);
+  bool BlockAt(std::int32_t id, BlockData& block);
+  std::shared_ptr<const IntMatrix> MatrixAt(const Value& reference);
+
+  const RecordStreamParser::Stream& stream_;
+  // Objects referred to more than once are read once and shared, as they were when written.
+  std::vector<std::pair<std::int32_t, std::shared_ptr<GameProgressGrid>>> grids_;
+  std::vector<std::pair<std::int32_t, std::shared_ptr<GameProgressTumble>>> tumbles_;
+  std::vector<std::pair<std::int32_t, std::shared_ptr<const IntMatrix>>> matrices_;
+};
+
+}  // namespace gridfall

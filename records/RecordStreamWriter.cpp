@@ -1,0 +1,220 @@
+// Writes a record as the object-graph stream both record files hold, byte for byte as the standard writer does.
+#include "records/RecordStreamWriter.h"
+
+#include <cassert>
+
+namespace gridfall {
+
+using RecordType = RecordFormat::RecordType;
+using RecordClass = RecordFormat::RecordClass;
+
+std::vector<std::uint8_t> RecordStreamWriter::Write(const GameData& record) {
+  RecordStreamWriter writer;
+  writer.Header();
+  writer.ClassRecord(RecordClass::GameData, writer.nextId_++);
+  writer.Bool(record.isRated);
+  writer.Bool(record.isAdvertising);
+  writer.Int32(record.bestScored);
+  writer.Int32(record.bestScoredBomb);
+  writer.Int32(record.bestScoredHard);
+  writer.Int32(record.bestScoredTumble);
+  writer.Int32(record.numMagicHat);
+  writer.Bool(record.isDayMode);
+  writer.Int32(record.currentSkinIndex);
+  writer.Bool(record.isSoundOff);
+  writer.Bool(record.isMusicOff);
+  writer.Type(RecordType::MessageEnd);
+  return std::move(writer.bytes_);
+}
+
+std::vector<std::uint8_t> RecordStreamWriter::Write(const ProgressData& record) {
+  RecordStreamWriter writer;
+  writer.bytes_.reserve(16384);
+  writer.Header();
+  writer.ClassRecord(RecordClass::ProgressData, writer.nextId_++);
+  for (const auto* save : {&record.progressClassic, &record.progressBomb, &record.progressHard}) {
+    if (*save) writer.Reference(save->get(), save->get());
+    else writer.Null();
+  }
+  if (record.progressTumble) writer.Reference(record.progressTumble.get(), record.progressTumble.get());
+  else writer.Null();
+  writer.WriteQueued();
+  writer.Type(RecordType::MessageEnd);
+  return std::move(writer.bytes_);
+}
+
+void RecordStreamWriter::Int32(std::int32_t value) {
+  const auto bits = static_cast<std::uint32_t>(value);
+  for (int shift = 0; shift < 32; shift += 8) Byte(static_cast<std::uint8_t>(bits >> shift));
+}
+
+void RecordStreamWriter::String(std::string_view text) {
+  // The length goes seven bits to a byte, least significant group first.
+  auto length = static_cast<std::uint32_t>(text.size());
+  while (length >= 0x80) {
+    Byte(static_cast<std::uint8_t>(length | 0x80));
+    length >>= 7;
+  }
+  Byte(static_cast<std::uint8_t>(length));
+  bytes_.insert(bytes_.end(), text.begin(), text.end());
+}
+
+void RecordStreamWriter::Header() {
+  Type(RecordType::SerializedStreamHeader);
+  Int32(RecordFormat::rootId);
+  Int32(RecordFormat::headerId);
+  Int32(RecordFormat::majorVersion);
+  Int32(RecordFormat::minorVersion);
+}
+
+// The library record goes just before the first record that names it, with the next free id.
+std::int32_t RecordStreamWriter::Library() {
+  if (libraryId_ == 0) {
+    libraryId_ = nextId_++;
+    Type(RecordType::BinaryLibrary);
+    Int32(libraryId_);
+    String(RecordFormat::libraryName);
+  }
+  return libraryId_;
+}
+
+void RecordStreamWriter::ClassRecord(RecordClass recordClass, std::int32_t id) {
+  std::int32_t& metadataId = metadataIds_[static_cast<std::size_t>(recordClass)];
+  if (metadataId != 0) {
+    Type(RecordType::ClassWithId);
+    Int32(id);
+    Int32(metadataId);
+    return;
+  }
+  metadataId = id;
+  const std::int32_t library = Library();
+  Type(RecordType::ClassWithMembersAndTypes);
+  Int32(id);
+  ClassMetadata(RecordFormat::Layout(recordClass));
+  Int32(library);
+}
+
+void RecordStreamWriter::ClassMetadata(const RecordFormat::ClassLayout& layout) {
+  String(layout.name);
+  Int32(static_cast<std::int32_t>(layout.members.size()));
+  for (const auto& member : layout.members) String(member.name);
+  for (const auto& member : layout.members) Byte(static_cast<std::uint8_t>(member.kind));
+  for (const auto& member : layout.members) {
+    switch (member.kind) {
+      case RecordFormat::TypeKind::Primitive: Byte(static_cast<std::uint8_t>(member.primitive)); break;
+      case RecordFormat::TypeKind::SystemClass: String(member.typeName); break;
+      case RecordFormat::TypeKind::Class:
+        String(member.typeName);
+        Int32(libraryId_);
+        break;
+    }
+  }
+}
+
+void RecordStreamWriter::Reference(Pending object, const void* sharedKey) {
+  std::int32_t id = 0;
+  if (sharedKey) {
+    const auto [entry, isNew] = sharedIds_.try_emplace(sharedKey, nextId_);
+    id = entry->second;
+    if (isNew) queue_.emplace_back(nextId_++, object);
+  } else {
+    id = nextId_++;
+    queue_.emplace_back(id, object);
+  }
+  Type(RecordType::MemberReference);
+  Int32(id);
+}
+
+// First in, first out: objects are written in the order their ids were handed out.
+void RecordStreamWriter::WriteQueued() {
+  while (queueHead_ < queue_.size()) {
+    const auto [id, object] = queue_[queueHead_++];
+    std::visit([this, id = id](const auto* pointer) { Write(id, *pointer); }, object);
+  }
+}
+
+void RecordStreamWriter::Write(std::int32_t id, const GameProgressGrid& save) {
+  // A saved game always has a board and one to three tray pieces; anything else would not read back.
+  assert(!save.blockList.empty() && save.blockList.size() <= GameProgressGrid::maxTrayPieces);
+  ClassRecord(RecordClass::GameProgressGrid, id);
+  Reference(&save.matrix);
+  Reference(&save.blockList);
+  Int32(save.pointsScored);
+  Int32(save.bombGenerateCount);
+}
+
+void RecordStreamWriter::Write(std::int32_t id, const GameProgressTumble& save) {
+  ClassRecord(RecordClass::GameProgressTumble, id);
+  Reference(&save.matrix);
+  Int32(save.currentBlockID);
+  Int32(save.currentGridX);
+  Int32(save.currentGridY);
+  Int32(save.nextBlockID);
+  Int32(save.pointsScored);
+  Int32(save.rowsCleared);
+}
+
+// A rank-2 array writes every empty cell as its own null, never as a run.
+template <typename Cells>
+void RecordStreamWriter::Write(std::int32_t id, const Cells& cells) {
+  const auto outer = static_cast<std::int32_t>(cells.size());
+  const auto inner = static_cast<std::int32_t>(cells[0].size());
+  const std::int32_t library = Library();
+  ArrayHeader(id, RecordFormat::ArrayKind::Rectangular, outer, inner);
+  ClassElement("TileData", library);
+  for (const auto& line : cells) {
+    for (const auto& cell : line) {
+      if (cell) Reference(&*cell);
+      else Null();
+    }
+  }
+}
+
+// The tray holds no empty entries, so its array never needs a run of nulls.
+void RecordStreamWriter::Write(std::int32_t id, const std::vector<BlockData>& tray) {
+  const std::int32_t library = Library();
+  ArrayHeader(id, RecordFormat::ArrayKind::Single, static_cast<std::int32_t>(tray.size()), 0);
+  ClassElement("BlockData", library);
+  for (const auto& block : tray) Reference(&block);
+}
+
+void RecordStreamWriter::Write(std::int32_t id, const TileData& tile) {
+  ClassRecord(RecordClass::TileData, id);
+  Int32(tile.shapeColorName);
+  Int32(tile.bombCount);
+}
+
+void RecordStreamWriter::Write(std::int32_t id, const BlockData& block) {
+  assert(block.matrix && "a saved piece always has a shape");
+  ClassRecord(RecordClass::BlockData, id);
+  if (block.matrix) Reference(block.matrix.get(), block.matrix.get());
+  else Null();
+  Int32(block.blockColor);
+}
+
+void RecordStreamWriter::Write(std::int32_t id, const IntMatrix& matrix) {
+  ArrayHeader(id, RecordFormat::ArrayKind::Rectangular, matrix.Width(), matrix.Height());
+  Byte(static_cast<std::uint8_t>(RecordFormat::TypeKind::Primitive));
+  Byte(static_cast<std::uint8_t>(RecordFormat::PrimitiveType::Int32));
+  for (const std::int32_t value : matrix.Values()) Int32(value);
+}
+
+// A rank-1 array passes length1 = 0 and writes only the first length.
+void RecordStreamWriter::ArrayHeader(std::int32_t id, RecordFormat::ArrayKind kind, std::int32_t length0,
+                                     std::int32_t length1) {
+  const bool single = kind == RecordFormat::ArrayKind::Single;
+  Type(RecordType::BinaryArray);
+  Int32(id);
+  Byte(static_cast<std::uint8_t>(kind));
+  Int32(single ? 1 : 2);
+  Int32(length0);
+  if (!single) Int32(length1);
+}
+
+void RecordStreamWriter::ClassElement(std::string_view className, std::int32_t library) {
+  Byte(static_cast<std::uint8_t>(RecordFormat::TypeKind::Class));
+  String(className);
+  Int32(library);
+}
+
+}  // namespace gridfall

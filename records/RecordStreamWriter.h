@@ -1,0 +1,63 @@
+// Writes a record as the object-graph stream both record files hold, byte for byte as the standard writer does.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include "records/GameData.h"
+#include "records/ProgressData.h"
+#include "records/RecordFormat.h"
+
+namespace gridfall {
+
+class RecordStreamWriter {
+ public:
+  static std::vector<std::uint8_t> Write(const GameData& record);
+  static std::vector<std::uint8_t> Write(const ProgressData& record);
+
+ private:
+  // An object whose id has been handed out and whose record is still to be written.
+  using Pending = std::variant<const GameProgressGrid*, const GameProgressTumble*, const GameProgressGrid::Cells*,
+                               const GameProgressTumble::Cells*, const std::vector<BlockData>*, const TileData*,
+                               const BlockData*, const IntMatrix*>;
+
+  void Byte(std::uint8_t value) { bytes_.push_back(value); }
+  void Type(RecordFormat::RecordType type) { Byte(static_cast<std::uint8_t>(type)); }
+  void Bool(bool value) { Byte(value ? 1 : 0); }
+  void Int32(std::int32_t value);
+  void String(std::string_view text);
+
+  void Header();
+  std::int32_t Library();
+  void ClassRecord(RecordFormat::RecordClass recordClass, std::int32_t id);
+  void ClassMetadata(const RecordFormat::ClassLayout& layout);
+  void Null() { Type(RecordFormat::RecordType::ObjectNull); }
+  // A reference to an object met for the first time gets the next id and joins the queue; shared
+  // objects (keyed by address) keep the id of their first reference.
+  void Reference(Pending object, const void* sharedKey = nullptr);
+  void WriteQueued();
+
+  void Write(std::int32_t id, const GameProgressGrid& save);
+  void Write(std::int32_t id, const GameProgressTumble& save);
+  template <typename Cells>
+  void Write(std::int32_t id, const Cells& cells);
+  void Write(std::int32_t id, const std::vector<BlockData>& tray);
+  void Write(std::int32_t id, const TileData& tile);
+  void Write(std::int32_t id, const BlockData& block);
+  void Write(std::int32_t id, const IntMatrix& matrix);
+  void ArrayHeader(std::int32_t id, RecordFormat::ArrayKind kind, std::int32_t length0, std::int32_t length1);
+  void ClassElement(std::string_view className, std::int32_t library);
+
+  std::vector<std::uint8_t> bytes_;
+  std::int32_t nextId_ = RecordFormat::rootId;
+  std::int32_t libraryId_ = 0;  // 0 until the library record is written
+  std::int32_t metadataIds_[6] = {};  // per record class: the id of its first object, 0 before it
+  std::vector<std::pair<std::int32_t, Pending>> queue_;
+  std::size_t queueHead_ = 0;
+  std::unordered_map<const void*, std::int32_t> sharedIds_;
+};
+
+}  // namespace gridfall

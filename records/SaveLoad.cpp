@@ -1,0 +1,23 @@
+// Reads and writes the player record file "savedGames.gd" in the persistent data directory.
+#include "records/SaveLoad.h"
+
+#include "platform/PersistentFiles.h"
+#include "records/RecordStreamReader.h"
+#include "records/RecordStreamWriter.h"
+
+namespace gridfall {
+
+GameData SaveLoad::LoadGame() {
+  const std::string path = PersistentFiles::PathOf(fileName);
+  if (!PersistentFiles::Exists(path)) return GameData{};
+  const auto bytes = PersistentFiles::ReadAll(path);
+  if (!bytes) return GameData{};
+  return RecordStreamReader::ReadGameData(*bytes).value_or(GameData{});
+}
+
+bool SaveLoad::SaveGame() {
+  const GameData& record = GameData::getSharedGamedata();
+  return PersistentFiles::ReplaceAtomically(PersistentFiles::PathOf(fileName), RecordStreamWriter::Write(record));
+}
+
+}  // namespace gridfall

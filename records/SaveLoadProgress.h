@@ -1,0 +1,19 @@
+// Reads and writes the saved-games file "progress.gd" in the persistent data directory.
+#pragma once
+
+#include "records/ProgressData.h"
+
+namespace gridfall {
+
+class SaveLoadProgress {
+ public:
+  static constexpr const char* fileName = "progress.gd";
+
+  // The saved games in the file; none at all when there is no file or it cannot be decoded.
+  static ProgressData LoadGame();
+  // Writes the whole shared record (loading it first if needed). False when the file could not be
+  // replaced, in which case the previous file is still there.
+  static bool SaveGame();
+};
+
+}  // namespace gridfall
