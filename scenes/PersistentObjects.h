@@ -1,0 +1,15 @@
+// The app-wide objects that live for the whole run: made by whichever scene comes first.
+#pragma once
+
+namespace gridfall {
+
+class Engine;
+
+class PersistentObjects {
+ public:
+  // Creates the sound player object "AudioManager" (marked to survive scene loads) unless one
+  // exists already, so that any scene can be the first one a test or the driver opens.
+  static void Ensure(Engine& engine);
+};
+
+}  // namespace gridfall
