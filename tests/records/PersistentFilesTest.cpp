@@ -1,0 +1,106 @@
+// The persistent data files: paths, reading, and a replace that keeps the old file whenever it fails.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "platform/PersistentFiles.h"
+
+namespace gridfall {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+class PersistentFilesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    directory_ = fs::path(testing::TempDir()) / ("files-" + std::to_string(::getpid()));
+    fs::remove_all(directory_);
+    fs::create_directories(directory_);
+  }
+  void TearDown() override {
+    fs::permissions(directory_, fs::perms::owner_all);
+    fs::remove_all(directory_);
+  }
+  std::string PathOf(const std::string& name) const { return (directory_ / name).string(); }
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory_)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path directory_;
+};
+
+TEST_F(PersistentFilesTest, PathOfJoinsTheDirectoryAndTheName) {
+  PersistentFiles::SetDirectory("/data/app");
+  EXPECT_EQ(PersistentFiles::Directory(), "/data/app");
+  EXPECT_EQ(PersistentFiles::PathOf("progress.gd"), "/data/app/progress.gd");
+}
+
+TEST_F(PersistentFilesTest, ReadAllGivesTheBytesOrNone) {
+  const Bytes bytes{0, 1, 2, 255, 0};
+  ASSERT_TRUE(PersistentFiles::ReplaceAtomically(PathOf("a"), bytes));
+  EXPECT_EQ(PersistentFiles::ReadAll(PathOf("a")), bytes);
+  EXPECT_FALSE(PersistentFiles::Exists(PathOf("missing")));
+  EXPECT_FALSE(PersistentFiles::ReadAll(PathOf("missing")));
+  EXPECT_TRUE(PersistentFiles::Exists(directory_.string()));
+  EXPECT_FALSE(PersistentFiles::ReadAll(directory_.string())) << "a directory is not a readable file";
+}
+
+TEST_F(PersistentFilesTest, ReplaceCreatesAndReplacesLeavingNoTemporaryFile) {
+  ASSERT_TRUE(PersistentFiles::ReplaceAtomically(PathOf("record"), Bytes(5000, 7)));
+  ASSERT_TRUE(PersistentFiles::ReplaceAtomically(PathOf("record"), Bytes{1, 2, 3}));
+  EXPECT_EQ(PersistentFiles::ReadAll(PathOf("record")), (Bytes{1, 2, 3}));
+  ASSERT_TRUE(PersistentFiles::ReplaceAtomically(PathOf("record"), Bytes{}));
+  EXPECT_EQ(PersistentFiles::ReadAll(PathOf("record")), Bytes{});
+  EXPECT_EQ(Entries(), std::vector<std::string>{"record"});
+}
+
+TEST_F(PersistentFilesTest, FailureInAMissingDirectoryCreatesNothing) {
+  EXPECT_FALSE(PersistentFiles::ReplaceAtomically(PathOf("absent/record"), Bytes{1}));
+  EXPECT_TRUE(Entries().empty());
+}
+
+TEST_F(PersistentFilesTest, FailureOverADirectoryKeepsItAndRemovesTheTemporaryFile) {
+  fs::create_directory(PathOf("record"));
+  EXPECT_FALSE(PersistentFiles::ReplaceAtomically(PathOf("record"), Bytes{1}));
+  EXPECT_TRUE(fs::is_directory(PathOf("record")));
+  EXPECT_EQ(Entries(), std::vector<std::string>{"record"});
+}
+
+// A file size limit makes the write itself fail halfway, as a full disk would.
+TEST_F(PersistentFilesTest, FailedWriteKeepsTheOldFileAndRemovesTheTemporaryFile) {
+  const Bytes old{9, 9, 9};
+  ASSERT_TRUE(PersistentFiles::ReplaceAtomically(PathOf("record"), old));
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limited = saved;
+  limited.rlim_cur = 100;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const bool replaced = PersistentFiles::ReplaceAtomically(PathOf("record"), Bytes(1000, 1));
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previousHandler);
+
+  EXPECT_FALSE(replaced);
+  EXPECT_EQ(PersistentFiles::ReadAll(PathOf("record")), old);
+  EXPECT_EQ(Entries(), std::vector<std::string>{"record"});
+}
+
+TEST_F(PersistentFilesTest, FailureInAReadOnlyDirectoryKeepsTheOldFile) {
+  if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes into read-only directories";
+  ASSERT_TRUE(PersistentFiles::ReplaceAtomically(PathOf("record"), Bytes{4}));
+  fs::permissions(directory_, fs::perms::owner_read | fs::perms::owner_exec);
+  EXPECT_FALSE(PersistentFiles::ReplaceAtomically(PathOf("record"), Bytes{5}));
+  EXPECT_EQ(PersistentFiles::ReadAll(PathOf("record")), Bytes{4});
+  EXPECT_EQ(Entries(), std::vector<std::string>{"record"});
+}
+
+}  // namespace
+}  // namespace gridfall

@@ -1,0 +1,124 @@
+// The two record files on disk: loaded once on first use, fresh when unreadable, written in full.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "platform/PersistentFiles.h"
+#include "records/RecordSamples.h"
+#include "records/RecordStreamWriter.h"
+#include "records/SaveLoad.h"
+#include "records/SaveLoadProgress.h"
+
+namespace gridfall {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+class SaveLoadTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    directory_ = fs::path(testing::TempDir()) / ("saves-" + std::to_string(::getpid()));
+    fs::remove_all(directory_);
+    fs::create_directories(directory_);
+    PersistentFiles::SetDirectory(directory_.string());
+    GameData::ResetSharedForTests();
+    ProgressData::ResetSharedForTests();
+  }
+  void TearDown() override {
+    GameData::ResetSharedForTests();
+    ProgressData::ResetSharedForTests();
+    fs::remove_all(directory_);
+  }
+  static void Put(const char* fileName, const Bytes& bytes) {
+    ASSERT_TRUE(PersistentFiles::ReplaceAtomically(PersistentFiles::PathOf(fileName), bytes));
+  }
+  static Bytes Get(const char* fileName) {
+    return PersistentFiles::ReadAll(PersistentFiles::PathOf(fileName)).value_or(Bytes{});
+  }
+
+  fs::path directory_;
+};
+
+TEST_F(SaveLoadTest, FirstStartHasTheCreationValuesAndWritesNothing) {
+  const GameData& record = GameData::getSharedGamedata();
+  EXPECT_EQ(record, GameData{});
+  EXPECT_EQ(record.numMagicHat, 3);
+  EXPECT_TRUE(record.isAdvertising);
+  EXPECT_FALSE(record.isDayMode);
+  EXPECT_EQ(ProgressData::getSharedProgressData(), ProgressData{});
+  EXPECT_TRUE(fs::is_empty(directory_));
+}
+
+TEST_F(SaveLoadTest, SharedRecordsLoadOnceAndAreKept) {
+  Put(SaveLoad::fileName, RecordStreamWriter::Write(RecordSamples::CustomGameData()));
+  Put(SaveLoadProgress::fileName, RecordStreamWriter::Write(RecordSamples::AllModes()));
+  GameData& record = GameData::getSharedGamedata();
+  ProgressData& progress = ProgressData::getSharedProgressData();
+  EXPECT_EQ(record, RecordSamples::CustomGameData());
+  EXPECT_EQ(progress, RecordSamples::AllModes());
+
+  Put(SaveLoad::fileName, RecordStreamWriter::Write(GameData{}));
+  Put(SaveLoadProgress::fileName, RecordStreamWriter::Write(ProgressData{}));
+  EXPECT_EQ(&GameData::getSharedGamedata(), &record);
+  EXPECT_EQ(GameData::getSharedGamedata(), RecordSamples::CustomGameData()) << "the file is never read again";
+  EXPECT_EQ(&ProgressData::getSharedProgressData(), &progress);
+}
+
+TEST_F(SaveLoadTest, SavedRecordsReadBackInTheNextProcess) {
+  GameData::getSharedGamedata() = RecordSamples::CustomGameData();
+  ProgressData::getSharedProgressData().progressBomb = RecordSamples::Grid(2, false, RecordSamples::CommonShapes());
+  ASSERT_TRUE(SaveLoad::SaveGame());
+  ASSERT_TRUE(SaveLoadProgress::SaveGame());
+  const ProgressData saved = ProgressData::getSharedProgressData();
+
+  GameData::ResetSharedForTests();
+  ProgressData::ResetSharedForTests();
+  EXPECT_EQ(GameData::getSharedGamedata(), RecordSamples::CustomGameData());
+  EXPECT_EQ(ProgressData::getSharedProgressData(), saved);
+}
+
+TEST_F(SaveLoadTest, SavingWithoutChangesWritesIdenticalFiles) {
+  GameData::getSharedGamedata().bestScoredTumble = 1200;
+  ASSERT_TRUE(SaveLoad::SaveGame());
+  const Bytes first = Get(SaveLoad::fileName);
+  ASSERT_TRUE(SaveLoad::SaveGame());
+  EXPECT_EQ(first.size(), 308u);
+  EXPECT_EQ(Get(SaveLoad::fileName), first);
+}
+
+TEST_F(SaveLoadTest, FirstLaunchWritesTheSavedGamesFileWithoutSavedGames) {
+  ASSERT_TRUE(SaveLoadProgress::SaveGame());
+  EXPECT_EQ(Get(SaveLoadProgress::fileName).size(), 271u);
+}
+
+// Each unreadable file gives the fresh record, silently, and is replaced at the next save.
+TEST_F(SaveLoadTest, UnreadableFilesGiveFreshRecords) {
+  const Bytes player = RecordStreamWriter::Write(RecordSamples::CustomGameData());
+  const Bytes progress = RecordStreamWriter::Write(RecordSamples::AllModes());
+  const std::vector<std::pair<Bytes, Bytes>> unreadable{
+      {Bytes{}, Bytes{}},
+      {Bytes(player.begin(), player.begin() + 201), Bytes(progress.begin(), progress.begin() + 201)},
+      {progress, player},  // each file holding the other record
+  };
+  for (const auto& [playerFile, progressFile] : unreadable) {
+    Put(SaveLoad::fileName, playerFile);
+    Put(SaveLoadProgress::fileName, progressFile);
+    EXPECT_EQ(SaveLoad::LoadGame(), GameData{});
+    EXPECT_EQ(SaveLoadProgress::LoadGame(), ProgressData{});
+  }
+  ASSERT_TRUE(SaveLoad::SaveGame());
+  EXPECT_EQ(Get(SaveLoad::fileName), RecordStreamWriter::Write(GameData{}));
+}
+
+TEST_F(SaveLoadTest, AFileThatCannotBeOpenedGivesFreshRecords) {
+  fs::create_directory(directory_ / SaveLoad::fileName);
+  fs::create_directory(directory_ / SaveLoadProgress::fileName);
+  EXPECT_EQ(GameData::getSharedGamedata(), GameData{});
+  EXPECT_EQ(ProgressData::getSharedProgressData(), ProgressData{});
+  EXPECT_FALSE(SaveLoad::SaveGame()) << "the directory in the way is kept";
+}
+
+}  // namespace
+}  // namespace gridfall
