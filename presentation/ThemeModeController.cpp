@@ -1,0 +1,74 @@
+// The skin list, the skin in use and the day/night camera colour, all kept in the player record.
+#include "presentation/ThemeModeController.h"
+
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "records/GameData.h"
+#include "records/SaveLoad.h"
+
+namespace gridfall {
+
+namespace {
+
+constexpr int kSkinCount = 6;
+
+bool IsSkinIndex(int index) { return index >= 0 && index < kSkinCount; }
+
+}  // namespace
+
+SkinData* ThemeModeController::currentSkin = nullptr;
+
+std::vector<SkinData>& ThemeModeController::skins() {
+  static std::vector<SkinData> list = [] {
+    std::vector<SkinData> built;
+    for (int i = 0; i < kSkinCount; ++i) built.emplace_back(std::to_string(i));
+    return built;
+  }();
+  return list;
+}
+
+void ThemeModeController::InitTheme() {
+  // A stored index out of range shows skin "0" but is left as it is in the record.
+  const int stored = GameData::getSharedGamedata().currentSkinIndex;
+  currentSkin = &skins()[IsSkinIndex(stored) ? stored : 0];
+  UpdateThemMode();
+}
+
+void ThemeModeController::ToNextSkin() {
+  GameData& data = GameData::getSharedGamedata();
+  // Past the last skin, and from any index out of range, the next skin is "0".
+  const int stored = data.currentSkinIndex;
+  data.currentSkinIndex = (stored >= -1 && stored < kSkinCount - 1) ? stored + 1 : 0;
+  currentSkin = &skins()[data.currentSkinIndex];
+}
+
+void ThemeModeController::UpdateToSkinIndex(int index) {
+  GameData& data = GameData::getSharedGamedata();
+  data.currentSkinIndex = IsSkinIndex(index) ? index : 0;
+  currentSkin = &skins()[data.currentSkinIndex];
+}
+
+bool ThemeModeController::ToogleThemeMode() {
+  GameData& data = GameData::getSharedGamedata();
+  data.isDayMode = !data.isDayMode;
+  UpdateThemMode();
+  return data.isDayMode;
+}
+
+void ThemeModeController::UpdateThemMode() {
+  // A scene without a camera has no background to colour.
+  Engine* engine = Engine::Active();
+  Camera* camera = engine ? engine->mainCamera() : nullptr;
+  if (!camera) return;
+  camera->backgroundColor = GameData::getSharedGamedata().isDayMode ? kDayBackground : kNightBackground;
+}
+
+void ThemeModeController::Start() { InitTheme(); }
+
+void ThemeModeController::OnApplicationPause(bool paused) {
+  if (paused) SaveLoad::SaveGame();
+}
+
+void ThemeModeController::OnApplicationQuit() { SaveLoad::SaveGame(); }
+
+}  // namespace gridfall
