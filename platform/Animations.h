@@ -10,6 +10,9 @@
 namespace gridfall {
 
 class GameObject;
+class Image;
+class SpriteRenderer;
+class TextLabel;
 
 // Rules, applied here so that callers stay simple:
 // - a request exactly like one already waiting or running on the same object is dropped;
@@ -23,7 +26,8 @@ class Animations {
   void Animate(GameObject& target, Animation animation);
   void StopAll(const GameObject& target);
   bool IsAnimating(const GameObject& target) const;
-  std::size_t count() const { return running_.size(); }
+  // Animations waiting for their delay or running, over all objects.
+  std::size_t count() const;
 
   // The frame's animation phase: advances every animation, applies its value, then runs the
   // completions of the animations that ended, in the order they were requested.
@@ -41,11 +45,18 @@ class Animations {
     Vec3 endVector{};
     Color startColor{};
     Color endColor{};
+    // Fade and Tint: the colour holders found when the animation starts.
+    SpriteRenderer* spriteRenderer = nullptr;
+    Image* image = nullptr;
+    TextLabel* textLabel = nullptr;
   };
   void Begin(Running& running, GameObject& object);
   void Apply(Running& running, GameObject& object, float progress);
+  void EndOthers(const Running& starting);
+  void RunCompletions();
 
   std::vector<Running> running_;
+  std::vector<Completion> completions_;  // of the current frame, reused
   std::uint64_t nextSequence_ = 1;
 };
 

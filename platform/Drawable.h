@@ -17,6 +17,14 @@ class Drawable : public Component {
   int sortingOrder = 0;
 
   virtual void AppendItems(std::vector<DrawItem>& items) const = 0;
+
+ private:
+  friend class Engine;
+  // The layer's place in the engine's list, looked up again only when the layer name changes.
+  mutable std::string cachedLayer_;
+  mutable int cachedLayerIndex_ = -1;
+  // Where the last drawing put this drawable (higher is on top); -1 before it was first drawn.
+  mutable int drawIndex_ = -1;
 };
 
 }  // namespace gridfall

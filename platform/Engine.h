@@ -19,8 +19,11 @@
 
 namespace gridfall {
 
+class Button;
 class Camera;
+class Drawable;
 class GameObject;
+class TouchArea;
 
 struct EngineSettings {
   std::string packageIdentifier = "com.gridfall.game";
@@ -101,12 +104,38 @@ class Engine {
   void RegisterComponent(Component& component);
   // Builds the draw list of the current frame (also used by benchmarks and screenshot tests).
   DrawList CollectDrawList() const;
+  // The same into a list whose storage is reused from frame to frame.
+  void CollectDrawList(DrawList& list) const;
+
+  // The touch areas the pick ray tests, in the order they were added.
+  const std::vector<TouchArea*>& touchAreas() const { return touchAreas_; }
+  // A number no other sound source of this engine has.
+  int NewSoundSourceId() { return ++lastSoundSourceId_; }
 
  private:
+  struct DrawKey {
+    int layer;
+    int order;
+    int sequence;  // place in the tree walk, which keeps equal keys in tree order
+  };
+  struct Press {
+    int fingerId;
+    ObjectHandle object;
+    Button* button;
+  };
+  class BuildScope;
+
+  void Wake(Component& component);
   void RunStarts();
   void RunUpdates(bool fixedStep);
   void WakePending();
   void SwitchScene(int buildIndex);
+  void DeliverAppEvent(AppEvent event);
+  void DispatchButtonPresses();
+  Button* ButtonAt(Vec2 scenePoint) const;
+  void EndFrame();
+  void CollectTree(const GameObject& object, std::vector<DrawItem>& items) const;
+  int LayerIndex(const Drawable& drawable) const;
 
   Backend& backend_;
   EngineSettings settings_;
@@ -119,8 +148,19 @@ class Engine {
   Resources resources_;
   SceneManager scenes_;
   std::vector<Camera*> cameras_;
+  std::vector<TouchArea*> touchAreas_;
+  std::vector<Button*> buttons_;
   std::vector<Component*> pendingAwake_;
+  std::vector<Component*> pendingStart_;
+  std::vector<AppEvent> appEvents_;
+  std::vector<Press> presses_;
+  DrawList drawList_;
+  // Scratch of the draw-list build, kept so that a frame allocates nothing.
+  mutable std::vector<DrawItem> unsortedItems_;
+  mutable std::vector<DrawKey> drawKeys_;
+  mutable std::vector<const Drawable*> drawnDrawables_;
   int buildDepth_ = 0;
+  int lastSoundSourceId_ = 0;
   bool quitRequested_ = false;
   int targetFrameRate_ = 60;
 };

@@ -11,7 +11,15 @@
 
 namespace gridfall {
 
+class Drawable;
 class Engine;
+class Rectangle;
+
+// Where the view ray through a scene point meets an object's plane (its local z = 0).
+struct PlaneHit {
+  Vec3 local;   // in the object's local units
+  float depth;  // the scene z of the meeting point
+};
 
 class GameObject {
  public:
@@ -46,6 +54,8 @@ class GameObject {
   Vec3 lossyScale() const;            // world scale, component by component
   Mat4 localToWorld() const;
   Mat4 worldToLocal() const { return localToWorld().InverseAffine(); }
+  // The camera looks along +z; false when the object is seen edge-on or is flattened to nothing.
+  bool HitPlane(Vec2 scenePoint, PlaneHit& hit) const;
 
   // Hierarchy: children in sibling order.
   GameObject* parent() const { return parent_; }
@@ -89,6 +99,9 @@ class GameObject {
   template <class T>
   Ref<T> GetRef() const { return Ref<T>(handle_, GetComponent<T>()); }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Typed look-ups kept as components are added, so the frame loop needs no casts.
+  const std::vector<Drawable*>& drawables() const { return drawables_; }
+  Rectangle* rectangle() const { return rectangle_; }
 
  private:
   friend class ObjectRegistry;
@@ -114,6 +127,8 @@ class GameObject {
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  std::vector<Drawable*> drawables_;
+  Rectangle* rectangle_ = nullptr;
 };
 
 }  // namespace gridfall

@@ -57,6 +57,7 @@ class Input {
   std::vector<Touch> touches_;
   std::set<Key> keysDown_;
   std::set<Key> keysHeld_;
+  std::vector<int> fingersThisFrame_;  // kept between frames so that a frame allocates nothing
 };
 
 }  // namespace gridfall

@@ -27,6 +27,8 @@ class Notifications {
     Handler handler;
     bool removed = false;
   };
+  void Compact();
+
   std::vector<Subscription> subscriptions_;
   int posting_ = 0;
 };

@@ -27,6 +27,7 @@ class ObjectHandle {
   friend bool operator!=(const ObjectHandle& a, const ObjectHandle& b) { return !(a == b); }
 
  private:
+  friend class ObjectRegistry;
   const ObjectRegistry* registry_ = nullptr;
   std::uint32_t index_ = 0;
   std::uint32_t generation_ = 0;

@@ -29,6 +29,8 @@ class ObjectRegistry {
 
   // Root objects in creation order; the drawing and the scene loads walk the tree from here.
   std::vector<GameObject*> Roots() const;
+  // Every object in creation order, removed ones included until the end of the frame.
+  const std::vector<GameObject*>& objectsInCreationOrder() const { return order_; }
   // The first live object with this name, searching the whole tree in creation order.
   GameObject* Find(const std::string& name) const;
 
@@ -43,13 +45,15 @@ class ObjectRegistry {
     std::unique_ptr<GameObject> object;
     std::uint32_t generation = 1;
   };
-  void DestroyTree(GameObject& object);
+  void RetireTree(GameObject& object);
+  void NotifyTree(GameObject& object);
 
   Engine& engine_;
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> freeSlots_;
   std::vector<std::unique_ptr<GameObject>> graveyard_;  // removed, released at the end of the frame
   std::vector<Component*> components_;
+  std::vector<GameObject*> order_;  // creation order, since slots are reused
   std::size_t liveCount_ = 0;
 };
 

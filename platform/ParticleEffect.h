@@ -31,6 +31,7 @@ class ParticleEffect : public Drawable {
   struct Particle {
     Vec2 position, velocity;
   };
+  void Spawn();
   bool playing_ = false;
   float elapsed_ = 0;
   std::vector<Particle> particles_;

@@ -19,6 +19,9 @@ class Rectangle : public Component {
   void WorldCorners(Vec2 corners[4]) const;
   // Whether a scene point lies inside the rectangle.
   bool Contains(Vec2 scenePoint) const;
+
+  // The corners of a local box from `min` to `max` under a transform, in the order above.
+  static void CornersOf(const Mat4& localToWorld, Vec2 min, Vec2 max, Vec2 corners[4]);
 };
 
 }  // namespace gridfall

@@ -23,6 +23,7 @@ class SoundSource : public Component {
 
  protected:
   void Awake() override;
+  void Start() override;
   void OnDestroy() override;
 
  private:

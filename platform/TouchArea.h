@@ -12,6 +12,8 @@ class TouchArea : public Component {
   Vec2 center{};
   // Whether the scene point lies inside the box, the object's transform applied.
   bool Contains(Vec2 scenePoint) const;
+  // The scene depth where the view ray through the point meets the box; false when it misses.
+  bool HitDepth(Vec2 scenePoint, float& depth) const;
 };
 
 }  // namespace gridfall

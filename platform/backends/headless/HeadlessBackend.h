@@ -69,6 +69,7 @@ class HeadlessBackend : public Backend {
   float frameDuration_;
   std::deque<TouchEvent> touches_;
   std::vector<Key> keys_;
+  std::vector<Key> heldKeys_;  // pressed at the last poll, released at the next
   std::vector<AppEvent> appEvents_;
   RecordingAudioDevice audio_;
   std::vector<std::string> openedAddresses_;

@@ -1,0 +1,360 @@
+// The engine: object creation and removal, build scopes, scene switches, and the frame in its fixed order.
+#include "platform/Engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/Button.h"
+#include "platform/Camera.h"
+#include "platform/Drawable.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/Rectangle.h"
+#include "platform/TouchArea.h"
+
+namespace gridfall {
+
+namespace {
+
+// The engines alive in this process, the newest last.
+std::vector<Engine*>& LiveEngines() {
+  static std::vector<Engine*> engines;
+  return engines;
+}
+
+template <class T>
+void DropRemoved(std::vector<T*>& list) {
+  list.erase(std::remove_if(list.begin(), list.end(), [](T* c) { return c->gameObject().destroyed(); }), list.end());
+}
+
+}  // namespace
+
+// While a template or a scene is being built, new components wait; they wake when the outermost
+// build ends, so the fields the builder sets after AddComponent are in place by then.
+class Engine::BuildScope {
+ public:
+  explicit BuildScope(Engine& engine) : engine_(engine) { ++engine_.buildDepth_; }
+  BuildScope(const BuildScope&) = delete;
+  BuildScope& operator=(const BuildScope&) = delete;
+  ~BuildScope() {
+    if (--engine_.buildDepth_ == 0) engine_.WakePending();
+  }
+
+ private:
+  Engine& engine_;
+};
+
+Engine::Engine(Backend& backend, EngineSettings settings)
+    : backend_(backend), settings_(std::move(settings)), objects_(*this) {
+  LiveEngines().push_back(this);
+}
+
+Engine::~Engine() {
+  // Every object hears OnDestroy while the facilities it may call still exist.
+  for (GameObject* root : objects_.Roots())
+    if (!root->destroyed()) objects_.Destroy(*root);
+  objects_.ReleaseDestroyed();
+  auto& engines = LiveEngines();
+  engines.erase(std::remove(engines.begin(), engines.end(), this), engines.end());
+}
+
+Engine* Engine::Active() {
+  const auto& engines = LiveEngines();
+  return engines.empty() ? nullptr : engines.back();
+}
+
+Camera* Engine::mainCamera() const { return cameras_.empty() ? nullptr : cameras_.front(); }
+
+void Engine::RegisterCamera(Camera* camera) {
+  if (std::find(cameras_.begin(), cameras_.end(), camera) == cameras_.end()) cameras_.push_back(camera);
+}
+
+void Engine::UnregisterCamera(Camera* camera) {
+  cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), camera), cameras_.end());
+}
+
+GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
+  return objects_.Create(std::move(name), parent);
+}
+
+GameObject& Engine::Instantiate(const Prefab& prefab, GameObject* parent) {
+  BuildScope scope(*this);
+  return prefab(*this, parent);
+}
+
+GameObject* Engine::Instantiate(const std::string& resourcePath, GameObject* parent) {
+  const Prefab* prefab = resources_.LoadPrefab(resourcePath);
+  if (!prefab) return nullptr;
+  const Prefab copy = *prefab;  // the builder may register templates of its own
+  return &Instantiate(copy, parent);
+}
+
+void Engine::Destroy(GameObject& object) { objects_.Destroy(object); }
+
+void Engine::Destroy(GameObject& object, float delay) {
+  routines_.After(object, delay, "Destroy", [this, handle = object.handle()] {
+    if (GameObject* target = handle.get()) objects_.Destroy(*target);
+  });
+}
+
+void Engine::DontDestroyOnLoad(GameObject& object) {
+  GameObject* root = &object;
+  while (root->parent()) root = root->parent();
+  root->survivesSceneLoads_ = true;
+}
+
+void Engine::LoadSceneNow(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= scenes_.sceneCount())
+    throw std::out_of_range("no scene has build index " + std::to_string(buildIndex));
+  SwitchScene(buildIndex);
+}
+
+void Engine::SwitchScene(int buildIndex) {
+  for (GameObject* root : objects_.Roots())
+    if (!root->destroyed() && !root->survivesSceneLoads_) objects_.Destroy(*root);
+  scenes_.setActive(scenes_.NameOf(buildIndex));
+  const SceneManager::Builder builder = scenes_.BuilderOf(buildIndex);
+  BuildScope scope(*this);
+  builder(*this);
+}
+
+void Engine::RunFrame() {
+  const float duration = backend_.BeginFrame();
+  const int fixedSteps = clock_.BeginFrame(duration);
+
+  appEvents_.clear();
+  backend_.PollInput(input_, [this](AppEvent event) { appEvents_.push_back(event); });
+  input_.BeginFrame();
+  for (std::size_t i = 0; i < appEvents_.size(); ++i) SendAppEvent(appEvents_[i]);
+
+  DispatchButtonPresses();
+
+  RunStarts();
+  for (int step = 0; step < fixedSteps; ++step) RunUpdates(true);
+  RunStarts();
+  RunUpdates(false);
+
+  routines_.Advance(clock_.deltaTime());
+  animations_.Advance(clock_.deltaTime());
+
+  EndFrame();
+
+  CollectDrawList(drawList_);
+  backend_.Draw(drawList_);
+}
+
+void Engine::SendAppEvent(AppEvent event) {
+  if (event == AppEvent::Quit) {
+    if (quitRequested_) return;
+    quitRequested_ = true;
+  }
+  DeliverAppEvent(event);
+}
+
+void Engine::DeliverAppEvent(AppEvent event) {
+  // Every live component hears it, inactive and disabled ones included.
+  const auto& components = objects_.components();
+  const std::size_t count = components.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* component = components[i];
+    if (!component->awoken_ || component->gameObject().destroyed()) continue;
+    switch (event) {
+      case AppEvent::Background: component->OnApplicationPause(true); break;
+      case AppEvent::Foreground: component->OnApplicationPause(false); break;
+      case AppEvent::Quit: component->OnApplicationQuit(); break;
+    }
+  }
+}
+
+void Engine::Quit() { SendAppEvent(AppEvent::Quit); }
+
+void Engine::SetTargetFrameRate(int framesPerSecond) {
+  targetFrameRate_ = framesPerSecond;
+  backend_.SetTargetFrameRate(framesPerSecond);
+}
+
+void Engine::RegisterComponent(Component& component) {
+  objects_.RegisterComponent(component);
+  if (auto* area = dynamic_cast<TouchArea*>(&component)) touchAreas_.push_back(area);
+  if (auto* button = dynamic_cast<Button*>(&component)) buttons_.push_back(button);
+  pendingStart_.push_back(&component);
+  if (buildDepth_ > 0) pendingAwake_.push_back(&component);
+  else Wake(component);
+}
+
+void Engine::Wake(Component& component) {
+  if (component.awoken_ || component.gameObject().destroyed()) return;
+  component.awoken_ = true;
+  component.Awake();
+}
+
+void Engine::WakePending() {
+  // Awake may build templates of its own; their components wake at the end of that nested build.
+  while (!pendingAwake_.empty()) {
+    std::vector<Component*> waking;
+    waking.swap(pendingAwake_);
+    for (Component* component : waking) Wake(*component);
+  }
+}
+
+void Engine::RunStarts() {
+  // By index: a Start that adds components at run time has them started in this same pass.
+  bool anyStarted = false;
+  for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+    Component* component = pendingStart_[i];
+    const GameObject& object = component->gameObject();
+    if (component->started_ || !component->awoken_ || !component->enabled || object.destroyed() ||
+        !object.activeInHierarchy())
+      continue;
+    component->started_ = true;
+    anyStarted = true;
+    component->Start();
+  }
+  if (!anyStarted) return;
+  pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
+                                     [](const Component* c) { return c->started_; }),
+                      pendingStart_.end());
+}
+
+void Engine::RunUpdates(bool fixedStep) {
+  // Components added during this pass have not started, and start next frame.
+  const auto& components = objects_.components();
+  const std::size_t count = components.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* component = components[i];
+    if (!component->started_ || !component->enabled) continue;
+    const GameObject& object = component->gameObject();
+    if (object.destroyed() || !object.activeInHierarchy()) continue;
+    if (fixedStep) component->FixedUpdate();
+    else component->Update();
+  }
+}
+
+void Engine::EndFrame() {
+  if (const auto load = scenes_.TakePendingLoad()) SwitchScene(*load);
+  // The typed lists let go of removed components before their memory is released.
+  DropRemoved(touchAreas_);
+  DropRemoved(buttons_);
+  DropRemoved(pendingStart_);
+  presses_.erase(std::remove_if(presses_.begin(), presses_.end(), [](const Press& p) { return !p.object.get(); }),
+                 presses_.end());
+  objects_.ReleaseDestroyed();
+}
+
+// Interface presses: a press goes to the button under it, unless an image drawn over that button
+// takes it; the button clicks when the same finger lifts over it again.
+void Engine::DispatchButtonPresses() {
+  const Camera* camera = mainCamera();
+  if (!camera || (buttons_.empty() && presses_.empty())) return;
+  for (const Touch& touch : input_.touches()) {
+    if (touch.phase != TouchPhase::Began && touch.phase != TouchPhase::Ended && touch.phase != TouchPhase::Cancelled)
+      continue;
+    auto press = std::find_if(presses_.begin(), presses_.end(), [&](const Press& p) { return p.fingerId == touch.fingerId; });
+    Press lifted{touch.fingerId, ObjectHandle(), nullptr};
+    if (press != presses_.end()) {
+      lifted = *press;
+      presses_.erase(press);
+    }
+    const Vec3 scene = camera->ScreenToWorldPoint({touch.position.x, touch.position.y, 0});
+    Button* under = touch.phase == TouchPhase::Cancelled ? nullptr : ButtonAt({scene.x, scene.y});
+    if (touch.phase == TouchPhase::Began) {
+      if (under) presses_.push_back(Press{touch.fingerId, under->gameObject().handle(), under});
+    } else if (touch.phase == TouchPhase::Ended && under && lifted.object.get() && under == lifted.button) {
+      under->Click();
+    }
+  }
+}
+
+Button* Engine::ButtonAt(Vec2 scenePoint) const {
+  // The topmost image under the point (by last frame's drawing order), or a bare button.
+  const GameObject* top = nullptr;
+  int topRank = -3;
+  for (const GameObject* object : objects_.objectsInCreationOrder()) {
+    if (object->destroyed() || !object->activeInHierarchy()) continue;
+    const Rectangle* rectangle = object->rectangle();
+    if (!rectangle || !rectangle->Contains(scenePoint)) continue;
+    int rank = -3;
+    for (const Drawable* drawable : object->drawables())
+      if (drawable->enabled && dynamic_cast<const Image*>(drawable)) rank = std::max(rank, drawable->drawIndex_);
+    if (rank == -3 && object->GetComponent<Button>()) rank = -2;
+    if (rank >= topRank && rank > -3) {
+      top = object;
+      topRank = rank;
+    }
+  }
+  // The press belongs to the nearest button at or above the object that was hit.
+  for (const GameObject* object = top; object; object = object->parent()) {
+    Button* button = object->GetComponent<Button>();
+    if (!button) continue;
+    return button->enabled && button->interactable ? button : nullptr;
+  }
+  return nullptr;
+}
+
+DrawList Engine::CollectDrawList() const {
+  DrawList list;
+  CollectDrawList(list);
+  return list;
+}
+
+void Engine::CollectDrawList(DrawList& list) const {
+  const Camera* camera = mainCamera();
+  list.background = camera ? camera->backgroundColor : Color::Black();
+  if (camera) {
+    const Vec3 center = camera->gameObject().position();
+    list.viewCenter = {center.x, center.y};
+    list.viewSize = camera->viewSize();
+  } else {
+    const Vec2 screen = screenSize();
+    list.viewCenter = {};
+    list.viewSize = {screen.y > 0 ? 10 * screen.x / screen.y : 10, 10};
+  }
+
+  unsortedItems_.clear();
+  drawKeys_.clear();
+  drawnDrawables_.clear();
+  for (const GameObject* object : objects_.objectsInCreationOrder())
+    if (!object->destroyed() && !object->parent()) CollectTree(*object, unsortedItems_);
+
+  // Sequence numbers make the sort stable without the scratch memory std::stable_sort asks for.
+  std::sort(drawKeys_.begin(), drawKeys_.end(), [](const DrawKey& a, const DrawKey& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    return a.sequence < b.sequence;
+  });
+  list.items.clear();
+  for (std::size_t place = 0; place < drawKeys_.size(); ++place) {
+    const auto sequence = static_cast<std::size_t>(drawKeys_[place].sequence);
+    list.items.push_back(std::move(unsortedItems_[sequence]));
+    drawnDrawables_[sequence]->drawIndex_ = static_cast<int>(place);
+  }
+}
+
+void Engine::CollectTree(const GameObject& object, std::vector<DrawItem>& items) const {
+  if (!object.activeSelf()) return;
+  for (const Drawable* drawable : object.drawables()) {
+    if (!drawable->enabled) continue;
+    const std::size_t first = items.size();
+    drawable->AppendItems(items);
+    const int layer = LayerIndex(*drawable);
+    for (std::size_t i = first; i < items.size(); ++i) {
+      drawKeys_.push_back(DrawKey{layer, drawable->sortingOrder, static_cast<int>(i)});
+      drawnDrawables_.push_back(drawable);
+    }
+  }
+  for (const GameObject* child : object.children()) CollectTree(*child, items);
+}
+
+int Engine::LayerIndex(const Drawable& drawable) const {
+  if (drawable.cachedLayerIndex_ >= 0 && drawable.cachedLayer_ == drawable.sortingLayer)
+    return drawable.cachedLayerIndex_;
+  const auto& layers = settings_.sortingLayers;
+  auto found = std::find(layers.begin(), layers.end(), drawable.sortingLayer);
+  // A layer not in the list draws with "Default".
+  if (found == layers.end()) found = std::find(layers.begin(), layers.end(), "Default");
+  drawable.cachedLayer_ = drawable.sortingLayer;
+  drawable.cachedLayerIndex_ = found == layers.end() ? 0 : static_cast<int>(found - layers.begin());
+  return drawable.cachedLayerIndex_;
+}
+
+}  // namespace gridfall

@@ -1,0 +1,40 @@
+// The shared random source: the generator's raw 32-bit output mapped to ranges by our own arithmetic.
+#include "platform/Random.h"
+
+#include <cmath>
+
+namespace gridfall {
+
+Random& Random::Shared() {
+  static Random shared;
+  return shared;
+}
+
+void Random::Seed(std::uint64_t seed) {
+  generator_.seed(static_cast<std::uint32_t>(seed ^ (seed >> 32)));
+}
+
+int Random::Range(int low, int high) {
+  if (high <= low) return low;
+  const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(high) - low);
+  // Rejection keeps every value equally likely: outputs past the last whole multiple of the span
+  // are drawn again.
+  const std::uint64_t outputs = std::uint64_t{1} << 32;
+  const std::uint64_t limit = outputs - outputs % span;
+  std::uint64_t draw = generator_();
+  while (draw >= limit) draw = generator_();
+  return static_cast<int>(low + static_cast<std::int64_t>(draw % span));
+}
+
+float Random::Range(float low, float high) {
+  if (!(high > low)) return low;
+  const float value = low + (high - low) * Value();
+  return value < high ? value : std::nextafter(high, low);
+}
+
+float Random::Value() {
+  // The top 24 bits fill a float's mantissa exactly, so the result is never 1.
+  return static_cast<float>(generator_() >> 8) * (1.0f / 16777216.0f);
+}
+
+}  // namespace gridfall
