@@ -98,4 +98,18 @@ ProgressData RecordSamples::Full() {
   return record;
 }
 
+ProgressData RecordSamples::OddShapes() {
+  IntMatrix big(10, 10);
+  for (int x = 0; x < 10; ++x) big.Set(x, 9 - x, x - 5);
+  auto save = std::make_shared<GameProgressGrid>();
+  save->SaveBlockList({BlockData{std::make_shared<IntMatrix>(big), 6},
+                       BlockData{std::make_shared<IntMatrix>(1, 10), std::numeric_limits<std::int32_t>::min()},
+                       BlockData{std::make_shared<IntMatrix>(10, 1), -1}});
+  save->matrix[9][9] = TileData{std::numeric_limits<std::int32_t>::max(), -3};
+  save->pointsScored = std::numeric_limits<std::int32_t>::max();
+  ProgressData record;
+  record.progressHard = save;
+  return record;
+}
+
 }  // namespace gridfall

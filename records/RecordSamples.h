@@ -32,6 +32,8 @@ class RecordSamples {
   static ProgressData AllModes();
   // Every board and the well completely filled: the largest record the game writes.
   static ProgressData Full();
+  // Hard only: the largest and thinnest shapes, values other than 0 and 1, and int32 extremes.
+  static ProgressData OddShapes();
 };
 
 }  // namespace gridfall

@@ -33,10 +33,10 @@ std::vector<std::uint8_t> RecordStreamWriter::Write(const ProgressData& record) 
   writer.Header();
   writer.ClassRecord(RecordClass::ProgressData, writer.nextId_++);
   for (const auto* save : {&record.progressClassic, &record.progressBomb, &record.progressHard}) {
-    if (*save) writer.Reference(save->get(), save->get());
+    if (*save) writer.Reference(save->get());
     else writer.Null();
   }
-  if (record.progressTumble) writer.Reference(record.progressTumble.get(), record.progressTumble.get());
+  if (record.progressTumble) writer.Reference(record.progressTumble.get());
   else writer.Null();
   writer.WriteQueued();
   writer.Type(RecordType::MessageEnd);
@@ -111,18 +111,30 @@ void RecordStreamWriter::ClassMetadata(const RecordFormat::ClassLayout& layout) 
   }
 }
 
-void RecordStreamWriter::Reference(Pending object, const void* sharedKey) {
-  std::int32_t id = 0;
-  if (sharedKey) {
-    const auto [entry, isNew] = sharedIds_.try_emplace(sharedKey, nextId_);
-    id = entry->second;
-    if (isNew) queue_.emplace_back(nextId_++, object);
-  } else {
-    id = nextId_++;
-    queue_.emplace_back(id, object);
-  }
+void RecordStreamWriter::Reference(Pending object) {
   Type(RecordType::MemberReference);
-  Int32(id);
+  Int32(IdOf(object));
+}
+
+// As the standard writer does it: every look-up advances the id counter, except a look-up of the
+// object looked up just before. So a new object takes the counter's value, and a second reference to
+// an earlier shared object (not the last one) leaves a gap in the ids.
+std::int32_t RecordStreamWriter::IdOf(const Pending& object) {
+  if (object == lastLookedUp_) return lastId_;
+  lastLookedUp_ = object;
+  const std::int32_t counter = nextId_++;
+  // Only saved games and shape matrices can be referred to twice; every other object is new.
+  const bool mayBeShared = std::holds_alternative<const GameProgressGrid*>(object) ||
+                           std::holds_alternative<const GameProgressTumble*>(object) ||
+                           std::holds_alternative<const IntMatrix*>(object);
+  lastId_ = counter;
+  if (mayBeShared) {
+    const auto [entry, isNew] = ids_.try_emplace(object, counter);
+    lastId_ = entry->second;
+    if (!isNew) return lastId_;
+  }
+  queue_.emplace_back(counter, object);
+  return lastId_;
 }
 
 // First in, first out: objects are written in the order their ids were handed out.
@@ -187,7 +199,7 @@ void RecordStreamWriter::Write(std::int32_t id, const TileData& tile) {
 void RecordStreamWriter::Write(std::int32_t id, const BlockData& block) {
   assert(block.matrix && "a saved piece always has a shape");
   ClassRecord(RecordClass::BlockData, id);
-  if (block.matrix) Reference(block.matrix.get(), block.matrix.get());
+  if (block.matrix) Reference(block.matrix.get());
   else Null();
   Int32(block.blockColor);
 }

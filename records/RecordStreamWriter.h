@@ -35,9 +35,10 @@ class RecordStreamWriter {
   void ClassRecord(RecordFormat::RecordClass recordClass, std::int32_t id);
   void ClassMetadata(const RecordFormat::ClassLayout& layout);
   void Null() { Type(RecordFormat::RecordType::ObjectNull); }
-  // A reference to an object met for the first time gets the next id and joins the queue; shared
-  // objects (keyed by address) keep the id of their first reference.
-  void Reference(Pending object, const void* sharedKey = nullptr);
+  // A reference to an object met for the first time gets the next id and joins the queue; a shared
+  // object keeps the id of its first reference.
+  void Reference(Pending object);
+  std::int32_t IdOf(const Pending& object);
   void WriteQueued();
 
   void Write(std::int32_t id, const GameProgressGrid& save);
@@ -57,7 +58,9 @@ class RecordStreamWriter {
   std::int32_t metadataIds_[6] = {};  // per record class: the id of its first object, 0 before it
   std::vector<std::pair<std::int32_t, Pending>> queue_;
   std::size_t queueHead_ = 0;
-  std::unordered_map<const void*, std::int32_t> sharedIds_;
+  std::unordered_map<Pending, std::int32_t> ids_;
+  Pending lastLookedUp_{};
+  std::int32_t lastId_ = 0;
 };
 
 }  // namespace gridfall

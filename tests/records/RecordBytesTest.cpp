@@ -82,6 +82,21 @@ TEST(RecordBytes, ObjectsFollowInTheOrderTheirIdsWereGiven) {
   EXPECT_TRUE(Contains(bytes, StreamBytes().U8(1).I32(9).I32(8).U8(9).I32(11)));  // BlockData 9 shares matrix 11
 }
 
+// As with the standard writer, a look-up of an object other than the one looked up last uses up an
+// id even when the object already has one: Hard refers back to Classic's saved game, so the
+// falling-block game gets 6, not 5.
+TEST(RecordBytes, AReferenceBackToAnEarlierSharedObjectSkipsAnId) {
+  ProgressData record = RecordSamples::ClassicExample();
+  record.progressBomb = RecordSamples::Grid(2, false, RecordSamples::CommonShapes());
+  record.progressHard = record.progressClassic;
+  record.progressTumble = std::make_shared<GameProgressTumble>();
+  const auto bytes = RecordStreamWriter::Write(record);
+  EXPECT_TRUE(Contains(bytes, StreamBytes().I32(2).U8(9).I32(3).U8(9).I32(4).U8(9).I32(3).U8(9).I32(6).U8(5).I32(3)));
+
+  record.progressBomb = nullptr;  // now Hard's reference directly follows Classic's: no id is skipped
+  EXPECT_TRUE(Contains(RecordStreamWriter::Write(record), StreamBytes().U8(9).I32(3).U8(10).U8(9).I32(3).U8(9).I32(4)));
+}
+
 TEST(RecordBytes, EmptyBoardWritesOneNullPerCellNeverARun) {
   ProgressData record = RecordSamples::ClassicExample();
   record.progressClassic->matrix = {};

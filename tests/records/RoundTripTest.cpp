@@ -31,21 +31,6 @@ ProgressData OnlyTumbleWithEmptyWell() {
   return record;
 }
 
-// The smallest and largest shapes, values other than 0 and 1, and int32 extremes.
-ProgressData OddShapesAndExtremes() {
-  IntMatrix big(10, 10);
-  for (int x = 0; x < 10; ++x) big.Set(x, 9 - x, x - 5);
-  auto save = std::make_shared<GameProgressGrid>();
-  save->SaveBlockList({BlockData{std::make_shared<IntMatrix>(big), 6},
-                       BlockData{std::make_shared<IntMatrix>(IntMatrix(1, 10)), std::numeric_limits<std::int32_t>::min()},
-                       BlockData{std::make_shared<IntMatrix>(IntMatrix(10, 1)), -1}});
-  save->matrix[9][9] = TileData{std::numeric_limits<std::int32_t>::max(), -3};
-  save->pointsScored = std::numeric_limits<std::int32_t>::max();
-  ProgressData record;
-  record.progressHard = save;
-  return record;
-}
-
 class ProgressRoundTrip : public testing::TestWithParam<ProgressCase> {};
 
 TEST_P(ProgressRoundTrip, ReadsBackEqualAndWritesTheSameBytesAgain) {
@@ -65,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ProgressRoundTrip,
                                          ProgressCase{"FullBoardsAndWell", RecordSamples::Full},
                                          ProgressCase{"BombGameOver", BombGameOver},
                                          ProgressCase{"OnlyTumbleWithEmptyWell", OnlyTumbleWithEmptyWell},
-                                         ProgressCase{"OddShapesAndExtremes", OddShapesAndExtremes}),
+                                         ProgressCase{"OddShapesAndExtremes", RecordSamples::OddShapes}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GameDataRoundTrip, EveryFieldReadsBack) {
