@@ -1,0 +1,25 @@
+// Paints the interface sprites: the board, panels, glow, the magic hat and wand, the bomb, icons.
+#pragma once
+
+#include "platform/Sprite.h"
+
+namespace gridfall::art {
+
+class IconPainter {
+ public:
+  static SpritePtr TileBackground();   // an empty board cell, faint on a white or a near-black background
+  static SpritePtr BoardBackground();  // the plate under the board
+  static SpritePtr Panel();            // a white rounded panel, tinted by the screen that uses it
+  static SpritePtr White();
+  static SpritePtr Shadow();           // a soft halo that reads as shadow by day and glow by night
+  static SpritePtr MagicHat();
+  static SpritePtr MagicWand();
+  static SpritePtr Bomb();             // dark in the middle, where the game writes the count
+  static SpritePtr BombWarning();      // a red ring around the bomb
+  static SpritePtr Particle();         // a soft white dot, tinted by the effect
+  static SpritePtr PauseIcon();
+  static SpritePtr SkinIcon();
+  static SpritePtr Star();
+};
+
+}  // namespace gridfall::art

@@ -1,0 +1,48 @@
+// A square of straight-alpha pixels that the painters draw on in unit coordinates, then turn into a sprite.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "art/Shapes.h"
+#include "platform/Sprite.h"
+
+namespace gridfall::art {
+
+// Painting coordinates run from -1 to 1 across the canvas, y pointing up, at pixel centres.
+class PixelCanvas {
+ public:
+  explicit PixelCanvas(int size);
+
+  int size() const { return size_; }
+  // One pixel in painting units: shapes are smoothed over this width.
+  float pixel() const { return 2.0f / size_; }
+  Vec2 PointOf(int x, int y) const;
+
+  // Lays `colour` over the pixel with the given coverage (0 to 1), the usual "over" blend.
+  void Blend(int x, int y, Rgba colour, float coverage);
+  // Fills a shape given by its distance, smoothed at the edge, with one colour or one colour per point.
+  template <class Distance, class Shade>
+  void Fill(Distance distance, Shade shade) {
+    for (int y = 0; y < size_; ++y)
+      for (int x = 0; x < size_; ++x) {
+        const Vec2 p = PointOf(x, y);
+        const float coverage = Coverage(distance(p));
+        if (coverage > 0) Blend(x, y, shade(p), coverage);
+      }
+  }
+  template <class Distance>
+  void Fill(Distance distance, Rgba colour) {
+    Fill(distance, [colour](Vec2) { return colour; });
+  }
+  float Coverage(float distance) const { return Clamp01(0.5f - distance / pixel()); }
+
+  Rgba at(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * size_ + x]; }
+  SpritePtr ToSprite(std::string name) const;  // one scene unit across
+
+ private:
+  int size_;
+  std::vector<Rgba> pixels_;  // top row first
+};
+
+}  // namespace gridfall::art

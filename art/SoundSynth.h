@@ -1,0 +1,62 @@
+// A small synthesiser: tones and filtered noise with envelopes, mixed into one mono clip.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/AudioClip.h"
+
+namespace gridfall::art {
+
+enum class Wave { Sine, Triangle, Square, Bell };
+
+// Rises over `attack`, then dies away exponentially with the time constant `decay`, and fades to
+// silence over the last `release` seconds of the note so that it never ends with a click.
+struct Envelope {
+  float attack = 0.003f;
+  float decay = 0.2f;
+  float release = 0.005f;
+};
+
+class SoundSynth {
+ public:
+  // With `wrapAround` the buffer is a loop: what sounds past its end comes back at its start, so the
+  // loop point is seamless.
+  SoundSynth(int sampleRate, float seconds, std::uint32_t noiseSeed, bool wrapAround = false);
+
+  int sampleRate() const { return rate_; }
+  float seconds() const { return static_cast<float>(samples_.size()) / rate_; }
+
+  // A note from `start` for `length` seconds whose pitch glides evenly in octaves from fromHz to toHz.
+  void Tone(float start, float length, float fromHz, float toHz, Wave wave, Envelope envelope, float gain);
+  // White noise through a one-pole filter whose cutoff glides from fromHz to toHz; low- or high-pass.
+  void Noise(float start, float length, float fromHz, float toHz, Envelope envelope, float gain, bool highPass = false);
+  // A random number in [0, 1) from the clip's own seeded source, for placing sparkles and the like.
+  float Chance();
+
+  void MixIn(const SoundSynth& other, float gain);
+  // Copies of the sound, each `delay` later and `feedback` times quieter than the one before.
+  void Echo(float delay, float feedback, int repeats);
+  // Scales the clip so its loudest sample has the given level.
+  void Normalize(float peak);
+
+  AudioClipPtr ToClip(std::string name) const;
+
+ private:
+  float Oscillate(Wave wave, double phase) const;
+  float Sine(double phase) const;
+  float NextNoise();
+  void Add(long index, float value);
+
+  int rate_;
+  std::vector<float> samples_;
+  std::uint32_t noise_;
+  bool wrap_;
+  std::vector<float> sineTable_;
+};
+
+// The frequency of a MIDI note number: 69 is the A at 440 Hz.
+float NoteHz(float midiNote);
+
+}  // namespace gridfall::art
