@@ -14,6 +14,17 @@ using TypeKind = RecordFormat::TypeKind;
 using ArrayKind = RecordFormat::ArrayKind;
 
 const RecordStreamParser::Object* RecordStreamParser::Stream::Find(std::int32_t id) const {
+  if (!denseIndex.empty()) {
+    const std::int64_t slot = static_cast<std::int64_t>(id) - firstId;
+    if (slot < 0 || slot >= static_cast<std::int64_t>(denseIndex.size())) return nullptr;
+    const std::uint32_t index = denseIndex[static_cast<std::size_t>(slot)];
+    return index == noObject ? nullptr : &objects[index];
+  }
+  if (byId.empty()) {  // the objects themselves are in id order
+    const auto at = std::lower_bound(objects.begin(), objects.end(), id,
+                                     [](const Object& object, std::int32_t wanted) { return object.id < wanted; });
+    return at == objects.end() || at->id != id ? nullptr : &*at;
+  }
   const auto at = std::lower_bound(byId.begin(), byId.end(), std::pair<std::int32_t, std::uint32_t>{id, 0});
   if (at == byId.end() || at->first != id) return nullptr;
   return &objects[at->second];
@@ -26,7 +37,13 @@ std::int32_t RecordStreamParser::Stream::Int32At(std::size_t offset) const {
 }
 
 std::optional<RecordStreamParser::Stream> RecordStreamParser::Parse(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() > maxStreamSize) return std::nullopt;
   RecordStreamParser parser(bytes);
+  // Every object record takes at least 9 bytes and every value or item at least one; reserving by
+  // the stream's size keeps the tables from growing step by step, and bounded by the input.
+  parser.stream_.objects.reserve(bytes.size() / 16);
+  parser.stream_.values.reserve(bytes.size() / 8);
+  parser.stream_.items.reserve(bytes.size() / 16);
   if (!parser.Header() || !parser.Records() || !parser.IndexIds()) return std::nullopt;
   return std::move(parser.stream_);
 }
@@ -114,7 +131,7 @@ bool RecordStreamParser::ClassWithMembersAndTypes(std::size_t offset) {
   if (std::any_of(metadata_.begin(), metadata_.end(), sameClass)) return false;
 
   // Members may come in any order, but each known member exactly once.
-  Metadata metadata{id, layout->recordClass, {}};
+  Metadata metadata{id, layout->recordClass, {}, true};
   bool seen[RecordFormat::maxMembers] = {};
   for (std::int32_t i = 0; i < memberCount; ++i) {
     std::string_view memberName;
@@ -125,6 +142,7 @@ bool RecordStreamParser::ClassWithMembersAndTypes(std::size_t offset) {
     if (match == members.end() || seen[slot]) return false;
     seen[slot] = true;
     metadata.slotOfStreamMember[i] = static_cast<std::uint8_t>(slot);
+    metadata.inDeclarationOrder = metadata.inDeclarationOrder && slot == static_cast<std::size_t>(i);
   }
   if (!MemberTypes(*layout, metadata) || !LibraryIdentifier()) return false;
   metadata_.push_back(metadata);
@@ -170,20 +188,26 @@ bool RecordStreamParser::ClassWithId(std::size_t offset) {
 
 bool RecordStreamParser::ClassObject(std::size_t offset, RecordType type, std::int32_t id, const Metadata& metadata) {
   const RecordFormat::ClassLayout& layout = RecordFormat::Layout(metadata.recordClass);
-  Object object;
+  Object& object = stream_.objects.emplace_back();
   object.id = id;
   object.recordType = type;
   object.recordClass = metadata.recordClass;
-  object.first = stream_.values.size();
-  object.count = layout.members.size();
-  object.offset = offset;
-  stream_.values.resize(object.first + object.count);
-  for (std::size_t i = 0; i < object.count; ++i) {
-    const std::size_t slot = metadata.slotOfStreamMember[i];
-    if (!MemberValue(layout.members[slot], stream_.values[object.first + slot])) return false;
+  object.first = static_cast<std::uint32_t>(stream_.values.size());
+  object.count = static_cast<std::uint32_t>(layout.members.size());
+  object.offset = static_cast<std::uint32_t>(offset);
+  auto& values = stream_.values;
+  if (metadata.inDeclarationOrder) {
+    for (const RecordFormat::Member& member : layout.members) {
+      if (!MemberValue(member, values.emplace_back())) return false;
+    }
+  } else {
+    values.resize(object.first + object.count);
+    for (std::size_t i = 0; i < object.count; ++i) {
+      const std::size_t slot = metadata.slotOfStreamMember[i];
+      if (!MemberValue(layout.members[slot], values[object.first + slot])) return false;
+    }
   }
-  object.size = position_ - offset;
-  stream_.objects.push_back(object);
+  object.size = static_cast<std::uint32_t>(position_ - offset);
   return true;
 }
 
@@ -210,7 +234,7 @@ bool RecordStreamParser::MemberValue(const RecordFormat::Member& member, Value& 
 bool RecordStreamParser::BinaryArray(std::size_t offset) {
   Object array;
   array.recordType = RecordType::BinaryArray;
-  array.offset = offset;
+  array.offset = static_cast<std::uint32_t>(offset);
   std::uint8_t kind = 0;
   std::int32_t rank = 0;
   if (!Int32(array.id) || !Byte(kind) || !Int32(rank)) return false;
@@ -237,7 +261,7 @@ bool RecordStreamParser::BinaryArray(std::size_t offset) {
     case ArrayElement::None: break;
   }
   if (!ok) return false;
-  array.size = position_ - offset;
+  array.size = static_cast<std::uint32_t>(position_ - offset);
   stream_.objects.push_back(array);
   return true;
 }
@@ -263,17 +287,17 @@ bool RecordStreamParser::ElementType(ArrayElement& element) {
 bool RecordStreamParser::ShapeValues(Object& array) {
   const std::int32_t width = array.lengths[0], height = array.lengths[1];
   if (width < 1 || height < 1 || width > BlockData::maxShapeSize || height > BlockData::maxShapeSize) return false;
-  array.count = static_cast<std::size_t>(width) * height;
-  if (Remaining() < array.count * 4) return false;
-  array.first = position_;
-  position_ += array.count * 4;
+  array.count = static_cast<std::uint32_t>(width * height);
+  if (Remaining() < std::size_t{array.count} * 4) return false;
+  array.first = static_cast<std::uint32_t>(position_);
+  position_ += std::size_t{array.count} * 4;
   return true;
 }
 
 // Items are references or nulls; runs of nulls advance the position without storing anything.
 bool RecordStreamParser::ObjectItems(Object& array) {
   const std::int64_t total = static_cast<std::int64_t>(array.lengths[0]) * array.lengths[1];
-  array.first = stream_.items.size();
+  array.first = static_cast<std::uint32_t>(stream_.items.size());
   std::int64_t index = 0;
   while (index < total) {
     std::uint8_t type = 0, shortRun = 0;
@@ -297,20 +321,36 @@ bool RecordStreamParser::ObjectItems(Object& array) {
       default: return false;
     }
   }
-  array.count = stream_.items.size() - array.first;
+  array.count = static_cast<std::uint32_t>(stream_.items.size() - array.first);
   return index == total;
 }
 
-// Ids are unique across all objects; the index answers Find.
+// Ids are unique across all objects. Every writer of the format writes them in increasing order, and
+// then the objects are their own index; other streams get a sorted index.
 bool RecordStreamParser::IndexIds() {
-  auto& byId = stream_.byId;
-  byId.reserve(stream_.objects.size());
-  for (std::size_t i = 0; i < stream_.objects.size(); ++i) {
-    byId.emplace_back(stream_.objects[i].id, static_cast<std::uint32_t>(i));
+  const auto& objects = stream_.objects;
+  if (objects.empty()) return true;
+  const auto notIncreasing = [](const Object& a, const Object& b) { return a.id >= b.id; };
+  std::int32_t lowest = objects.front().id, highest = objects.back().id;
+  if (std::adjacent_find(objects.begin(), objects.end(), notIncreasing) != objects.end()) {
+    auto& byId = stream_.byId;
+    byId.reserve(objects.size());
+    for (std::size_t i = 0; i < objects.size(); ++i) byId.emplace_back(objects[i].id, static_cast<std::uint32_t>(i));
+    std::sort(byId.begin(), byId.end());
+    const auto sameId = [](const auto& a, const auto& b) { return a.first == b.first; };
+    if (std::adjacent_find(byId.begin(), byId.end(), sameId) != byId.end()) return false;
+    lowest = byId.front().first;
+    highest = byId.back().first;
   }
-  std::sort(byId.begin(), byId.end());
-  const auto sameId = [](const auto& a, const auto& b) { return a.first == b.first; };
-  return std::adjacent_find(byId.begin(), byId.end(), sameId) == byId.end();
+  // A table by id costs little when the ids are compact, which is the rule; a few gaps are fine.
+  const std::int64_t span = static_cast<std::int64_t>(highest) - lowest + 1;
+  if (span > 2 * static_cast<std::int64_t>(objects.size()) + 16) return true;
+  stream_.firstId = lowest;
+  stream_.denseIndex.assign(static_cast<std::size_t>(span), Stream::noObject);
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    stream_.denseIndex[static_cast<std::size_t>(objects[i].id - lowest)] = static_cast<std::uint32_t>(i);
+  }
+  return true;
 }
 
 }  // namespace gridfall

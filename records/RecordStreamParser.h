@@ -37,10 +37,10 @@ class RecordStreamParser {
     // Class records: their member values, in declaration order, start at values[first].
     // Arrays of objects: their non-null items start at items[first].
     // Shape matrices: their first int32 is at bytes[first].
-    std::size_t first = 0;
-    std::size_t count = 0;
-    std::size_t offset = 0;  // where the record starts in the stream
-    std::size_t size = 0;    // its length in bytes
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+    std::uint32_t offset = 0;  // where the record starts in the stream
+    std::uint32_t size = 0;    // its length in bytes
   };
   struct Stream {
     std::int32_t rootId = 0;
@@ -53,8 +53,16 @@ class RecordStreamParser {
     const Object* Find(std::int32_t id) const;
     std::int32_t Int32At(std::size_t offset) const;
 
-    std::vector<std::pair<std::int32_t, std::uint32_t>> byId;  // sorted: id, index into objects
+    // Sorted id, index into objects; empty when the objects are in id order already.
+    std::vector<std::pair<std::int32_t, std::uint32_t>> byId;
+    // When the ids are compact (as every writer makes them), objects[denseIndex[id - firstId]].
+    std::int32_t firstId = 0;
+    std::vector<std::uint32_t> denseIndex;
+    static constexpr std::uint32_t noObject = 0xffffffff;
   };
+
+  // Nothing this large is a record file; offsets into smaller streams fit 32 bits.
+  static constexpr std::size_t maxStreamSize = 0x7fffffff;
 
   // None when the bytes are not a complete, well-formed stream of the record classes.
   static std::optional<Stream> Parse(std::span<const std::uint8_t> bytes);
@@ -65,6 +73,7 @@ class RecordStreamParser {
     std::int32_t objectId;
     RecordFormat::RecordClass recordClass;
     std::uint8_t slotOfStreamMember[RecordFormat::maxMembers];
+    bool inDeclarationOrder;
   };
 
   explicit RecordStreamParser(std::span<const std::uint8_t> bytes) { stream_.bytes = bytes; }

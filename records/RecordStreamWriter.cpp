@@ -1,6 +1,7 @@
 // Writes a record as the object-graph stream both record files hold, byte for byte as the standard writer does.
 #include "records/RecordStreamWriter.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace gridfall {
@@ -24,12 +25,12 @@ std::vector<std::uint8_t> RecordStreamWriter::Write(const GameData& record) {
   writer.Bool(record.isSoundOff);
   writer.Bool(record.isMusicOff);
   writer.Type(RecordType::MessageEnd);
-  return std::move(writer.bytes_);
+  return writer.Finish();
 }
 
 std::vector<std::uint8_t> RecordStreamWriter::Write(const ProgressData& record) {
   RecordStreamWriter writer;
-  writer.bytes_.reserve(16384);
+  writer.queue_.reserve(1024);
   writer.Header();
   writer.ClassRecord(RecordClass::ProgressData, writer.nextId_++);
   for (const auto* save : {&record.progressClassic, &record.progressBomb, &record.progressHard}) {
@@ -40,12 +41,23 @@ std::vector<std::uint8_t> RecordStreamWriter::Write(const ProgressData& record) 
   else writer.Null();
   writer.WriteQueued();
   writer.Type(RecordType::MessageEnd);
-  return std::move(writer.bytes_);
+  return writer.Finish();
+}
+
+// The largest saved-games record is about 12.5 KB, so one step is usually all it takes.
+void RecordStreamWriter::Grow(std::size_t n) {
+  bytes_.resize(std::max<std::size_t>(2 * bytes_.size(), std::max<std::size_t>(size_ + n, 16384)));
+}
+
+std::vector<std::uint8_t> RecordStreamWriter::Finish() {
+  bytes_.resize(size_);
+  return std::move(bytes_);
 }
 
 void RecordStreamWriter::Int32(std::int32_t value) {
   const auto bits = static_cast<std::uint32_t>(value);
-  for (int shift = 0; shift < 32; shift += 8) Byte(static_cast<std::uint8_t>(bits >> shift));
+  std::uint8_t* room = Room(4);
+  for (int i = 0; i < 4; ++i) room[i] = static_cast<std::uint8_t>(bits >> (8 * i));
 }
 
 void RecordStreamWriter::String(std::string_view text) {
@@ -56,7 +68,7 @@ void RecordStreamWriter::String(std::string_view text) {
     length >>= 7;
   }
   Byte(static_cast<std::uint8_t>(length));
-  bytes_.insert(bytes_.end(), text.begin(), text.end());
+  std::copy(text.begin(), text.end(), Room(text.size()));
 }
 
 void RecordStreamWriter::Header() {

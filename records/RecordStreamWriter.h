@@ -24,7 +24,16 @@ class RecordStreamWriter {
                                const GameProgressTumble::Cells*, const std::vector<BlockData>*, const TileData*,
                                const BlockData*, const IntMatrix*>;
 
-  void Byte(std::uint8_t value) { bytes_.push_back(value); }
+  void Byte(std::uint8_t value) { *Room(1) = value; }
+  // Room for n more bytes at the end of the stream; the stream is cut to its real size at the end.
+  std::uint8_t* Room(std::size_t n) {
+    if (size_ + n > bytes_.size()) Grow(n);
+    std::uint8_t* room = bytes_.data() + size_;
+    size_ += n;
+    return room;
+  }
+  void Grow(std::size_t n);
+  std::vector<std::uint8_t> Finish();
   void Type(RecordFormat::RecordType type) { Byte(static_cast<std::uint8_t>(type)); }
   void Bool(bool value) { Byte(value ? 1 : 0); }
   void Int32(std::int32_t value);
@@ -53,6 +62,7 @@ class RecordStreamWriter {
   void ClassElement(std::string_view className, std::int32_t library);
 
   std::vector<std::uint8_t> bytes_;
+  std::size_t size_ = 0;
   std::int32_t nextId_ = RecordFormat::rootId;
   std::int32_t libraryId_ = 0;  // 0 until the library record is written
   std::int32_t metadataIds_[6] = {};  // per record class: the id of its first object, 0 before it
