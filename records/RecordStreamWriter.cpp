@@ -152,8 +152,10 @@ std::int32_t RecordStreamWriter::IdOf(const Pending& object) {
 // First in, first out: objects are written in the order their ids were handed out.
 void RecordStreamWriter::WriteQueued() {
   while (queueHead_ < queue_.size()) {
-    const auto [id, object] = queue_[queueHead_++];
-    std::visit([this, id = id](const auto* pointer) { Write(id, *pointer); }, object);
+    const std::int32_t id = queue_[queueHead_].first;
+    const Pending object = queue_[queueHead_].second;  // a copy: writing it may grow the queue
+    ++queueHead_;
+    std::visit([this, id](const auto* pointer) { this->Write(id, *pointer); }, object);
   }
 }
 

@@ -68,8 +68,8 @@ class RecordStreamWriter {
   std::int32_t metadataIds_[6] = {};  // per record class: the id of its first object, 0 before it
   std::vector<std::pair<std::int32_t, Pending>> queue_;
   std::size_t queueHead_ = 0;
-  std::unordered_map<Pending, std::int32_t> ids_;
-  Pending lastLookedUp_{};
+  std::unordered_map<Pending, std::int32_t> ids_;  // ids of the objects that may be referred to twice
+  Pending lastLookedUp_{};  // the object of the last id look-up, which a repeat gets for nothing
   std::int32_t lastId_ = 0;
 };
 
