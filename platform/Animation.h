@@ -17,6 +17,7 @@ enum class AnimationManner { To, By, From };
 enum class LoopType { None, Loop, PingPong };
 
 // A completion call of a named operation on a target object; it is skipped when the target is gone.
+// One made without a target belongs to no object and always runs.
 struct Completion {
   std::string name;
   ObjectHandle target;

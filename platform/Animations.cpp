@@ -19,6 +19,12 @@ constexpr double kEndTolerance = 1e-6;
 
 Color Add(Color a, Color b) { return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a}; }
 
+// A lerp that lands exactly on the target at the end, which a + (b - a) × 1 need not do.
+template <class T>
+T Towards(T from, T to, float eased) {
+  return eased == 1 ? to : Lerp(from, to, eased);
+}
+
 // Where the animation runs on its loop, 0..1, before the ease.
 float LoopProgress(const Animation& animation, double active) {
   if (animation.time <= 0) return 1;
@@ -166,27 +172,27 @@ void Animations::Apply(Running& running, GameObject& object, float progress) {
   const float eased = ApplyEase(animation.ease, progress);
   switch (animation.kind) {
     case AnimationKind::Move: {
-      const Vec3 position = Lerp(running.startVector, running.endVector, eased);
+      const Vec3 position = Towards(running.startVector, running.endVector, eased);
       if (animation.local) object.setLocalPosition(position);
       else object.setPosition(position);
       break;
     }
-    case AnimationKind::Scale: object.setLocalScale(Lerp(running.startVector, running.endVector, eased)); break;
+    case AnimationKind::Scale: object.setLocalScale(Towards(running.startVector, running.endVector, eased)); break;
     case AnimationKind::Rotate: {
-      const Vec3 angles = Lerp(running.startVector, running.endVector, eased);
+      const Vec3 angles = Towards(running.startVector, running.endVector, eased);
       if (animation.local) object.setLocalEulerAngles(angles);
       else object.setEulerAngles(angles);
       break;
     }
     case AnimationKind::Fade: {
-      const float alpha = Lerp(running.startColor.a, running.endColor.a, eased);
+      const float alpha = Towards(running.startColor.a, running.endColor.a, eased);
       if (running.spriteRenderer) running.spriteRenderer->color.a = alpha;
       if (running.image) running.image->color.a = alpha;
       if (running.textLabel) running.textLabel->color.a = alpha;
       break;
     }
     case AnimationKind::Tint: {
-      const Color color = Lerp(running.startColor, running.endColor, eased);
+      const Color color = Towards(running.startColor, running.endColor, eased);
       if (running.spriteRenderer) running.spriteRenderer->color = color;
       if (running.image) running.image->color = color;
       if (running.textLabel) running.textLabel->color = color;
@@ -198,7 +204,7 @@ void Animations::Apply(Running& running, GameObject& object, float progress) {
       auto onUpdate = std::move(running.animation.onUpdate);
       const float from = animation.fromValue, to = animation.toValue;
       const std::size_t index = static_cast<std::size_t>(&running - running_.data());
-      onUpdate(Lerp(from, to, eased));
+      onUpdate(Towards(from, to, eased));
       running_[index].animation.onUpdate = std::move(onUpdate);
       break;
     }

@@ -20,7 +20,9 @@ class TextLabel;
 //   the same object, the running one ends where it stands, without its completion;
 // - StopAll ends every animation of an object where it stands;
 // - Loop restarts from the start values, PingPong runs back and forth; neither completes;
-// - the start values are read when the animation starts, not when it is requested.
+// - the start values are read when the animation starts, not when it is requested;
+// - a request made during a frame's updates takes its first step in that frame's animation phase;
+// - animations run whether or not their object is active, and end silently when it is removed.
 class Animations {
  public:
   void Animate(GameObject& target, Animation animation);

@@ -6,6 +6,7 @@
 
 #include "platform/Component.h"
 #include "platform/DrawList.h"
+#include "platform/Math.h"
 
 namespace gridfall {
 
@@ -18,8 +19,14 @@ class Drawable : public Component {
 
   virtual void AppendItems(std::vector<DrawItem>& items) const = 0;
 
+ protected:
+  // The object's world matrix: while the engine collects the frame's items it hands in the one it
+  // already built walking down the tree, so a deep object is not recomputed from the root.
+  Mat4 WorldMatrix() const;
+
  private:
   friend class Engine;
+  mutable const Mat4* drawMatrix_ = nullptr;
   // The layer's place in the engine's list, looked up again only when the layer name changes.
   mutable std::string cachedLayer_;
   mutable int cachedLayerIndex_ = -1;

@@ -121,6 +121,7 @@ void Engine::SwitchScene(int buildIndex) {
 void Engine::RunFrame() {
   const float duration = backend_.BeginFrame();
   const int fixedSteps = clock_.BeginFrame(duration);
+  routines_.BeginFrame();
 
   appEvents_.clear();
   backend_.PollInput(input_, [this](AppEvent event) { appEvents_.push_back(event); });
@@ -314,7 +315,7 @@ void Engine::CollectDrawList(DrawList& list) const {
   drawKeys_.clear();
   drawnDrawables_.clear();
   for (const GameObject* object : objects_.objectsInCreationOrder())
-    if (!object->destroyed() && !object->parent()) CollectTree(*object, unsortedItems_);
+    if (!object->destroyed() && !object->parent()) CollectTree(*object, nullptr, unsortedItems_);
 
   // Sequence numbers make the sort stable without the scratch memory std::stable_sort asks for.
   std::sort(drawKeys_.begin(), drawKeys_.end(), [](const DrawKey& a, const DrawKey& b) {
@@ -330,19 +331,23 @@ void Engine::CollectDrawList(DrawList& list) const {
   }
 }
 
-void Engine::CollectTree(const GameObject& object, std::vector<DrawItem>& items) const {
+void Engine::CollectTree(const GameObject& object, const Mat4* parentWorld, std::vector<DrawItem>& items) const {
   if (!object.activeSelf()) return;
+  const Mat4 local = Mat4::TranslateRotateScale(object.localPosition(), object.localEulerAngles(), object.localScale());
+  const Mat4 world = parentWorld ? *parentWorld * local : local;
   for (const Drawable* drawable : object.drawables()) {
     if (!drawable->enabled) continue;
     const std::size_t first = items.size();
+    drawable->drawMatrix_ = &world;
     drawable->AppendItems(items);
+    drawable->drawMatrix_ = nullptr;
     const int layer = LayerIndex(*drawable);
     for (std::size_t i = first; i < items.size(); ++i) {
       drawKeys_.push_back(DrawKey{layer, drawable->sortingOrder, static_cast<int>(i)});
       drawnDrawables_.push_back(drawable);
     }
   }
-  for (const GameObject* child : object.children()) CollectTree(*child, items);
+  for (const GameObject* child : object.children()) CollectTree(*child, &world, items);
 }
 
 int Engine::LayerIndex(const Drawable& drawable) const {

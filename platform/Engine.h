@@ -134,7 +134,7 @@ class Engine {
   void DispatchButtonPresses();
   Button* ButtonAt(Vec2 scenePoint) const;
   void EndFrame();
-  void CollectTree(const GameObject& object, std::vector<DrawItem>& items) const;
+  void CollectTree(const GameObject& object, const Mat4* parentWorld, std::vector<DrawItem>& items) const;
   int LayerIndex(const Drawable& drawable) const;
 
   Backend& backend_;

@@ -51,11 +51,14 @@ Mat4 Mat4::TranslateRotateScale(Vec3 position, Vec3 eulerDegrees, Vec3 scale) {
 }
 
 Mat4 operator*(const Mat4& a, const Mat4& b) {
+  // Both are affine (bottom row 0 0 0 1), so the product is too and its bottom row needs no work.
   Mat4 out;
-  for (int column = 0; column < 4; ++column)
-    for (int row = 0; row < 4; ++row)
+  for (int column = 0; column < 4; ++column) {
+    const float w = column == 3 ? 1.0f : 0.0f;
+    for (int row = 0; row < 3; ++row)
       out.m[column][row] = a.m[0][row] * b.m[column][0] + a.m[1][row] * b.m[column][1] +
-                           a.m[2][row] * b.m[column][2] + a.m[3][row] * b.m[column][3];
+                           a.m[2][row] * b.m[column][2] + a.m[3][row] * w;
+  }
   return out;
 }
 

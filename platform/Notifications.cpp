@@ -6,8 +6,13 @@
 namespace gridfall {
 
 void Notifications::Subscribe(const std::string& name, const void* observer, Handler handler) {
-  // One subscription per observer and name: subscribing again replaces the handler.
-  Unsubscribe(name, observer);
+  // One subscription per observer and name: subscribing again replaces the handler in place.
+  for (auto& subscription : subscriptions_) {
+    if (!subscription.removed && subscription.observer == observer && subscription.name == name) {
+      subscription.handler = std::move(handler);
+      return;
+    }
+  }
   subscriptions_.push_back(Subscription{name, observer, std::move(handler)});
 }
 

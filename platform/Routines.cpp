@@ -15,9 +15,7 @@ constexpr double kDueTolerance = 1e-6;
 Routines::RoutineId Routines::Start(GameObject& owner, Step step, float currentDeltaTime) {
   const RoutineId id = nextId_++;
   if (!step || !step(currentDeltaTime)) return id;
-  // Appended after the first step ran, so a routine started inside the routine phase is not stepped
-  // again in that same phase (the phase only walks the routines that were there when it began).
-  routines_.push_back(Routine{id, owner.handle(), std::move(step)});
+  routines_.push_back(Routine{id, owner.handle(), std::move(step), frame_});
   return id;
 }
 
@@ -32,7 +30,7 @@ void Routines::StopAll(const GameObject& owner) {
 }
 
 void Routines::After(GameObject& owner, float seconds, std::string name, std::function<void()> call) {
-  calls_.push_back(DelayedCall{owner.handle(), seconds, std::move(name), std::move(call)});
+  calls_.push_back(DelayedCall{owner.handle(), seconds, std::move(name), std::move(call), frame_});
 }
 
 void Routines::Cancel(const GameObject& owner, const std::string& name) {
@@ -49,7 +47,8 @@ bool Routines::IsPending(const GameObject& owner, const std::string& name) const
 void Routines::Advance(float deltaTime) {
   const std::size_t routineCount = routines_.size();
   for (std::size_t i = 0; i < routineCount; ++i) {
-    if (routines_[i].stopped) continue;
+    // A routine took its first step in the frame it was started in.
+    if (routines_[i].stopped || routines_[i].frame == frame_) continue;
     if (!routines_[i].owner.get()) {
       routines_[i].stopped = true;
       continue;
@@ -63,11 +62,10 @@ void Routines::Advance(float deltaTime) {
   routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const Routine& r) { return r.stopped; }),
                   routines_.end());
 
-  // Calls made from inside a call wait for the next frame, even with no delay.
   const std::size_t callCount = calls_.size();
   for (std::size_t i = 0; i < callCount; ++i) {
     DelayedCall& call = calls_[i];
-    if (call.cancelled) continue;
+    if (call.cancelled || call.frame == frame_) continue;
     if (!call.owner.get()) {
       call.cancelled = true;
       continue;

@@ -17,7 +17,7 @@ void SpriteRenderer::AppendItems(std::vector<DrawItem>& items) const {
   if (!sprite) return;
   DrawItem& item = items.emplace_back();
   const Vec2 half = sprite->size() * 0.5f;
-  Rectangle::CornersOf(gameObject().localToWorld(), {-half.x, -half.y}, half, item.corners);
+  Rectangle::CornersOf(WorldMatrix(), {-half.x, -half.y}, half, item.corners);
   item.sprite = sprite.get();
   item.color = color;
 }

@@ -16,11 +16,12 @@ void TextLabel::AppendItems(std::vector<DrawItem>& items) const {
   if (text.empty()) return;
   DrawItem& item = items.emplace_back();
   item.type = DrawItem::Type::Text;
+  const Mat4 world = WorldMatrix();
   if (const Rectangle* rectangle = gameObject().rectangle()) {
-    rectangle->WorldCorners(item.corners);
+    Rectangle::CornersOf(world, rectangle->offsetMin, rectangle->offsetMax, item.corners);
   } else {
     const Rectangle fresh;
-    Rectangle::CornersOf(gameObject().localToWorld(), fresh.offsetMin, fresh.offsetMax, item.corners);
+    Rectangle::CornersOf(world, fresh.offsetMin, fresh.offsetMax, item.corners);
   }
   item.text = text;
   item.fontSize = fontSize * std::fabs(gameObject().lossyScale().y);
