@@ -89,7 +89,7 @@ void PaintNeon(PixelCanvas& canvas, Rgba base) {
   auto tube = [](Vec2 p) { return RoundedBox(p, {0, 0}, {0.7f, 0.7f}, 0.22f); };
   canvas.Fill(tile, [base, tube](Vec2 p) {
     const float glow = std::exp(-std::fabs(tube(p)) / 0.11f);
-    const float inside = tube(p) < 0 ? 0.16f : 0.0f;
+    const float inside = tube(p) < 0 ? 0.3f : 0.0f;
     return Mix(Hex(0x0D0D1A), base, Clamp01(0.75f * glow + inside));
   });
   canvas.Fill([tube](Vec2 p) { return Outline(tube(p), 0.11f); }, base);

@@ -41,12 +41,11 @@ constexpr TuneNote kTune[] = {
 };
 
 void AddPads(SoundSynth& synth) {
-  // Each chord swells in and overlaps the next one as it fades; a detuned twin makes it breathe.
+  // Each chord swells in and overlaps the next one as it fades.
   for (int bar = 0; bar < MusicLoop::kBars; ++bar)
     for (float note : kChords[bar].pad) {
       const float hz = NoteHz(note);
-      synth.Tone(bar * kBar, kBar + 1.2f, hz, hz, Wave::Sine, {1.0f, 6.0f, 1.4f}, 0.09f);
-      synth.Tone(bar * kBar, kBar + 1.2f, hz * 1.003f, hz * 1.003f, Wave::Sine, {1.2f, 6.0f, 1.4f}, 0.05f);
+      synth.Tone(bar * kBar, kBar + 1.2f, hz, hz, Wave::Chorus, {1.0f, 6.0f, 1.4f}, 0.14f);
     }
 }
 

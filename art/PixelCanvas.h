@@ -1,6 +1,7 @@
 // A square of straight-alpha pixels that the painters draw on in unit coordinates, then turn into a sprite.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,13 +23,23 @@ class PixelCanvas {
   // Lays `colour` over the pixel with the given coverage (0 to 1), the usual "over" blend.
   void Blend(int x, int y, Rgba colour, float coverage);
   // Fills a shape given by its distance, smoothed at the edge, with one colour or one colour per point.
+  // Squares of pixels that lie wholly outside the shape are skipped: a distance never changes faster
+  // than the point moves, so the distance at a square's middle bounds all of its pixels.
   template <class Distance, class Shade>
   void Fill(Distance distance, Shade shade) {
-    for (int y = 0; y < size_; ++y)
-      for (int x = 0; x < size_; ++x) {
-        const Vec2 p = PointOf(x, y);
-        const float coverage = Coverage(distance(p));
-        if (coverage > 0) Blend(x, y, shade(p), coverage);
+    constexpr int kBlock = 8;
+    const float reach = (kBlock * 0.7072f + 1) * pixel();
+    for (int top = 0; top < size_; top += kBlock)
+      for (int left = 0; left < size_; left += kBlock) {
+        const int right = std::min(left + kBlock, size_), bottom = std::min(top + kBlock, size_);
+        const Vec2 middle = (PointOf(left, top) + PointOf(right - 1, bottom - 1)) * 0.5f;
+        if (distance(middle) > reach) continue;
+        for (int y = top; y < bottom; ++y)
+          for (int x = left; x < right; ++x) {
+            const Vec2 p = PointOf(x, y);
+            const float coverage = Coverage(distance(p));
+            if (coverage > 0) Blend(x, y, shade(p), coverage);
+          }
       }
   }
   template <class Distance>

@@ -9,15 +9,70 @@ namespace gridfall::art {
 
 namespace {
 
-constexpr int kTableSize = 4096;
+constexpr int kTableBits = 12;
+constexpr int kTableSize = 1 << kTableBits;
 constexpr double kTwoPi = 6.283185307179586;
+constexpr double kPhaseSteps = 4294967296.0;  // a full turn of the 32-bit phase
 
-float EnvelopeAt(const Envelope& envelope, float t, float length) {
-  float level = t < envelope.attack ? t / envelope.attack : std::exp(-(t - envelope.attack) / envelope.decay);
-  const float left = length - t;
-  if (left < envelope.release) level *= std::max(left, 0.0f) / envelope.release;
-  return level;
+// One turn of a sine, read with linear interpolation; phases are 32-bit fractions of a turn, so
+// harmonics wrap by themselves when the phase is multiplied.
+const std::vector<float>& SineTable() {
+  static const std::vector<float> table = [] {
+    std::vector<float> values(kTableSize + 1);
+    for (int i = 0; i <= kTableSize; ++i) values[i] = static_cast<float>(std::sin(kTwoPi * i / kTableSize));
+    return values;
+  }();
+  return table;
 }
+
+float Sine(const std::vector<float>& table, std::uint32_t phase) {
+  const std::uint32_t index = phase >> (32 - kTableBits);
+  const float fraction = static_cast<float>(phase & ((1u << (32 - kTableBits)) - 1)) / (1u << (32 - kTableBits));
+  return table[index] + (table[index + 1] - table[index]) * fraction;
+}
+
+// A step of more than a turn wraps, as the phase itself does.
+std::uint32_t PhaseStep(double step) {
+  return static_cast<std::uint32_t>(step < kPhaseSteps ? step : std::fmod(step, kPhaseSteps));
+}
+
+// A few harmonics each, so the square and triangle stay soft and do not alias. The bell's top
+// partial and the chorus twin are out of tune on purpose and run on a phase of their own.
+float Oscillate(const std::vector<float>& t, Wave wave, std::uint32_t p, std::uint32_t other) {
+  switch (wave) {
+    case Wave::Sine: return Sine(t, p);
+    case Wave::Triangle: return 0.81f * (Sine(t, p) - Sine(t, 3 * p) / 9 + Sine(t, 5 * p) / 25);
+    case Wave::Square: return 0.9f * (Sine(t, p) + Sine(t, 3 * p) / 3 + Sine(t, 5 * p) / 5 + Sine(t, 7 * p) / 7);
+    case Wave::Bell: return 0.7f * Sine(t, p) + 0.2f * Sine(t, 2 * p) + 0.1f * Sine(t, other);
+    case Wave::Chorus: return 0.64f * Sine(t, p) + 0.36f * Sine(t, other);
+  }
+  return 0;
+}
+
+// The envelope, stepped sample by sample: a linear rise, then a multiplicative decay, with the
+// release fade applied on top near the end.
+class EnvelopeSteps {
+ public:
+  EnvelopeSteps(const Envelope& envelope, long count, int rate)
+      : attackSamples_(std::max(1L, std::lround(envelope.attack * rate))),
+        releaseSamples_(std::max(1L, std::lround(envelope.release * rate))),
+        count_(count),
+        decayFactor_(static_cast<float>(std::exp(-1.0 / (envelope.decay * rate)))) {}
+  float Next(long i) {
+    if (i < attackSamples_) return static_cast<float>(i) / attackSamples_ * Release(i);
+    level_ *= i == attackSamples_ ? 1.0f : decayFactor_;
+    return level_ * Release(i);
+  }
+
+ private:
+  float Release(long i) const {
+    const long left = count_ - i;
+    return left < releaseSamples_ ? static_cast<float>(left) / releaseSamples_ : 1.0f;
+  }
+  long attackSamples_, releaseSamples_, count_;
+  float decayFactor_;
+  float level_ = 1;
+};
 
 }  // namespace
 
@@ -27,45 +82,32 @@ SoundSynth::SoundSynth(int sampleRate, float seconds, std::uint32_t noiseSeed, b
     : rate_(sampleRate),
       samples_(static_cast<std::size_t>(std::lround(seconds * sampleRate)), 0.0f),
       noise_(noiseSeed),
-      wrap_(wrapAround),
-      sineTable_(kTableSize + 1) {
-  for (int i = 0; i <= kTableSize; ++i) sineTable_[i] = static_cast<float>(std::sin(kTwoPi * i / kTableSize));
-}
+      wrap_(wrapAround) {}
 
-float SoundSynth::Sine(double phase) const {
-  const double position = (phase - std::floor(phase)) * kTableSize;
-  const int index = static_cast<int>(position);
-  const float fraction = static_cast<float>(position - index);
-  return sineTable_[index] + (sineTable_[index + 1] - sineTable_[index]) * fraction;
-}
-
-float SoundSynth::Oscillate(Wave wave, double phase) const {
-  // A few harmonics each, so the square and triangle stay soft and do not alias.
-  switch (wave) {
-    case Wave::Sine: return Sine(phase);
-    case Wave::Triangle: return 0.81f * (Sine(phase) - Sine(3 * phase) / 9 + Sine(5 * phase) / 25);
-    case Wave::Square: return 0.9f * (Sine(phase) + Sine(3 * phase) / 3 + Sine(5 * phase) / 5 + Sine(7 * phase) / 7);
-    case Wave::Bell: return 0.7f * Sine(phase) + 0.2f * Sine(2 * phase) + 0.1f * Sine(4.2 * phase);
-  }
-  return 0;
-}
-
-void SoundSynth::Add(long index, float value) {
+long SoundSynth::IndexOf(long first, long offset) const {
   const long count = static_cast<long>(samples_.size());
-  if (wrap_) index %= count;
-  if (index >= 0 && index < count) samples_[index] += value;
+  long index = first + offset;
+  if (!wrap_) return index < count ? index : -1;
+  while (index >= count) index -= count;
+  return index;
 }
 
 void SoundSynth::Tone(float start, float length, float fromHz, float toHz, Wave wave, Envelope envelope, float gain) {
+  const std::vector<float>& table = SineTable();
   const long first = std::lround(start * rate_);
   const long count = std::lround(length * rate_);
   const double glide = std::pow(static_cast<double>(toHz) / fromHz, 1.0 / std::max(count, 1L));
-  double frequency = fromHz, phase = 0;
+  double step = fromHz / rate_ * kPhaseSteps;
+  const double otherRatio = wave == Wave::Chorus ? 1.003 : 4.2;
+  std::uint32_t phase = 0, other = 0;
+  EnvelopeSteps levels(envelope, count, rate_);
   for (long i = 0; i < count; ++i) {
-    const float t = static_cast<float>(i) / rate_;
-    Add(first + i, gain * EnvelopeAt(envelope, t, length) * Oscillate(wave, phase));
-    phase += frequency / rate_;
-    frequency *= glide;
+    const long index = IndexOf(first, i);
+    if (index < 0) break;
+    samples_[index] += gain * levels.Next(i) * Oscillate(table, wave, phase, other);
+    phase += PhaseStep(step);
+    other += PhaseStep(step * otherRatio);
+    step *= glide;
   }
 }
 
@@ -82,14 +124,16 @@ void SoundSynth::Noise(float start, float length, float fromHz, float toHz, Enve
   const double glide = std::pow(static_cast<double>(toHz) / fromHz, 1.0 / std::max(count, 1L));
   double cutoff = fromHz;
   float filtered = 0;
+  EnvelopeSteps levels(envelope, count, rate_);
   for (long i = 0; i < count; ++i) {
-    const float t = static_cast<float>(i) / rate_;
+    const long index = IndexOf(first, i);
+    if (index < 0) break;
     const float w = static_cast<float>(kTwoPi * cutoff / rate_);
     const float k = w / (1 + w);  // the one-pole coefficient, close to 1 - e^-w and cheaper
     cutoff *= glide;
     const float white = NextNoise();
     filtered += k * (white - filtered);
-    Add(first + i, gain * EnvelopeAt(envelope, t, length) * (highPass ? white - filtered : filtered));
+    samples_[index] += gain * levels.Next(i) * (highPass ? white - filtered : filtered);
   }
 }
 
@@ -104,7 +148,10 @@ void SoundSynth::Echo(float delay, float feedback, int repeats) {
   float level = 1;
   for (int r = 1; r <= repeats; ++r) {
     level *= feedback;
-    for (std::size_t i = 0; i < dry.size(); ++i) Add(static_cast<long>(i) + step * r, level * dry[i]);
+    for (std::size_t i = 0; i < dry.size(); ++i) {
+      const long index = IndexOf(static_cast<long>(i), step * r);
+      if (index >= 0) samples_[index] += level * dry[i];
+    }
   }
 }
 

@@ -9,7 +9,9 @@
 
 namespace gridfall::art {
 
-enum class Wave { Sine, Triangle, Square, Bell };
+// Bell adds an out-of-tune partial for a struck sound; Chorus a slightly detuned twin that makes a
+// held note breathe.
+enum class Wave { Sine, Triangle, Square, Bell, Chorus };
 
 // Rises over `attack`, then dies away exponentially with the time constant `decay`, and fades to
 // silence over the last `release` seconds of the note so that it never ends with a click.
@@ -44,16 +46,14 @@ class SoundSynth {
   AudioClipPtr ToClip(std::string name) const;
 
  private:
-  float Oscillate(Wave wave, double phase) const;
-  float Sine(double phase) const;
   float NextNoise();
-  void Add(long index, float value);
+  // Where a sample `offset` after `first` lands: wrapped into the loop, or -1 past the end of a clip.
+  long IndexOf(long first, long offset) const;
 
   int rate_;
   std::vector<float> samples_;
   std::uint32_t noise_;
   bool wrap_;
-  std::vector<float> sineTable_;
 };
 
 // The frequency of a MIDI note number: 69 is the A at 440 Hz.

@@ -1,0 +1,59 @@
+// A headless engine with a fresh player record in a directory of its own, and small scene helpers.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/Camera.h"
+#include "platform/Component.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/PersistentFiles.h"
+#include "platform/backends/headless/HeadlessBackend.h"
+#include "records/GameData.h"
+
+namespace gridfall {
+
+// Runs a piece of test code during a frame's updates, where game code runs.
+class DuringUpdate : public Component {
+ public:
+  std::function<void()> call;
+
+ protected:
+  void Update() override {
+    if (call) std::exchange(call, nullptr)();
+  }
+};
+
+class PresentationTest : public ::testing::Test {
+ protected:
+  explicit PresentationTest(float frameDuration = 0.125f) : backend({1080, 1920}, frameDuration), engine(backend) {
+    directory = std::filesystem::temp_directory_path() /
+                ("gridfall-presentation-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(directory);
+    std::filesystem::create_directories(directory);
+    PersistentFiles::SetDirectory(directory.string());
+    GameData::ResetSharedForTests();
+  }
+  ~PresentationTest() override {
+    GameData::ResetSharedForTests();
+    std::filesystem::remove_all(directory);
+  }
+
+  Camera& AddCamera() { return engine.CreateObject("Main Camera").AddComponent<Camera>(); }
+
+  // Runs `call` inside the next frame's updates, then finishes that frame.
+  void RunInFrame(std::function<void()> call) {
+    engine.CreateObject("Caller").AddComponent<DuringUpdate>().call = std::move(call);
+    engine.RunFrame();
+  }
+
+  std::filesystem::path directory;
+  HeadlessBackend backend;
+  Engine engine;
+};
+
+}  // namespace gridfall
