@@ -123,7 +123,7 @@ void SoundSynth::Noise(float start, float length, float fromHz, float toHz, Enve
   const long count = std::lround(length * rate_);
   const double glide = std::pow(static_cast<double>(toHz) / fromHz, 1.0 / std::max(count, 1L));
   double cutoff = fromHz;
-  float filtered = 0;
+  float stage = 0, filtered = 0;
   EnvelopeSteps levels(envelope, count, rate_);
   for (long i = 0; i < count; ++i) {
     const long index = IndexOf(first, i);
@@ -132,7 +132,9 @@ void SoundSynth::Noise(float start, float length, float fromHz, float toHz, Enve
     const float k = w / (1 + w);  // the one-pole coefficient, close to 1 - e^-w and cheaper
     cutoff *= glide;
     const float white = NextNoise();
-    filtered += k * (white - filtered);
+    // Two poles, so the noise above the cutoff falls away steeply instead of hissing on.
+    stage += k * (white - stage);
+    filtered += k * (stage - filtered);
     samples_[index] += gain * levels.Next(i) * (highPass ? white - filtered : filtered);
   }
 }

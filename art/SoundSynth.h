@@ -32,7 +32,7 @@ class SoundSynth {
 
   // A note from `start` for `length` seconds whose pitch glides evenly in octaves from fromHz to toHz.
   void Tone(float start, float length, float fromHz, float toHz, Wave wave, Envelope envelope, float gain);
-  // White noise through a one-pole filter whose cutoff glides from fromHz to toHz; low- or high-pass.
+  // White noise through a two-pole filter whose cutoff glides from fromHz to toHz; low- or high-pass.
   void Noise(float start, float length, float fromHz, float toHz, Envelope envelope, float gain, bool highPass = false);
   // A random number in [0, 1) from the clip's own seeded source, for placing sparkles and the like.
   float Chance();

@@ -1,6 +1,10 @@
 // gridfall-art-sheet [FILE]: paints every skin and interface sprite onto one contact sheet PNG
 // (default art-sheet.png), on a day and a night background side by side, to look the art over.
+// gridfall-art-sheet --wav DIR: writes every clip as a 16-bit WAV file into DIR, to listen to them.
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -36,9 +40,49 @@ struct Sheet {
   }
 };
 
+void WriteWav(const gridfall::AudioClip& clip, const std::string& file) {
+  std::ofstream out(file, std::ios::binary);
+  auto put = [&out](std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((value >> (8 * i)) & 255));
+  };
+  const std::uint32_t dataBytes = static_cast<std::uint32_t>(clip.samples.size() * 2);
+  out.write("RIFF", 4);
+  put(36 + dataBytes, 4);
+  out.write("WAVEfmt ", 8);
+  put(16, 4), put(1, 2), put(1, 2), put(clip.sampleRate, 4), put(clip.sampleRate * 2, 4), put(2, 2), put(16, 2);
+  out.write("data", 4);
+  put(dataBytes, 4);
+  for (float sample : clip.samples) {
+    const float clamped = sample < -1 ? -1 : (sample > 1 ? 1 : sample);
+    put(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(clamped * 32767))), 2);
+  }
+}
+
+int WriteSounds(const std::string& directory) {
+  gridfall::Resources resources;
+  gridfall::ArtLibrary::RegisterSounds(resources);
+  std::vector<std::string> paths = {
+      gridfall::art::kMusicBackground, gridfall::art::kBombExploded, gridfall::art::kOutOfMove,
+      gridfall::art::kButtonClicked,   gridfall::art::kFingerMove,   gridfall::art::kDrop,
+      gridfall::art::kReturned,        gridfall::art::kNewBlocks,    gridfall::art::kGameOver,
+      gridfall::art::kBombOpen,        gridfall::art::kNewMagicHat};
+  for (int level = 1; level <= 3; ++level)
+    for (int layer = 1; layer <= 2; ++layer)
+      for (int n = 0; n < gridfall::art::kCollapseClipsPerList; ++n)
+        paths.push_back(gridfall::art::CollapseClipPath(level, layer, n));
+  for (const std::string& path : paths) {
+    std::string name = path.substr(path.find('/') + 1);
+    for (char& c : name)
+      if (c == '/') c = '-';
+    WriteWav(*resources.LoadClip(path), directory + "/" + name + ".wav");
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 2 && std::string(argv[1]) == "--wav") return WriteSounds(argv[2]);
   const std::string file = argc > 1 ? argv[1] : "art-sheet.png";
   gridfall::Resources resources;
   gridfall::ArtLibrary::RegisterSprites(resources);
