@@ -1,6 +1,7 @@
 // A reference to a scene object that reads as none once the object has been removed.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 
 namespace gridfall {
@@ -19,6 +20,11 @@ class ObjectHandle {
   // The object, or nullptr when there is none or it has been removed.
   GameObject* get() const;
   GameObject* operator->() const { return get(); }
+  // Only for a handle known to be live.
+  GameObject& operator*() const {
+    assert(get() && "dereferencing a handle whose object is gone");
+    return *get();
+  }
   explicit operator bool() const { return get() != nullptr; }
 
   friend bool operator==(const ObjectHandle& a, const ObjectHandle& b) {
@@ -42,6 +48,11 @@ class Ref {
 
   T* get() const { return object_.get() ? component_ : nullptr; }
   T* operator->() const { return get(); }
+  // Only for a reference known to be live.
+  T& operator*() const {
+    assert(get() && "dereferencing a reference whose object is gone");
+    return *get();
+  }
   explicit operator bool() const { return get() != nullptr; }
   ObjectHandle object() const { return object_; }
   void reset() { *this = Ref(); }

@@ -1,0 +1,251 @@
+// Reads the driver's commands, turns them into frames, touches, keys and app events, and dumps state.
+#include "app/ScriptDriver.h"
+
+#include <cmath>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+#include "app/StateDump.h"
+#include "app/TrayPlacement.h"
+#include "grid/GameController.h"
+#include "platform/Engine.h"
+
+namespace gridfall {
+
+namespace {
+
+std::vector<std::string> SplitWords(const std::string& line) {
+  std::string code = line.substr(0, line.find('#'));
+  std::istringstream stream(code);
+  std::vector<std::string> words;
+  for (std::string word; stream >> word;) words.push_back(word);
+  return words;
+}
+
+bool ParseInt(const std::string& text, long& value) {
+  std::size_t used = 0;
+  try {
+    value = std::stol(text, &used);
+  } catch (const std::exception&) {
+    return false;
+  }
+  return used == text.size();
+}
+
+bool ParseFloat(const std::string& text, float& value) {
+  std::size_t used = 0;
+  try {
+    value = std::stof(text, &used);
+  } catch (const std::exception&) {
+    return false;
+  }
+  return used == text.size() && std::isfinite(value);
+}
+
+bool ParsePhase(const std::string& text, TouchPhase& phase) {
+  if (text == "began") phase = TouchPhase::Began;
+  else if (text == "moved") phase = TouchPhase::Moved;
+  else if (text == "ended") phase = TouchPhase::Ended;
+  else if (text == "cancelled") phase = TouchPhase::Cancelled;
+  else return false;
+  return true;
+}
+
+bool ParseMode(const std::string& text, GameMode& mode) {
+  if (text == "Classic") mode = GameMode::Classic;
+  else if (text == "Bomb") mode = GameMode::Bomb;
+  else if (text == "Hard") mode = GameMode::Hard;
+  else return false;
+  return true;
+}
+
+bool WantCount(const std::vector<std::string>& words, std::size_t low, std::size_t high, std::string& error) {
+  if (words.size() - 1 >= low && words.size() - 1 <= high) return true;
+  error = "'" + words[0] + "' takes " + (low == high ? std::to_string(low) : std::to_string(low) + " to " + std::to_string(high)) +
+          " argument" + (high == 1 ? "" : "s");
+  return false;
+}
+
+}  // namespace
+
+ScriptDriver::ScriptDriver(Engine& engine, std::ostream& out, std::ostream& errors)
+    : engine_(engine), out_(out), errors_(errors) {}
+
+int ScriptDriver::Run(std::istream& script) {
+  long lineNumber = 0;
+  for (std::string line; !quit_ && std::getline(script, line);) {
+    ++lineNumber;
+    const auto words = SplitWords(line);
+    if (words.empty()) continue;
+    std::string error;
+    if (!Execute(words, error)) {
+      errors_ << "gridfall: script line " << lineNumber << ": " << error << "\n";
+      errors_.flush();
+      return 2;
+    }
+  }
+  return 0;
+}
+
+void ScriptDriver::EnsureStarted() {
+  // Like the real app, a script that opens no scene itself starts at the start-up scene.
+  if (started_) return;
+  started_ = true;
+  engine_.LoadSceneNow(0);
+}
+
+void ScriptDriver::RunFrames(long count) {
+  EnsureStarted();
+  for (long i = 0; i < count && !engine_.quitRequested(); ++i) engine_.RunFrame();
+}
+
+void ScriptDriver::RunSeconds(float seconds) {
+  EnsureStarted();
+  // Counted on the engine's clock, so a windowed run with real frame durations waits as long.
+  const double end = engine_.clock().time() + seconds - 1e-6;
+  while (engine_.clock().time() < end && !engine_.quitRequested()) engine_.RunFrame();
+}
+
+bool ScriptDriver::Execute(const std::vector<std::string>& words, std::string& error) {
+  const std::string& command = words[0];
+  if (command == "scene") return WantCount(words, 1, 1, error) && Scene(words, error);
+  if (command == "mode") {
+    GameMode mode;
+    if (!WantCount(words, 1, 1, error)) return false;
+    if (!ParseMode(words[1], mode)) {
+      error = "unknown mode '" + words[1] + "' (Classic, Bomb or Hard)";
+      return false;
+    }
+    GameController::gameMode = mode;
+    return true;
+  }
+  if (command == "frames") {
+    long count = 0;
+    if (!WantCount(words, 1, 1, error)) return false;
+    if (!ParseInt(words[1], count) || count < 0) {
+      error = "'frames' takes a whole number of frames, not '" + words[1] + "'";
+      return false;
+    }
+    RunFrames(count);
+    return true;
+  }
+  if (command == "seconds") {
+    float seconds = 0;
+    if (!WantCount(words, 1, 1, error)) return false;
+    if (!ParseFloat(words[1], seconds) || seconds < 0) {
+      error = "'seconds' takes a number of seconds, not '" + words[1] + "'";
+      return false;
+    }
+    RunSeconds(seconds);
+    return true;
+  }
+  if (command == "touch") return Touch(words, error);
+  if (command == "place") return Place(words, error);
+  if (command == "key") {
+    if (!WantCount(words, 1, 1, error)) return false;
+    const Key key = KeyFromName(words[1]);
+    if (key == Key::Unknown) {
+      error = "unknown key '" + words[1] + "'";
+      return false;
+    }
+    EnsureStarted();
+    engine_.input().QueueKeyDown(key);
+    RunFrames(1);
+    engine_.input().QueueKeyUp(key);
+    return true;
+  }
+  if (command == "background" || command == "foreground") {
+    if (!WantCount(words, 0, 0, error)) return false;
+    EnsureStarted();
+    engine_.SendAppEvent(command == "background" ? AppEvent::Background : AppEvent::Foreground);
+    RunFrames(1);
+    return true;
+  }
+  if (command == "quit") {
+    if (!WantCount(words, 0, 0, error)) return false;
+    EnsureStarted();
+    engine_.Quit();
+    quit_ = true;
+    return true;
+  }
+  if (command == "dump") {
+    if (!WantCount(words, 0, 0, error)) return false;
+    EnsureStarted();
+    out_ << StateDump::Json(engine_, recordedAudio_, soundsReported_) << std::endl;  // flushed at once
+    return true;
+  }
+  if (command == "screenshot") {
+    if (!WantCount(words, 1, 1, error)) return false;
+    if (!screenshot_) {
+      error = "'screenshot' needs a window (run without --headless)";
+      return false;
+    }
+    EnsureStarted();
+    if (!screenshot_(words[1])) {
+      error = "could not save the screenshot to '" + words[1] + "'";
+      return false;
+    }
+    return true;
+  }
+  error = "unknown command '" + command + "'";
+  return false;
+}
+
+bool ScriptDriver::Scene(const std::vector<std::string>& words, std::string& error) {
+  long index = 0;
+  if (ParseInt(words[1], index)) {
+    if (index < 0 || index >= engine_.scenes().sceneCount()) {
+      error = "no scene has build index " + words[1];
+      return false;
+    }
+  } else if (auto found = engine_.scenes().IndexOf(words[1])) {
+    index = *found;
+  } else {
+    error = "unknown scene '" + words[1] + "'";
+    return false;
+  }
+  started_ = true;
+  engine_.LoadSceneNow(static_cast<int>(index));
+  RunFrames(1);
+  return true;
+}
+
+bool ScriptDriver::Touch(const std::vector<std::string>& words, std::string& error) {
+  if (!WantCount(words, 3, 4, error)) return false;
+  TouchEvent event;
+  float x = 0, y = 0;
+  long finger = 0;
+  if (!ParsePhase(words[1], event.phase)) {
+    error = "unknown touch phase '" + words[1] + "' (began, moved, ended or cancelled)";
+    return false;
+  }
+  if (!ParseFloat(words[2], x) || !ParseFloat(words[3], y)) {
+    error = "a touch takes X and Y in screen pixels";
+    return false;
+  }
+  if (words.size() == 5 && (!ParseInt(words[4], finger) || finger < 0)) {
+    error = "the finger of a touch is a whole number from 0";
+    return false;
+  }
+  event.position = {x, y};
+  event.fingerId = static_cast<int>(finger);
+  EnsureStarted();
+  engine_.input().Queue(event);
+  RunFrames(1);
+  return true;
+}
+
+bool ScriptDriver::Place(const std::vector<std::string>& words, std::string& error) {
+  long slot = 0, column = 0, row = 0;
+  if (!WantCount(words, 3, 3, error)) return false;
+  if (!ParseInt(words[1], slot) || !ParseInt(words[2], column) || !ParseInt(words[3], row)) {
+    error = "'place' takes SLOT COLUMN ROW as whole numbers";
+    return false;
+  }
+  EnsureStarted();
+  TrayPlacement placement(engine_, [this](long frames) { RunFrames(frames); });
+  return placement.Place(static_cast<int>(slot), static_cast<int>(column), static_cast<int>(row), error);
+}
+
+}  // namespace gridfall

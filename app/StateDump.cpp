@@ -1,0 +1,135 @@
+// Reads the grid controller, its board and tray, the player record and the recorded sounds into JSON.
+#include "app/StateDump.h"
+
+#include <nlohmann/json.hpp>
+
+#include "grid/Block.h"
+#include "grid/BlockList.h"
+#include "grid/Board.h"
+#include "grid/GameController.h"
+#include "grid/Tile.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/backends/headless/HeadlessBackend.h"
+#include "records/GameData.h"
+
+namespace gridfall {
+
+namespace {
+
+using nlohmann::json;
+
+const char* ModeName(GameMode mode) {
+  switch (EffectiveMode(mode)) {
+    case GameMode::Bomb: return "Bomb";
+    case GameMode::Hard: return "Hard";
+    default: return "Classic";
+  }
+}
+
+const char* StateName(GameState state) {
+  switch (state) {
+    case GameState::Playing: return "Playing";
+    case GameState::Pause: return "Pause";
+    case GameState::GameOver: return "GameOver";
+  }
+  return "Playing";
+}
+
+int BestScore(const GameData& data, GameMode mode) {
+  switch (EffectiveMode(mode)) {
+    case GameMode::Bomb: return data.bestScoredBomb;
+    case GameMode::Hard: return data.bestScoredHard;
+    default: return data.bestScored;
+  }
+}
+
+json BoardRows(const Board& board) {
+  json rows = json::array();
+  for (int r = 0; r < Board::matrixHeight; ++r) {
+    std::string line;
+    for (int c = 0; c < Board::matrixWidth; ++c) {
+      const Tile* tile = board.matrixFill[c][r].get();
+      line += tile ? static_cast<char>('0' + tile->shapeName) : '.';
+    }
+    rows.push_back(line);
+  }
+  return rows;
+}
+
+json Bombs(const Board& board) {
+  json bombs = json::array();
+  for (int c = 0; c < Board::matrixWidth; ++c)
+    for (int r = 0; r < Board::matrixHeight; ++r)
+      if (const Tile* tile = board.matrixFill[c][r].get(); tile && tile->isHaveBomb)
+        bombs.push_back({{"c", c}, {"r", r}, {"count", tile->bombCount}});
+  return bombs;
+}
+
+json Piece(const Block& block) {
+  json rows = json::array();
+  const ShapeMatrix& shape = *block.renderMatrix;
+  for (int y = 0; y < shape.Height(); ++y) {
+    std::string line;
+    for (int x = 0; x < shape.Width(); ++x) line += shape.At(x, y) > 0 ? '#' : '.';
+    rows.push_back(line);
+  }
+  return {{"color", block.shapeName}, {"rows", rows}};
+}
+
+void AddGridGame(json& state, const GameController& controller) {
+  state["gameState"] = StateName(controller.gameState);
+  state["pointsScored"] = controller.pointsScored;
+  const Board* board = controller.board.get();
+  const BlockList* tray = controller.blockList.get();
+  if (board) {
+    state["board"] = BoardRows(*board);
+    state["bombs"] = Bombs(*board);
+  }
+  json pieces = json::array();
+  json hint = nullptr;
+  if (tray) {
+    int slot = 0;
+    for (const auto& piece : tray->listBlocks) {
+      if (const Block* block = piece.get()) {
+        if (controller.isShowHint && controller.blockHint.get() == block) hint = slot;
+        pieces.push_back(Piece(*block));
+        ++slot;
+      }
+    }
+  }
+  state["tray"] = pieces;
+  state["hint"] = hint;
+}
+
+json Sounds(const RecordingAudioDevice* audio, std::size_t& reported) {
+  json sounds = json::array();
+  if (!audio) return sounds;
+  const auto& played = audio->played();
+  for (; reported < played.size(); ++reported)
+    sounds.push_back({{"source", played[reported].sourceName}, {"clip", played[reported].clipName}});
+  return sounds;
+}
+
+}  // namespace
+
+std::string StateDump::Json(Engine& engine, const RecordingAudioDevice* audio, std::size_t& soundsReported) {
+  const GameData& data = GameData::getSharedGamedata();
+  json state;
+  state["frame"] = engine.clock().frameCount();
+  state["scene"] = engine.scenes().activeSceneName();
+  state["mode"] = ModeName(GameController::gameMode);
+  state["gameState"] = nullptr;
+  state["pointsScored"] = 0;
+  state["bestScore"] = BestScore(data, GameController::gameMode);
+  state["numMagicHat"] = data.numMagicHat;
+  state["board"] = json::array();
+  state["tray"] = json::array();
+  state["bombs"] = json::array();
+  state["hint"] = nullptr;
+  if (const GameController* controller = GameController::sharedGameController) AddGridGame(state, *controller);
+  state["sounds"] = Sounds(audio, soundsReported);
+  return state.dump();
+}
+
+}  // namespace gridfall

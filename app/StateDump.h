@@ -1,0 +1,20 @@
+// The driver's snapshot of the running game as one line of JSON.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace gridfall {
+
+class Engine;
+class RecordingAudioDevice;
+
+class StateDump {
+ public:
+  // scene, mode, gameState, pointsScored, bestScore, numMagicHat, board (10 strings, top row first,
+  // "." free or the colour digit), tray ({"color", "rows"} per piece), bombs, hint (the hint piece's
+  // slot or null), and the sounds played since the last dump (`soundsReported` moves on).
+  static std::string Json(Engine& engine, const RecordingAudioDevice* audio, std::size_t& soundsReported);
+};
+
+}  // namespace gridfall

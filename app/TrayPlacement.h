@@ -1,0 +1,26 @@
+// Drags a tray piece onto a board cell through real touches, as a player's finger would.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace gridfall {
+
+class Engine;
+
+class TrayPlacement {
+ public:
+  TrayPlacement(Engine& engine, std::function<void(long frames)> runFrames)
+      : engine_(engine), runFrames_(std::move(runFrames)) {}
+
+  // Touches the piece in SLOT, moves the finger so that the piece's top-left bounding-box cell lies
+  // over board cell [column, row], and lifts it. Whether the piece fits is the game's business;
+  // false (with `error`) only when there is no grid game or no piece in that slot.
+  bool Place(int slot, int column, int row, std::string& error);
+
+ private:
+  Engine& engine_;
+  std::function<void(long)> runFrames_;
+};
+
+}  // namespace gridfall

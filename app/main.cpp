@@ -1,0 +1,97 @@
+// main(): reads the options, picks the backend, opens the start-up scene or runs a script, and loops.
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <random>
+
+#include "app/CommandLine.h"
+#include "app/DesktopKeys.h"
+#include "app/ScriptDriver.h"
+#include "art/ArtLibrary.h"
+#include "platform/Engine.h"
+#include "platform/PersistentFiles.h"
+#include "platform/Random.h"
+#include "platform/backends/headless/HeadlessBackend.h"
+#include "scenes/SceneList.h"
+#ifdef GRIDFALL_HAS_GLFW
+#include "platform/backends/glfw/GlfwBackend.h"
+#endif
+
+namespace gridfall {
+namespace {
+
+std::unique_ptr<Backend> MakeBackend(const CommandLine& options, std::string& error) {
+  if (options.headless) return std::make_unique<HeadlessBackend>();
+#ifdef GRIDFALL_HAS_GLFW
+  auto window = std::make_unique<GlfwBackend>();
+  if (!window->ok()) {
+    error = "could not open a window: " + window->problem() + " (try --headless --script FILE)";
+    return nullptr;
+  }
+  return window;
+#else
+  error = "this build has no window; run with --headless --script FILE";
+  return nullptr;
+#endif
+}
+
+int RunScript(Engine& engine, Backend& backend, const std::string& path) {
+  ScriptDriver driver(engine, std::cout, std::cerr);
+  if (auto* headless = dynamic_cast<HeadlessBackend*>(&backend)) {
+    headless->setEchoLog(true);
+    driver.setRecordedAudio(&headless->recordedAudio());
+  }
+#ifdef GRIDFALL_HAS_GLFW
+  if (auto* window = dynamic_cast<GlfwBackend*>(&backend))
+    driver.setScreenshot([&engine, window](const std::string& file) { return window->SaveScreenshot(engine, file); });
+#endif
+  if (path == "-") return driver.Run(std::cin);
+  std::ifstream file(path);
+  if (!file) {
+    std::cerr << "gridfall: cannot read the script '" << path << "'\n";
+    return 2;
+  }
+  return driver.Run(file);
+}
+
+void RunWindowed(Engine& engine) {
+  DesktopKeys::Install(engine);
+  engine.LoadSceneNow(0);
+  while (!engine.quitRequested()) engine.RunFrame();
+}
+
+int Main(const std::vector<std::string>& arguments) {
+  std::string error;
+  const CommandLine options = CommandLine::Parse(arguments, error);
+  if (!error.empty()) {
+    std::cerr << "gridfall: " << error << "\n" << CommandLine::Usage() << "\n";
+    return 2;
+  }
+  const std::string dataDirectory = options.dataDirectory.value_or(DefaultDataDirectory());
+  std::error_code ignored;
+  std::filesystem::create_directories(dataDirectory, ignored);
+  PersistentFiles::SetDirectory(dataDirectory);
+  // Without --seed every run deals differently; the seed is the only outside randomness.
+  Random::Shared().Seed(options.seed.value_or(std::random_device{}()));
+
+  auto backend = MakeBackend(options, error);
+  if (!backend) {
+    std::cerr << "gridfall: " << error << "\n";
+    return 1;
+  }
+  Engine engine(*backend);
+  ArtLibrary::RegisterSprites(engine.resources());
+  ArtLibrary::RegisterSounds(engine.resources());
+  RegisterScenes(engine);
+  if (options.script) return RunScript(engine, *backend, *options.script);
+  RunWindowed(engine);
+  return 0;
+}
+
+}  // namespace
+}  // namespace gridfall
+
+int main(int argc, char** argv) {
+  return gridfall::Main(std::vector<std::string>(argv + 1, argv + argc));
+}
