@@ -39,7 +39,7 @@ struct EngineSettings {
 //  4. start steps again (for components made by fixed steps), then every component's Update;
 //  5. timed routines, then calls by name whose delay has run out (delayed removals among them);
 //  6. animations, then their completions;
-//  7. end of frame: removed objects are released, a requested scene load takes place;
+//  7. end of frame: a requested scene load takes place, then removed objects are released;
 //  8. drawing.
 class Engine {
  public:
