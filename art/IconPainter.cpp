@@ -68,10 +68,14 @@ SpritePtr IconPainter::White() {
 }
 
 SpritePtr IconPainter::Shadow() {
+  // A hollow halo that peaks a little inside the sprite's edge and is clear in the middle, so that,
+  // scaled a bit larger than what it sits behind, it glows around it without clouding it. White, for
+  // the scene to tint.
   PixelCanvas canvas(128);
   canvas.Fill(Everywhere(), [](Vec2 p) {
-    const float d = RoundedBox(p, {0, 0}, {0.62f, 0.62f}, 0.3f);
-    return Rgba{0.42f, 0.46f, 0.6f, 0.8f * std::pow(1 - SmoothStep(-0.3f, 0.36f, d), 1.5f)};
+    const float d = RoundedBox(p, {0, 0}, {0.88f, 0.88f}, 0.12f);
+    const float inside = SmoothStep(-0.14f, 0.0f, d), outside = 1 - SmoothStep(0.0f, 0.11f, d);
+    return Rgba{1, 1, 1, 0.8f * inside * outside};
   });
   return canvas.ToSprite("Shadow");
 }

@@ -11,7 +11,7 @@ class IconPainter {
   static SpritePtr BoardBackground();  // the plate under the board
   static SpritePtr Panel();            // a white rounded panel, tinted by the screen that uses it
   static SpritePtr White();
-  static SpritePtr Shadow();           // a soft halo that reads as shadow by day and glow by night
+  static SpritePtr Shadow();           // a soft white halo, tinted and set around the board by the scene
   static SpritePtr MagicHat();
   static SpritePtr MagicWand();
   static SpritePtr Bomb();             // dark in the middle, where the game writes the count
