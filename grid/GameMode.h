@@ -1,0 +1,15 @@
+// The grid game's mode; any value but Bomb and Hard plays as Classic.
+#pragma once
+
+#include <cstdint>
+
+namespace gridfall {
+
+enum class GameMode : std::int32_t { None = 0, Classic = 1, Bomb = 2, Hard = 3 };
+
+// Per-mode choices treat None (and anything unknown) as Classic.
+inline GameMode EffectiveMode(GameMode mode) {
+  return mode == GameMode::Bomb || mode == GameMode::Hard ? mode : GameMode::Classic;
+}
+
+}  // namespace gridfall
