@@ -1,0 +1,46 @@
+// The tray: three slots of pieces, refilled by the mode's rule, with the rescue piece that keeps a
+// fresh Classic or Bomb tray playable.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/ObjectHandle.h"
+#include "platform/Prefab.h"
+#include "records/BlockData.h"
+
+namespace gridfall {
+
+class Block;
+
+class BlockList : public Component {
+ public:
+  int numRandomBlocks = 3;
+  std::vector<Ref<Block>> listBlocks;  // in slot order
+  float maxHeight = 0;                 // six cells
+  float scale = 1;                     // of a piece resting in the tray
+  float blockListHeight = 0;           // the tray's height, set by the controller
+  Prefab blockPrefab;
+  std::array<ObjectHandle, 3> listBlockBgr;  // slot backgrounds, each with a rectangle
+
+  // Refills the tray: from the saved pieces of a resumed game, or by drawing what the mode needs.
+  void RandomBlocks(const std::vector<BlockData>* listBlockData);
+  // A placed piece leaves the tray, which refills as the mode demands.
+  void RemoveBlock(Block& block);
+  // The magic hat: the piece becomes a single cell in the same slot.
+  void ReplaceBlockWithSmallBlock(Block& block);
+  void Reset();
+  void UpdateSkin();
+
+ protected:
+  void Start() override;
+
+ private:
+  Block& CreatePiece();
+  void DrawRescuePiece(Block& piece);
+  void LayOut();
+  int IndexOf(const Block& block) const;
+};
+
+}  // namespace gridfall

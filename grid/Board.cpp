@@ -1,0 +1,328 @@
+// The board: building it, the fit tests and the highlight, placement, line clearing and the bombs.
+#include "grid/Board.h"
+
+#include <cmath>
+#include <string>
+
+#include "grid/Block.h"
+#include "grid/BlockList.h"
+#include "grid/BlockRandomData.h"
+#include "grid/GameController.h"
+#include "grid/LayoutRules.h"
+#include "grid/LineRules.h"
+#include "grid/ScoreRules.h"
+#include "grid/Tile.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/ParticleEffect.h"
+#include "platform/Random.h"
+#include "platform/Rectangle.h"
+#include "platform/SoundSource.h"
+#include "platform/SpriteRenderer.h"
+#include "presentation/AudioManager.h"
+#include "presentation/Utilities.h"
+#include "records/GameData.h"
+
+namespace gridfall {
+
+namespace {
+
+float RectangleWidth(const GameObject& object) {
+  const Rectangle* rectangle = object.rectangle();
+  return rectangle ? rectangle->width() : 1.0f;
+}
+
+}  // namespace
+
+void Board::Start() {
+  colorTileHighlighted = Utilities::getColorFromRGBA(255, 255, 255, 150);
+  colorTileNormal = Color::White();
+  auto addSource = [this] {
+    auto& source = gameObject().AddComponent<SoundSource>();
+    source.playOnAwake = false;
+    return Ref<SoundSource>(gameObject().handle(), &source);
+  };
+  audioSourceFill1 = addSource();
+  audioSourceFill2 = addSource();
+  // The glow around the board breathes for as long as the board exists.
+  for (const Ref<SpriteRenderer>& shadow : {spriteRenderShadow1, spriteRenderShadow2})
+    if (shadow)
+      engine().animations().Animate(shadow->gameObject(),
+                                    Animation::FadeTo(150 / 255.0f).Time(1.0f).Loop(LoopType::PingPong));
+}
+
+GameObject& Board::CreateCell(const std::string& name, Vec3 position, float scale, const std::string& layer) {
+  GameObject& cell = engine().Instantiate(tilePrefab, &gameObject());
+  cell.setName(name);
+  cell.setPosition(position);
+  cell.setLocalEulerAngles({});
+  cell.setLocalScale({scale, scale, scale});
+  if (auto* sprite = cell.GetComponent<SpriteRenderer>()) sprite->sortingLayer = layer;
+  return cell;
+}
+
+void Board::InitBoard(float expectedBoardHeight, const GameProgressGrid::Cells* initMatrix) {
+  matrix = {};
+  matrixFill = {};
+  highlightedTiles.clear();
+
+  const float viewWidth = Utilities::OrthographicBounds().size.x;
+  const float boardSize = LayoutRules::BoardSize(expectedBoardHeight, viewWidth);
+  if (GameObject* background = boardBgrRT.get()) {
+    const float k = boardSize / RectangleWidth(*background);
+    background->setLocalScale({k, k, k});
+  }
+
+  GameObject* first = sampleTile1.get();
+  GameObject* second = sampleTile2.get();
+  if (!first || !second) return;  // a scene without template cells has no board to build
+  first->SetParent(&gameObject(), true);
+  second->SetParent(&gameObject(), true);
+  const float cellScale = first->localScale().x;
+  tileWidth = tileHeight = RectangleWidth(*first) * cellScale;
+  padding = std::fabs(std::fabs(first->position().x - second->position().x) - tileWidth);
+
+  float y = first->position().y;
+  for (int r = 0; r < matrixHeight; ++r) {
+    float x = first->position().x;
+    for (int c = 0; c < matrixWidth; ++c) {
+      const std::string at = std::to_string(c) + " - " + std::to_string(r);
+      GameObject& cell = CreateCell("Tile Bgr " + at, {x, y, 0}, cellScale, "Board");
+      if (auto* sprite = cell.GetComponent<SpriteRenderer>()) {
+        sprite->sortingOrder = 2;
+        sprite->sprite = spriteTileBgr;
+      }
+      matrix[c][r] = cell.handle();
+      if (initMatrix && (*initMatrix)[c][r]) {
+        const TileData& record = *(*initMatrix)[c][r];
+        GameObject& filled = CreateCell("Tile Fill " + at, {x, y, 0}, cellScale, "BoardFill");
+        if (auto* tile = filled.GetComponent<Tile>()) {
+          tile->ShowColour(record.shapeColorName);
+          // Only Bomb mode brings its bombs back; the other modes ignore saved counts.
+          if (gameMode == GameMode::Bomb) tile->SetHaveBomb(record.bombCount, false);
+          matrixFill[c][r] = filled.GetRef<Tile>();
+        }
+      }
+      x += tileWidth + padding;
+    }
+    y -= tileHeight + padding;
+  }
+  engine().Destroy(*first);
+  engine().Destroy(*second);
+}
+
+void Board::Reset() {
+  for (auto& column : matrixFill)
+    for (Ref<Tile>& cell : column) {
+      if (cell) engine().Destroy(cell->gameObject());
+      cell.reset();
+    }
+  highlightedTiles.clear();
+  BlockRandomData::RandomShapeColors();
+  bombGenerateCount = 0;
+}
+
+void Board::UpdateSkin() {
+  for (auto& column : matrixFill)
+    for (Ref<Tile>& cell : column)
+      if (cell) cell->UpdateSkin();
+}
+
+FitRules::Occupancy Board::Occupancy() const {
+  FitRules::Occupancy filled{};
+  for (int c = 0; c < matrixWidth; ++c)
+    for (int r = 0; r < matrixHeight; ++r) filled[c][r] = static_cast<bool>(matrixFill[c][r]);
+  return filled;
+}
+
+bool Board::CheckTileIsEmpty(int i, int j) const { return FitRules::OnBoard(i, j) && !matrixFill[i][j]; }
+
+void Board::SetTileSelected(Tile& tile, int i, int j) {
+  if (!FitRules::OnBoard(i, j)) return;
+  matrixFill[i][j] = Ref<Tile>(tile.gameObject().handle(), &tile);
+  GameObject& cell = tile.gameObject();
+  cell.SetParent(&gameObject(), true);
+  if (auto* sprite = cell.GetComponent<SpriteRenderer>()) sprite->sortingLayer = "BoardFill";
+  if (GameObject* background = matrix[i][j].get()) cell.setPosition(background->position());
+}
+
+CellIndex Board::GetTopLeftIndexOfBlock(const Block& block) const {
+  const GameObject* firstCell = matrix[0][0].get();
+  if (!firstCell) return {-1, -1};
+  const Vec3 origin = firstCell->position();
+  return FitRules::TopLeftIndex(block.getTopLeftTileRect().center(), {origin.x, origin.y}, tileWidth + padding,
+                                tileHeight + padding);
+}
+
+bool Board::CheckBlockCanFillInBoardWithIndex(const Block* block, CellIndex topLeftIndex) const {
+  return block && FitRules::FitsAt(Occupancy(), block->CellMask(), topLeftIndex);
+}
+
+bool Board::CheckMatrixCanFillInBoardWithIndex(const ShapeMatrix* shape, CellIndex topLeftIndex) const {
+  return shape && FitRules::FitsAt(Occupancy(), *shape, topLeftIndex);
+}
+
+bool Board::CheckBlockCanFillInBoard(const Block* block) const {
+  return block && CheckBlockCanFillInBoardWithIndex(block, GetTopLeftIndexOfBlock(*block));
+}
+
+bool Board::CheckMatrixCanFillInBoard(const ShapeMatrix& shape) const {
+  return FitRules::FirstFit(Occupancy(), shape).has_value();
+}
+
+bool Board::CheckBlockIsValid(const Block* block, bool highlight) {
+  const bool ok = CheckBlockCanFillInBoard(block);
+  if (highlight) {
+    ClearHighlightedTiles();
+    if (ok) HighlightForSelectedBlock(*block);
+  }
+  return ok;
+}
+
+void Board::HighlightForSelectedBlock(const Block& block) {
+  const CellIndex at = GetTopLeftIndexOfBlock(block);
+  highlightedTiles.clear();
+  for (int x = 0; x < block.width(); ++x)
+    for (int y = 0; y < block.height(); ++y) {
+      const int c = at.column + x, r = at.row + y;
+      if (!block.matrix[x][y] || !FitRules::OnBoard(c, r)) continue;
+      GameObject* background = matrix[c][r].get();
+      if (!background) continue;
+      if (auto* sprite = background->GetComponent<SpriteRenderer>()) sprite->color = colorTileHighlighted;
+      highlightedTiles.push_back(matrix[c][r]);
+    }
+}
+
+void Board::ClearHighlightedTiles() {
+  for (const ObjectHandle& handle : highlightedTiles)
+    if (GameObject* background = handle.get())
+      if (auto* sprite = background->GetComponent<SpriteRenderer>()) sprite->color = colorTileNormal;
+  highlightedTiles.clear();
+}
+
+int Board::SetSelectedBlock(Block& block) {
+  if (!CheckBlockCanFillInBoard(&block)) return 0;
+  ClearHighlightedTiles();
+  const int cells = block.getPointScrored();
+  const CellIndex at = GetTopLeftIndexOfBlock(block);
+  for (int x = 0; x < block.width(); ++x)
+    for (int y = 0; y < block.height(); ++y)
+      if (GameObject* cell = block.matrix[x][y].get())
+        if (auto* tile = cell->GetComponent<Tile>()) SetTileSelected(*tile, at.column + x, at.row + y);
+
+  // Cleared cells leave the board before the countdown, so a bomb on a completed line is defused
+  // rather than counted down, and a new bomb lands on a cell that stays.
+  const int bonus = CheckFillRowsAndColumns(block);
+  engine().notifications().Post(Tile::kCountdownNotification, this);
+  if (gameMode == GameMode::Bomb) StepBombCounter();
+  return cells + bonus;
+}
+
+Ref<Block> Board::CheckGameOver() const {
+  GameController* controller = GameController::sharedGameController;
+  if (!controller || !controller->blockList) return {};
+  const auto& pieces = controller->blockList->listBlocks;
+  std::vector<ShapeMatrix> masks;
+  masks.reserve(pieces.size());
+  for (const Ref<Block>& piece : pieces) masks.push_back(piece ? piece->CellMask() : ShapeMatrix());
+  std::vector<const ShapeMatrix*> tray;
+  for (std::size_t i = 0; i < pieces.size(); ++i) tray.push_back(pieces[i] ? &masks[i] : nullptr);
+  const auto slot = FitRules::FirstFittingPiece(Occupancy(), tray);
+  return slot ? pieces[*slot] : Ref<Block>();
+}
+
+int Board::CheckFillRowsAndColumns(const Block& block) {
+  const CellIndex at = GetTopLeftIndexOfBlock(block);
+  const LineRules::FullLines lines = LineRules::FindFullLines(Occupancy(), at, block.width(), block.height());
+  int bombSum = 0;
+  // Column cells stay on the board until the rows are done, so a crossing cell is cleared twice.
+  for (int c : lines.columns)
+    for (int r = 0; r < matrixHeight; ++r) ClearTile(c, r, std::abs(r - at.row), matrixHeight, bombSum);
+  for (int r : lines.rows)
+    for (int c = 0; c < matrixWidth; ++c) {
+      ClearTile(c, r, std::abs(c - at.column), matrixWidth, bombSum);
+      matrixFill[c][r].reset();
+    }
+  for (int c : lines.columns)
+    for (int r = 0; r < matrixHeight; ++r) matrixFill[c][r].reset();
+  PlayFillLineSoundWithNumLines(lines.count());
+  return ScoreRules::PlacementScore(0, lines.count(), bombSum);
+}
+
+void Board::ClearTile(int i, int j, int distance, int lineLength, int& bombSum) {
+  Tile* tile = matrixFill[i][j].get();
+  if (!tile) return;
+  GameObject& cell = tile->gameObject();
+  bombSum += tile->bombCount;
+  tile->SetRemoved();
+  const ClearedTile param{i, j, cell.handle()};
+  engine().animations().Animate(cell, Animation::ScaleTo({0, 0, 0})
+                                          .Time(LineRules::ShrinkDuration(lineLength))
+                                          .Delay(LineRules::ShrinkDelay(distance, lineLength))
+                                          .WithEase(Ease::InOutBounce)
+                                          .OnComplete("TileScaleToComplete", gameObject().handle(),
+                                                      [this, param] { TileScaleToComplete(param); }));
+  if (!particleExplosionPrefab) return;
+  GameObject& burst = engine().Instantiate(particleExplosionPrefab, &gameObject());
+  burst.setPosition(cell.position());
+  burst.setLocalScale(cell.localScale());
+  if (auto* effect = burst.GetComponent<ParticleEffect>()) {
+    effect->startDelay = LineRules::BurstDelay(distance, lineLength);
+    effect->Play();
+    engine().Destroy(burst, std::fmax(effect->startDelay, 0.0f) + effect->duration + 0.1f);
+  }
+}
+
+void Board::TileScaleToComplete(const ClearedTile& param) {
+  // A crossing cell completes twice; the second completion finds it gone.
+  if (GameObject* cell = param.Tile.get()) engine().Destroy(*cell);
+}
+
+void Board::PlayFillLineSoundWithNumLines(int numLines) {
+  if (numLines == 0 || GameData::getSharedGamedata().isSoundOff) return;
+  AudioManager* sounds = AudioManager::Instance();
+  if (!sounds) return;
+  const auto& first = numLines == 1 ? sounds->collapseLevel1_1 : numLines == 2 ? sounds->collapseLevel2_1
+                                                                                : sounds->collapseLevel3_1;
+  const auto& second = numLines == 1 ? sounds->collapseLevel1_2 : numLines == 2 ? sounds->collapseLevel2_2
+                                                                                 : sounds->collapseLevel3_2;
+  const int a = Random::Shared().Range(0, static_cast<int>(first.size()));
+  const int b = Random::Shared().Range(0, static_cast<int>(second.size()));
+  if (audioSourceFill1 && !first.empty()) audioSourceFill1->PlayOneShot(first[a]);
+  if (audioSourceFill2 && !second.empty()) audioSourceFill2->PlayOneShot(second[b]);
+}
+
+void Board::StepBombCounter() {
+  bombGenerateCount += 1;
+  if (bombGenerateCount < 5) return;
+  bombGenerateCount = 0;
+  // With no filled cell free of a bomb there is nothing to arm this time.
+  if (Ref<Tile> tile = RandomOneFilledTile()) tile->SetHaveBomb();
+}
+
+Ref<Tile> Board::RandomOneFilledTile() {
+  bool anyCandidate = false;
+  for (const auto& column : matrixFill)
+    for (const Ref<Tile>& cell : column) anyCandidate = anyCandidate || (cell && !cell->isHaveBomb);
+  if (!anyCandidate) return {};
+  for (;;) {
+    const int c = Random::Shared().Range(0, matrixWidth);
+    const int r = Random::Shared().Range(0, matrixHeight);
+    if (matrixFill[c][r] && !matrixFill[c][r]->isHaveBomb) return matrixFill[c][r];
+  }
+}
+
+void Board::Explose() {
+  AudioManager::PlaySound(AudioManager::Instance() ? AudioManager::Instance()->bombExploded : nullptr);
+  engine().animations().Animate(gameObject(),
+                                Animation::Shake({1, 1, 0}).Time(1.5f).OnComplete(
+                                    "GameOverByBombExplode", gameObject().handle(), [this] { GameOverByBombExplode(); }));
+}
+
+void Board::GameOverByBombExplode() {
+  // A restart during the shake has already begun a new game, which the old bomb must not end.
+  GameController* controller = GameController::sharedGameController;
+  if (controller && controller->gameState == GameState::GameOver) controller->GameOver(true);
+}
+
+}  // namespace gridfall

@@ -1,0 +1,210 @@
+// The grid game's turn flow: the start step and layout, the turn after a placement, game over,
+// restart, pause and the skin switch. The hand and the hint are in GameControllerHand.cpp.
+#include "grid/GameController.h"
+
+#include <string>
+
+#include "grid/Block.h"
+#include "grid/BlockList.h"
+#include "grid/BlockRandomData.h"
+#include "grid/Board.h"
+#include "grid/GameOverScreen.h"
+#include "grid/GridSnapshot.h"
+#include "grid/LayoutRules.h"
+#include "grid/ScoreRules.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Rectangle.h"
+#include "platform/TextLabel.h"
+#include "presentation/AudioManager.h"
+#include "presentation/ThemeModeController.h"
+#include "records/GameData.h"
+#include "records/ProgressData.h"
+#include "records/SaveLoadProgress.h"
+
+namespace gridfall {
+
+namespace {
+
+std::int32_t& BestScoreOf(GameData& data, GameMode mode) {
+  switch (EffectiveMode(mode)) {
+    case GameMode::Bomb: return data.bestScoredBomb;
+    case GameMode::Hard: return data.bestScoredHard;
+    default: return data.bestScored;
+  }
+}
+
+std::shared_ptr<GameProgressGrid>& SavedGameOf(ProgressData& progress, GameMode mode) {
+  switch (EffectiveMode(mode)) {
+    case GameMode::Bomb: return progress.progressBomb;
+    case GameMode::Hard: return progress.progressHard;
+    default: return progress.progressClassic;
+  }
+}
+
+// A saved tray is used only when it holds one to three real pieces; anything else draws afresh.
+bool UsableTray(const std::vector<BlockData>& pieces) {
+  if (pieces.empty() || pieces.size() > GameProgressGrid::maxTrayPieces) return false;
+  for (const BlockData& piece : pieces)
+    if (!piece.matrix || piece.matrix->Width() < 1 || piece.matrix->Height() < 1) return false;
+  return true;
+}
+
+void SetText(const Ref<TextLabel>& label, const std::string& text) {
+  if (label) label->text = text;
+}
+
+}  // namespace
+
+std::shared_ptr<GameProgressGrid> GameController::GetGameProgress() {
+  return SavedGameOf(ProgressData::getSharedProgressData(), gameMode);
+}
+
+void GameController::SaveGameProgress(std::shared_ptr<GameProgressGrid> savedProgress) {
+  SavedGameOf(ProgressData::getSharedProgressData(), gameMode) = std::move(savedProgress);
+  SaveLoadProgress::SaveGame();
+}
+
+void GameController::Start() {
+  const std::shared_ptr<GameProgressGrid> saved = GetGameProgress();
+  BlockRandomData::RandomShapeColors();
+  gameData = &GameData::getSharedGamedata();
+  gameState = GameState::Playing;
+  sharedGameController = this;
+  UpdateBestScoreText();
+  UpdateNumMagicHatText();
+
+  float expectedBoardHeight = 0;
+  LayOut(expectedBoardHeight);
+  if (!board || !blockList) return;
+  if (saved) {
+    board->InitBoard(expectedBoardHeight, &saved->matrix);
+    board->bombGenerateCount = saved->bombGenerateCount;
+    blockList->RandomBlocks(UsableTray(saved->blockList) ? &saved->blockList : nullptr);
+    pointsScored = saved->pointsScored;
+    UpdatePointsScoredText();
+  } else {
+    board->InitBoard(expectedBoardHeight, nullptr);
+    blockList->RandomBlocks(nullptr);
+  }
+}
+
+void GameController::LayOut(float& expectedBoardHeight) {
+  cameraBounds = Utilities::OrthographicBounds();
+  const float bannerPanel = panelBanner ? panelBanner->height() : 0;
+  const float topPanel = panelMainMenu ? panelMainMenu->height() : 0;
+  const LayoutRules::GridLayout layout =
+      LayoutRules::ComputeGridLayout({cameraBounds.size.x, cameraBounds.size.y}, bannerPanel, topPanel);
+  if (canvasMain) {
+    canvasMain->offsetMax = layout.canvasHalfSize;
+    canvasMain->offsetMin = layout.canvasHalfSize * -1;
+  }
+  bannerHeight = layout.bannerHeight;
+  if (blockList) {
+    blockList->blockListHeight = layout.bannerHeight;
+    GameObject& tray = blockList->gameObject();
+    const Vec3 at = tray.position();
+    tray.setPosition({at.x, layout.trayY, at.z});
+  }
+  if (GameObject* hat = magicHat.get())
+    if (const GameObject* marker = magicHatPos.get()) hat->setPosition(marker->position());
+  if (textNumMagicHat)
+    if (const GameObject* marker = hatPosition.get()) textNumMagicHat->gameObject().setPosition(marker->position());
+  expectedBoardHeight = layout.expectedBoardHeight;
+  if (board) {
+    board->gameMode = gameMode;
+    GameObject& object = board->gameObject();
+    const Vec3 at = object.position();
+    object.setPosition({at.x, layout.boardY, at.z});
+  }
+}
+
+void GameController::UpdateBestScoreText() {
+  SetText(textBestScore, std::to_string(BestScoreOf(GameData::getSharedGamedata(), gameMode)));
+}
+
+void GameController::UpdateNumMagicHatText() {
+  SetText(textNumMagicHat, std::to_string(GameData::getSharedGamedata().numMagicHat));
+}
+
+void GameController::UpdatePointsScoredText() { SetText(textPointsScored, std::to_string(pointsScored)); }
+
+void GameController::CompleteTurn(Block& piece, int points) {
+  AudioManager::PlaySound(AudioManager::Instance() ? AudioManager::Instance()->drop : nullptr);
+  lastPointsScored = pointsScored;
+  pointsScored += points;
+  // The hat itself is added when its award animation lands on the hat.
+  if (const auto thousands = ScoreRules::HatAward(pointsScored, currentNumHatAdded)) {
+    currentNumHatAdded = *thousands;
+    RunAnimationAddMagicHat();
+  }
+  if (textPointsScored)
+    Utilities::CoroutineIncreasePoint(gameObject(), *textPointsScored.get(), 0.5f, lastPointsScored, pointsScored);
+
+  if (textPointsAdd) {
+    GameObject& label = textPointsAdd->gameObject();
+    textPointsAdd->text = "+" + std::to_string(points);
+    label.SetActive(true);
+    label.setPosition(piece.gameObject().position());
+    Animations& animations = engine().animations();
+    animations.Animate(label, Animation::MoveBy({0, 1, 0}).Time(1.0f));
+    // When it starts, the fall ends the rise where it stands.
+    animations.Animate(label, Animation::MoveBy({0, -1, 0}).Delay(0.3f).Time(0.4f).WithEase(Ease::OutBack).OnComplete(
+                                  "HideTextPoint", gameObject().handle(), [this] { HideTextPoint(); }));
+  }
+  blockList->RemoveBlock(piece);
+  SaveGameProgress(std::make_shared<GameProgressGrid>(GridSnapshot::GetGameProgress(*this)));
+}
+
+void GameController::HideTextPoint() {
+  if (textPointsAdd) textPointsAdd->gameObject().SetActive(false);
+}
+
+void GameController::CheckGameOVer() {
+  if (board) blockHint = board->CheckGameOver();
+}
+
+void GameController::GameOver(bool bombExploded) {
+  SaveGameProgress(nullptr);
+  // The record file keeps the old best until the app is paused or quits.
+  std::int32_t& best = BestScoreOf(GameData::getSharedGamedata(), gameMode);
+  if (pointsScored > best) best = pointsScored;
+  gameState = GameState::GameOver;
+  GameObject* screen = engine().Instantiate("Prefab/CanvasGameOver");
+  canvasGameOver = screen ? screen->handle() : ObjectHandle();
+  if (screen && EffectiveMode(gameMode) == GameMode::Bomb && bombExploded)
+    if (auto* flags = screen->GetComponentInChildren<GameOverScreen>(true)) flags->isBombExplode = true;
+}
+
+void GameController::RestartGame() {
+  SaveGameProgress(nullptr);
+  currentNumHatAdded = 0;
+  pointsScored = 0;
+  UpdateNumMagicHatText();
+  UpdatePointsScoredText();
+  UpdateBestScoreText();
+  if (board) board->Reset();
+  if (blockList) blockList->Reset();
+  gameState = GameState::Playing;
+}
+
+void GameController::PauseGame() {
+  gameState = GameState::Pause;
+  engine().Instantiate("Prefab/CanvasPause");
+}
+
+void GameController::ChangeToNextSkin() {
+  ThemeModeController::ToNextSkin();
+  UpdateSkin();
+}
+
+void GameController::UpdateSkin() {
+  if (board) board->UpdateSkin();
+  if (blockList) blockList->UpdateSkin();
+}
+
+void GameController::OnDestroy() {
+  if (sharedGameController == this) sharedGameController = nullptr;
+}
+
+}  // namespace gridfall

@@ -1,0 +1,122 @@
+// The grid game's controller: lays the scene out, starts or resumes a game, completes each turn,
+// keeps the score, and owns game over, restart, pause, the skin switch and the player's hand.
+#pragma once
+
+#include <memory>
+
+#include "grid/GameMode.h"
+#include "grid/GameState.h"
+#include "platform/Camera.h"
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/ObjectHandle.h"
+#include "presentation/Utilities.h"
+#include "records/GameProgressGrid.h"
+
+namespace gridfall {
+
+class Block;
+class BlockList;
+class Board;
+class BoxArea;
+class GameData;
+class ParticleEffect;
+class Rectangle;
+class TextLabel;
+struct Touch;
+
+class GameController : public Component {
+ public:
+  static constexpr float kHintDelay = 10.0f;
+
+  // Process-wide: the mode the next game plays, and the live controller (none without one).
+  inline static GameMode gameMode = GameMode::Classic;
+  inline static GameController* sharedGameController = nullptr;
+
+  // Scene references and the running game, in the order the game declares them.
+  GameData* gameData = nullptr;
+  GameState gameState = GameState::Playing;
+  Bounds cameraBounds;
+  float bannerHeight = 0;
+  Ref<Rectangle> canvasMain;
+  Ref<Rectangle> panelMainMenu;
+  Ref<Rectangle> panelBanner;
+  Ref<Board> board;
+  Ref<BlockList> blockList;
+  ObjectHandle magicHatPos;
+  ObjectHandle magicHat;
+  Ref<BoxArea> hatBounds;
+  ObjectHandle hatPosition;
+  ObjectHandle magicWandParent;
+  Ref<ParticleEffect> particleMagicHatApply;
+  ObjectHandle panelNumHatAdd;
+  Ref<TextLabel> textNumHatAdd;
+  Ref<TextLabel> textNumMagicHat;
+  Ref<TextLabel> textPointsAdd;
+  Ref<TextLabel> textPointsScored;
+  Ref<TextLabel> textBestScore;
+  ObjectHandle canvasGameOver;
+  int pointsScored = 0;
+  int lastPointsScored = 0;
+  int currentNumHatAdded = 0;
+
+  // The hand and the hint.
+  ObjectHandle gameObjectToDrag;
+  bool draggingMode = false;
+  Vec3 offset{};
+  Vec3 v3Target{};
+  Vec3 touchWorldPos{};
+  Vec3 dragObjectOriginal{};
+  Vec3 localScaleOriginal{};
+  Vec3 localPosOriginal{};
+  Vec3 deltaVector{0, 1, 0};
+  Vec3 dragToPoint{};
+  float hintTime = 0;
+  Ref<Block> blockHint;
+  Vec3 blockHintScale{};
+  bool isShowHint = false;
+  PickResult hit;
+
+  // The saved game of the current mode, or none; storing none discards it. Both write the file.
+  static std::shared_ptr<GameProgressGrid> GetGameProgress();
+  static void SaveGameProgress(std::shared_ptr<GameProgressGrid> savedProgress);
+
+  void UpdateBestScoreText();
+  void UpdateNumMagicHatText();
+  void UpdatePointsScoredText();
+  void GameOver(bool bombExploded);
+  void RestartGame();
+  void PauseGame();
+  void ChangeToNextSkin();
+  void UpdateSkin();
+  // The rest of a turn once the board has taken the piece for `points` points.
+  void CompleteTurn(Block& piece, int points);
+  void CheckGameOVer();
+
+  // Completions of the "+N" label and of the hat award.
+  void HideTextPoint();
+  void RunAnimationAddMagicHat();
+  void DidRunAnimationAddMagicHat();
+
+ protected:
+  void Start() override;
+  void Update() override;
+  void OnApplicationPause(bool paused) override;
+  void OnDestroy() override;
+
+ private:
+  void LayOut(float& expectedBoardHeight);
+  void UpdateHint(float deltaTime);
+  void TouchBegan(const Touch& touch);
+  void TouchMoved(const Touch& touch);
+  void TouchEnded();
+  void DropPiece(Block& piece);
+  void UseMagicHat(Block& piece);
+  void SendBack(Block& piece, float seconds);
+  void TiltWand(float degrees);
+  bool OverHat(const GameObject& piece) const;
+  void GameOverCheckAfterTouch();
+  Vec3 TouchPoint(const Touch& touch) const;
+};
+
+}  // namespace gridfall

@@ -1,0 +1,110 @@
+// Builds the grid game's templates: cells, pieces, the clear burst and the bomb with its warning.
+#include "scenes/GridPrefabs.h"
+
+#include <algorithm>
+
+#include "art/ArtPaths.h"
+#include "grid/Block.h"
+#include "grid/Bomb.h"
+#include "grid/BombWarning.h"
+#include "grid/Tile.h"
+#include "platform/Animator.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/ParticleEffect.h"
+#include "platform/Rectangle.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/TextLabel.h"
+#include "platform/TouchArea.h"
+
+namespace gridfall {
+
+namespace {
+
+constexpr float kExplosionSeconds = 0.6f;
+
+SpriteRenderer& AddSprite(GameObject& object, Engine& engine, const char* path, const char* layer, int order) {
+  auto& sprite = object.AddComponent<SpriteRenderer>();
+  sprite.sprite = engine.resources().LoadSprite(path);
+  sprite.sortingLayer = layer;
+  sprite.sortingOrder = order;
+  return sprite;
+}
+
+// The warning ring swells and fades as the bomb goes off, then hands over to the board.
+Animator::Clip ExplosionClip(ObjectHandle warning) {
+  Animator::Clip clip;
+  clip.duration = kExplosionSeconds;
+  clip.apply = [](GameObject& object, float t) {
+    const float size = 1 + 1.5f * t;
+    object.setLocalScale({size, size, size});
+    if (auto* sprite = object.GetComponent<SpriteRenderer>()) sprite->color.a = std::max(0.0f, 1 - t);
+  };
+  clip.onEnd = [warning] {
+    if (GameObject* object = warning.get())
+      if (auto* component = object->GetComponent<BombWarning>()) component->didExploded();
+  };
+  return clip;
+}
+
+GameObject& BuildBomb(Engine& engine, GameObject* parent) {
+  GameObject& bomb = engine.CreateObject("Bomb", parent);
+  // It stands edge-on until it turns in; a restored bomb is turned to face the player at once.
+  bomb.setLocalEulerAngles({0, 90, 0});
+  AddSprite(bomb, engine, art::kBomb, "BoardFill", 20);
+  auto& component = bomb.AddComponent<Bomb>();
+
+  GameObject& count = engine.CreateObject("BombCount", &bomb);
+  count.setLocalPosition({0, -0.08f, 0});
+  count.AddComponent<Rectangle>().setSize(1, 0.5f);
+  auto& label = count.AddComponent<TextLabel>();
+  label.fontSize = 0.42f;
+  label.sortingLayer = "BoardFill";
+  label.sortingOrder = 22;
+  component.textBombCount = count.GetRef<TextLabel>();
+
+  GameObject& warning = engine.CreateObject("BombWarning", &bomb);
+  warning.SetActive(false);
+  AddSprite(warning, engine, art::kBombWarning, "BoardFill", 21);
+  warning.AddComponent<BombWarning>();
+  warning.AddComponent<Animator>().Bind("isExploded", ExplosionClip(warning.handle()));
+  return bomb;
+}
+
+}  // namespace
+
+Prefab GridPrefabs::TilePrefab() {
+  return [](Engine& engine, GameObject* parent) -> GameObject& {
+    GameObject& cell = engine.CreateObject("Tile", parent);
+    auto& sprite = cell.AddComponent<SpriteRenderer>();
+    sprite.sortingLayer = "Block";
+    cell.AddComponent<Tile>();
+    return cell;
+  };
+}
+
+Prefab GridPrefabs::BlockPrefab() {
+  return [](Engine& engine, GameObject* parent) -> GameObject& {
+    GameObject& piece = engine.CreateObject("Block", parent);
+    piece.AddComponent<Block>().tilePrefab = TilePrefab();
+    piece.AddComponent<TouchArea>();
+    return piece;
+  };
+}
+
+Prefab GridPrefabs::ParticleExplosionPrefab() {
+  return [](Engine& engine, GameObject* parent) -> GameObject& {
+    GameObject& burst = engine.CreateObject("ParticleExplosion", parent);
+    auto& effect = burst.AddComponent<ParticleEffect>();
+    effect.duration = 0.45f;
+    effect.count = 8;
+    effect.speed = 4.0f;
+    effect.particleSize = 0.3f;
+    effect.color = {1, 1, 1, 0.85f};
+    return burst;
+  };
+}
+
+void GridPrefabs::RegisterBomb(Engine& engine) { engine.resources().AddPrefab("Bomb", BuildBomb); }
+
+}  // namespace gridfall

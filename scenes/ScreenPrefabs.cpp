@@ -1,0 +1,114 @@
+// Builds the pause and game-over screens: a dimmed view, a card with the title and the score, and buttons.
+#include "scenes/ScreenPrefabs.h"
+
+#include <functional>
+#include <string>
+
+#include "art/ArtPaths.h"
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/Rectangle.h"
+#include "platform/TextLabel.h"
+#include "presentation/Utilities.h"
+#include "presentation/screens/CanvasGameOver.h"
+#include "presentation/screens/CanvasPause.h"
+
+namespace gridfall {
+
+namespace {
+
+constexpr const char* kLayer = "Overlay";
+constexpr Color kCard{0.16f, 0.17f, 0.24f, 0.97f};
+constexpr Color kPrimary{1.0f, 0.62f, 0.2f, 1};
+constexpr Color kSecondary{0.32f, 0.55f, 0.95f, 1};
+
+GameObject& Panel(Engine& engine, GameObject& parent, const std::string& name, Vec2 at, Vec2 size,
+                  const char* sprite, Color color) {
+  GameObject& object = engine.CreateObject(name, &parent);
+  object.setLocalPosition({at.x, at.y, 0});
+  object.AddComponent<Rectangle>().setSize(size.x, size.y);
+  auto& image = object.AddComponent<Image>();
+  image.sprite = engine.resources().LoadSprite(sprite);
+  image.color = color;
+  image.sortingLayer = kLayer;
+  return object;
+}
+
+TextLabel& Label(Engine& engine, GameObject& parent, const std::string& name, Vec2 at, float fontSize,
+                 const std::string& text) {
+  GameObject& object = engine.CreateObject(name, &parent);
+  object.setLocalPosition({at.x, at.y, 0});
+  object.AddComponent<Rectangle>().setSize(520, fontSize * 1.3f);
+  auto& label = object.AddComponent<TextLabel>();
+  label.text = text;
+  label.fontSize = fontSize;
+  label.sortingLayer = kLayer;
+  label.sortingOrder = 2;
+  return label;
+}
+
+void AddButton(Engine& engine, GameObject& parent, const std::string& name, Vec2 at, Color color,
+               const std::string& text, std::function<void()> action) {
+  GameObject& button = Panel(engine, parent, name, at, {380, 110}, art::kPanel, color);
+  button.GetComponent<Image>()->sortingOrder = 1;
+  button.AddComponent<Button>().AddClickHandler(std::move(action));
+  Label(engine, button, name + " Text", {0, 0}, 56, text);
+}
+
+// The screen's root: a canvas over the whole camera view, dimming the game, and the card on it.
+GameObject& Screen(Engine& engine, GameObject* parent, const std::string& name, GameObject*& card) {
+  const Bounds view = Utilities::OrthographicBounds();
+  GameObject& root = engine.CreateObject(name, parent);
+  root.setPosition({view.center.x, view.center.y, 0});
+  root.setLocalScale({0.01f, 0.01f, 0.01f});
+  root.AddComponent<Rectangle>().setSize(view.size.x * 100, view.size.y * 100);
+  // The dim takes every press that misses the card's buttons, so nothing below can be clicked.
+  Panel(engine, root, "Dim", {0, 0}, {view.size.x * 100, view.size.y * 100}, art::kWhite, {0, 0, 0, 0.6f});
+  card = &Panel(engine, root, "Card", {0, 0}, {480, 640}, art::kPanel, kCard);
+  return root;
+}
+
+GameObject& BuildPause(Engine& engine, GameObject* parent) {
+  GameObject* card = nullptr;
+  GameObject& root = Screen(engine, parent, "CanvasPause", card);
+  auto& screen = root.AddComponent<CanvasPause>();
+  Label(engine, *card, "Title", {0, 210}, 90, "Paused");
+  screen.textScore = Label(engine, *card, "Score", {0, 100}, 54, "").gameObject().GetRef<TextLabel>();
+  Ref<CanvasPause> self = root.GetRef<CanvasPause>();
+  AddButton(engine, *card, "ButtonResume", {0, -40}, kPrimary, "Resume", [self] {
+    if (self) self->HidePanelMain();
+  });
+  AddButton(engine, *card, "ButtonRestart", {0, -190}, kSecondary, "Restart", [self] {
+    if (self) self->RestartGame();
+  });
+  return root;
+}
+
+GameObject& BuildGameOver(Engine& engine, GameObject* parent) {
+  GameObject* card = nullptr;
+  GameObject& root = Screen(engine, parent, "CanvasGameOver", card);
+  auto& screen = root.AddComponent<CanvasGameOver>();
+  screen.textTitle = Label(engine, *card, "Title", {0, 200}, 80, "Game Over").gameObject().GetRef<TextLabel>();
+  Label(engine, *card, "ScoreCaption", {0, 90}, 44, "Score");
+  TextLabel& points = Label(engine, *card, "FinalPoints", {0, 10}, 110, "0");
+  points.gradient = true;
+  points.gradientTop = {1.0f, 0.86f, 0.4f, 1};
+  points.gradientBottom = {1.0f, 0.5f, 0.2f, 1};
+  screen.textFinalPoints = points.gameObject().GetRef<TextLabel>();
+  Ref<CanvasGameOver> self = root.GetRef<CanvasGameOver>();
+  AddButton(engine, *card, "ButtonRestart", {0, -190}, kPrimary, "Restart", [self] {
+    if (self) self->RestartGame();
+  });
+  return root;
+}
+
+}  // namespace
+
+void ScreenPrefabs::Register(Engine& engine) {
+  engine.resources().AddPrefab("Prefab/CanvasPause", BuildPause);
+  engine.resources().AddPrefab("Prefab/CanvasGameOver", BuildGameOver);
+}
+
+}  // namespace gridfall
