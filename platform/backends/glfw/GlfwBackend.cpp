@@ -113,6 +113,7 @@ float GlfwBackend::BeginFrame() {
 }
 
 void GlfwBackend::PollInput(Input& input, const std::function<void(AppEvent)>& onAppEvent) {
+  assert(ok() && "a backend whose window did not open cannot run frames");
   glfwPollEvents();
   UpdateLetterbox();
   for (const TouchEvent& event : mouse_.TakeEvents()) input.Queue(event);
@@ -170,6 +171,7 @@ void GlfwBackend::OnAttention(bool focused, bool iconified) {
 }
 
 void GlfwBackend::Draw(const DrawList& list) {
+  assert(ok() && "a backend whose window did not open cannot draw");
   UpdateLetterbox();
   renderer_->Render(list, letterbox_);
   if (requestedScreenshot_) {
@@ -188,17 +190,19 @@ void GlfwBackend::OpenAddress(const std::string& address) {
 
 void GlfwBackend::SetTargetFrameRate(int framesPerSecond) {
   targetFrameRate_ = framesPerSecond;  // 0 or less: no cap beyond the display's own pace
-  glfwSwapInterval(1);
+  if (ok()) glfwSwapInterval(1);
 }
 
 void GlfwBackend::Log(const std::string& line) { std::cout << line << std::endl; }
 
 bool GlfwBackend::SaveScreenshot(const std::string& path) {
+  if (!ok()) return false;
   renderer_->RenderAgain();
   return WritePicture(path);
 }
 
 bool GlfwBackend::SaveScreenshot(const Engine& engine, const std::string& path) {
+  if (!ok()) return false;
   UpdateLetterbox();
   renderer_->Render(engine.CollectDrawList(), letterbox_);
   return WritePicture(path);
