@@ -1,6 +1,8 @@
 // Reads the grid controller, its board and tray, the player record and the recorded sounds into JSON.
 #include "app/StateDump.h"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "grid/Block.h"
@@ -8,6 +10,7 @@
 #include "grid/Board.h"
 #include "grid/GameController.h"
 #include "grid/Tile.h"
+#include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/backends/headless/HeadlessBackend.h"
@@ -66,7 +69,7 @@ json Bombs(const Board& board) {
   return bombs;
 }
 
-json Piece(const Block& block) {
+json Piece(const Block& block, const Camera* camera) {
   json rows = json::array();
   const ShapeMatrix& shape = *block.renderMatrix;
   for (int y = 0; y < shape.Height(); ++y) {
@@ -74,10 +77,17 @@ json Piece(const Block& block) {
     for (int x = 0; x < shape.Width(); ++x) line += shape.At(x, y) > 0 ? '#' : '.';
     rows.push_back(line);
   }
-  return {{"color", block.shapeName}, {"rows", rows}};
+  json piece = {{"color", block.shapeName}, {"rows", rows}};
+  // Where the piece stands on the screen, so that a script can press on it.
+  if (camera) {
+    const Vec3 screen = camera->WorldToScreenPoint(block.gameObject().position());
+    piece["x"] = std::lround(screen.x);
+    piece["y"] = std::lround(screen.y);
+  }
+  return piece;
 }
 
-void AddGridGame(json& state, const GameController& controller) {
+void AddGridGame(json& state, const GameController& controller, const Camera* camera) {
   state["gameState"] = StateName(controller.gameState);
   state["pointsScored"] = controller.pointsScored;
   const Board* board = controller.board.get();
@@ -93,7 +103,7 @@ void AddGridGame(json& state, const GameController& controller) {
     for (const auto& piece : tray->listBlocks) {
       if (const Block* block = piece.get()) {
         if (controller.isShowHint && controller.blockHint.get() == block) hint = slot;
-        pieces.push_back(Piece(*block));
+        pieces.push_back(Piece(*block, camera));
         ++slot;
       }
     }
@@ -127,7 +137,7 @@ std::string StateDump::Json(Engine& engine, const RecordingAudioDevice* audio, s
   state["tray"] = json::array();
   state["bombs"] = json::array();
   state["hint"] = nullptr;
-  if (const GameController* controller = GameController::sharedGameController) AddGridGame(state, *controller);
+  if (const GameController* controller = GameController::sharedGameController) AddGridGame(state, *controller, engine.mainCamera());
   state["sounds"] = Sounds(audio, soundsReported);
   return state.dump();
 }

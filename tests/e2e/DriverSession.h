@@ -1,0 +1,32 @@
+// Plays the gridfall program interactively: commands go to its standard input, dumps come back at once.
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/e2e/DriverRun.h"
+
+namespace gridfall::testing {
+
+class DriverSession {
+ public:
+  DriverSession(const DataDirectory& data, unsigned seed);
+  ~DriverSession();  // closes the program's input and waits for it
+  DriverSession(const DriverSession&) = delete;
+  DriverSession& operator=(const DriverSession&) = delete;
+
+  void Send(const std::string& commands);
+  // Sends "dump" and reads the line it prints.
+  nlohmann::json Dump();
+  // Closes the input and returns the program's exit code.
+  int Finish();
+
+ private:
+  int pid_ = -1;
+  int toProgram_ = -1;
+  int fromProgram_ = -1;
+  std::string pending_;
+};
+
+}  // namespace gridfall::testing
