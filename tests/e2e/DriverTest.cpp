@@ -54,7 +54,9 @@ TEST(Driver, PlaysAScriptedGameAndDumpsIt) {
   for (std::size_t y = 0; y < rows.size(); ++y) {
     const std::string row = rows[y];
     for (std::size_t x = 0; x < row.size(); ++x) {
-      if (row[x] == '#') EXPECT_EQ(after["board"][y].get<std::string>()[x], colour);
+      if (row[x] == '#') {
+        EXPECT_EQ(after["board"][y].get<std::string>()[x], colour);
+      }
     }
   }
   EXPECT_EQ(after["tray"].size(), 2u);  // Classic refills only an empty tray
