@@ -91,10 +91,12 @@ TEST(Catalogue, DealsEachRunOfSevenShapesAPermutationOfTheColours) {
 TEST(Catalogue, SmallDrawIsTheSingleCellInShapeZerosColour) {
   GameController::gameMode = GameMode::Hard;
   BlockRandomData::RandomShapeColors();
-  int colour = -1;
-  const ShapeMatrixPtr drawn = BlockRandomData::getRandomShapeData2(true, colour);
-  EXPECT_EQ(drawn.get(), Hard()[0].get());
-  EXPECT_EQ(colour, BlockRandomData::getSharedInstance().randomShapeColors[0]);
+  for (int draw = 0; draw < 8; ++draw) {  // whatever quarter turn comes with it
+    int colour = -1;
+    const ShapeMatrixPtr drawn = BlockRandomData::getRandomShapeData2(true, colour);
+    EXPECT_EQ(*drawn, *Hard()[0]);
+    EXPECT_EQ(colour, BlockRandomData::getSharedInstance().randomShapeColors[0]);
+  }
   GameController::gameMode = GameMode::Classic;
 }
 
