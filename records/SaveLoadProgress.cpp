@@ -4,6 +4,7 @@
 #include "platform/PersistentFiles.h"
 #include "records/RecordStreamReader.h"
 #include "records/RecordStreamWriter.h"
+#include "records/SavedGameRules.h"
 
 namespace gridfall {
 
@@ -12,7 +13,9 @@ ProgressData SaveLoadProgress::LoadGame() {
   if (!PersistentFiles::Exists(path)) return ProgressData{};
   const auto bytes = PersistentFiles::ReadAll(path);
   if (!bytes) return ProgressData{};
-  return RecordStreamReader::ReadProgressData(*bytes).value_or(ProgressData{});
+  ProgressData record = RecordStreamReader::ReadProgressData(*bytes).value_or(ProgressData{});
+  SavedGameRules::DropUnplayable(record);
+  return record;
 }
 
 bool SaveLoadProgress::SaveGame() {

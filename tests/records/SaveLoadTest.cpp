@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <unistd.h>
 
 #include "platform/PersistentFiles.h"
@@ -110,6 +111,30 @@ TEST_F(SaveLoadTest, UnreadableFilesGiveFreshRecords) {
   }
   ASSERT_TRUE(SaveLoad::SaveGame());
   EXPECT_EQ(Get(SaveLoad::fileName), RecordStreamWriter::Write(GameData{}));
+}
+
+// A well-formed file whose values no game could show: only the saved game holding them is dropped.
+TEST_F(SaveLoadTest, ASavedGameWithImpossibleValuesIsDroppedAlone) {
+  const std::vector<std::function<void(GameProgressGrid&)>> damages{
+      [](GameProgressGrid& save) { save.matrix[3][4] = TileData{7, 0}; },
+      [](GameProgressGrid& save) { save.matrix[0][0] = TileData{-1, 0}; },
+      [](GameProgressGrid& save) { save.matrix[9][9] = TileData{2, 10}; },
+      [](GameProgressGrid& save) { save.blockList[1].blockColor = 99; },
+      [](GameProgressGrid& save) { save.blockList[0].matrix = std::make_shared<IntMatrix>(2, 2); },
+      [](GameProgressGrid& save) { save.bombGenerateCount = 5; },
+  };
+  for (std::size_t i = 0; i < damages.size(); ++i) {
+    ProgressData record = RecordSamples::AllModes();
+    auto bomb = std::make_shared<GameProgressGrid>(*record.progressBomb);
+    damages[i](*bomb);
+    record.progressBomb = bomb;
+    Put(SaveLoadProgress::fileName, RecordStreamWriter::Write(record));
+    const ProgressData loaded = SaveLoadProgress::LoadGame();
+    EXPECT_EQ(loaded.progressBomb, nullptr) << "damage " << i;
+    ASSERT_NE(loaded.progressClassic, nullptr) << "damage " << i;
+    EXPECT_EQ(*loaded.progressClassic, *record.progressClassic) << "damage " << i;
+    ASSERT_NE(loaded.progressTumble, nullptr) << "damage " << i;
+  }
 }
 
 TEST_F(SaveLoadTest, AFileThatCannotBeOpenedGivesFreshRecords) {
