@@ -56,7 +56,6 @@ int RunScript(Engine& engine, Backend& backend, const std::string& path) {
 }
 
 void RunWindowed(Engine& engine) {
-  DesktopKeys::Install(engine);
   engine.LoadSceneNow(0);
   while (!engine.quitRequested()) engine.RunFrame();
 }
@@ -73,7 +72,9 @@ int Main(const std::vector<std::string>& arguments) {
   std::filesystem::create_directories(dataDirectory, ignored);
   PersistentFiles::SetDirectory(dataDirectory);
   // Without --seed every run deals differently; the seed is the only outside randomness.
-  Random::Shared().Seed(options.seed.value_or(std::random_device{}()));
+  const std::uint64_t seed = options.seed.value_or(std::random_device{}());
+  Random::Shared().Seed(seed);
+  Random::Effects().Seed(seed ^ 0x9e3779b97f4a7c15ull);
 
   auto backend = MakeBackend(options, error);
   if (!backend) {
@@ -84,6 +85,7 @@ int Main(const std::vector<std::string>& arguments) {
   ArtLibrary::RegisterSprites(engine.resources());
   ArtLibrary::RegisterSounds(engine.resources());
   RegisterScenes(engine);
+  if (!options.headless) DesktopKeys::Install(engine);
   if (options.script) return RunScript(engine, *backend, *options.script);
   RunWindowed(engine);
   return 0;

@@ -211,7 +211,7 @@ void Animations::Apply(Running& running, GameObject& object, float progress) {
     case AnimationKind::Shake: {
       // Random offsets within the amount, shrinking to nothing, so the shake ends where it began.
       const float left = 1 - progress;
-      Random& random = Random::Shared();
+      Random& random = Random::Effects();
       Vec3 offset{};
       if (left > 0) {
         offset.x = random.Range(-1.0f, 1.0f) * animation.vector.x * left;

@@ -34,7 +34,7 @@ void ParticleEffect::Spawn() {
   // The burst leaves from where the object is at that moment, scaled like the object.
   const Vec3 origin = gameObject().position();
   const float scale = std::fabs(gameObject().lossyScale().x);
-  Random& random = Random::Shared();
+  Random& random = Random::Effects();
   particles_.clear();
   for (int i = 0; i < count; ++i) {
     const float angle = random.Range(0.0f, kTurn);

@@ -10,6 +10,11 @@ Random& Random::Shared() {
   return shared;
 }
 
+Random& Random::Effects() {
+  static Random effects;
+  return effects;
+}
+
 void Random::Seed(std::uint64_t seed) {
   generator_.seed(static_cast<std::uint32_t>(seed ^ (seed >> 32)));
 }

@@ -8,7 +8,10 @@ namespace gridfall {
 
 class Random {
  public:
+  // The game's draws: the deal, the rescue rule, the bomb cells, the line-clear sounds.
   static Random& Shared();
+  // Looks only: shakes and particle bursts. Kept apart so that effects never change the game's draws.
+  static Random& Effects();
 
   void Seed(std::uint64_t seed);
   // A uniform int in [low, high); low when the range is empty. The mapping from the generator's
