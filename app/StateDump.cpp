@@ -95,6 +95,12 @@ void AddGridGame(json& state, const GameController& controller, const Camera* ca
   if (board) {
     state["board"] = BoardRows(*board);
     state["bombs"] = Bombs(*board);
+    if (camera && board->matrix[0][0] && board->matrix[1][1]) {
+      // Where cell [0, 0] is drawn and the screen distance from one cell to the next.
+      const Vec3 first = camera->WorldToScreenPoint(board->matrix[0][0]->position());
+      const Vec3 next = camera->WorldToScreenPoint(board->matrix[1][1]->position());
+      state["cells"] = {{"x", first.x}, {"y", first.y}, {"dx", next.x - first.x}, {"dy", next.y - first.y}};
+    }
   }
   json pieces = json::array();
   json hint = nullptr;

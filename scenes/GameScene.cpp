@@ -95,9 +95,9 @@ Board& BuildBoard(Engine& engine) {
   Picture(engine, background, {kBoardBackgroundSize, kBoardBackgroundSize}, art::kBoardBackground,
           Color::White(), "Board");
   // Two soft glows behind the board, breathing out of step.
-  GameObject& shadow1 = Object(engine, "BoardShadow1", &background, {}, kBoardBackgroundSize * 1.22f);
+  GameObject& shadow1 = Object(engine, "BoardShadow1", &background, {}, kBoardBackgroundSize * 1.3f);
   Sprite(engine, shadow1, art::kShadow, "Board", -2, {0.45f, 0.55f, 1.0f, 0.55f});
-  GameObject& shadow2 = Object(engine, "BoardShadow2", &background, {}, kBoardBackgroundSize * 1.1f);
+  GameObject& shadow2 = Object(engine, "BoardShadow2", &background, {}, kBoardBackgroundSize * 1.18f);
   Sprite(engine, shadow2, art::kShadow, "Board", -1, {1.0f, 0.6f, 0.35f, 0.35f});
 
   // The first cell of the top row and its neighbour: their size and spacing set the board's cells.
