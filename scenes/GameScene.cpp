@@ -20,6 +20,7 @@
 #include "platform/Rectangle.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/TextLabel.h"
+#include "presentation/SoundButton.h"
 #include "presentation/ThemeModeController.h"
 #include "scenes/GridPrefabs.h"
 #include "scenes/PersistentObjects.h"
@@ -145,6 +146,7 @@ GameObject& IconButton(Engine& engine, GameObject& canvas, const std::string& na
 void BuildInterface(Engine& engine, GameController& controller, View view) {
   GameObject& canvas = Object(engine, "CanvasMain", nullptr, {}, 0.01f);
   controller.canvasMain = Ref<Rectangle>(canvas.handle(), &canvas.AddComponent<Rectangle>());
+  canvas.AddComponent<SoundButton>();  // the pause and skin buttons click
   const float top = view.halfHeight * 100, right = view.halfWidth * 100, width = right * 2;
 
   GameObject& panel = Object(engine, "PanelMainMenu", &canvas, {0, top - kTopPanelHeight / 2, 0});

@@ -11,6 +11,7 @@
 #include "platform/Image.h"
 #include "platform/Rectangle.h"
 #include "platform/TextLabel.h"
+#include "presentation/SoundButton.h"
 #include "presentation/Utilities.h"
 #include "presentation/screens/CanvasGameOver.h"
 #include "presentation/screens/CanvasPause.h"
@@ -64,6 +65,7 @@ GameObject& Screen(Engine& engine, GameObject* parent, const std::string& name, 
   root.setPosition({view.center.x, view.center.y, 0});
   root.setLocalScale({0.01f, 0.01f, 0.01f});
   root.AddComponent<Rectangle>().setSize(view.size.x * 100, view.size.y * 100);
+  root.AddComponent<SoundButton>();  // every button of the screen clicks
   // The dim takes every press that misses the card's buttons, so nothing below can be clicked.
   Panel(engine, root, "Dim", {0, 0}, {view.size.x * 100, view.size.y * 100}, art::kWhite, {0, 0, 0, 0.6f});
   card = &Panel(engine, root, "Card", {0, 0}, {480, 640}, art::kPanel, kCard);

@@ -123,5 +123,15 @@ TEST(GridPlay, ASecondFingerFreezesTheHand) {
   EXPECT_GT(moving["tray"][0]["y"].get<int>(), y + 500);
 }
 
+TEST(GridPlay, ThePauseButtonClicksAndPauses) {
+  DataDirectory data;
+  DriverSession session(data, 4);
+  // The pause button sits at the top-right corner of the 1080 × 1920 screen.
+  session.Send("scene GameScene\nframes 5\ntouch began 960 1806\ntouch ended 960 1806");
+  const auto paused = session.Dump();
+  EXPECT_EQ(paused["gameState"], "Pause");
+  EXPECT_TRUE(Played(paused, "buttonClicked"));
+}
+
 }  // namespace
 }  // namespace gridfall::testing
