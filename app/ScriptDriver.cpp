@@ -107,92 +107,110 @@ void ScriptDriver::RunSeconds(float seconds) {
   while (engine_.clock().time() < end && !engine_.quitRequested()) engine_.RunFrame();
 }
 
-bool ScriptDriver::Execute(const std::vector<std::string>& words, std::string& error) {
-  const std::string& command = words[0];
-  if (command == "scene") return WantCount(words, 1, 1, error) && Scene(words, error);
-  if (command == "mode") {
-    GameMode mode;
-    if (!WantCount(words, 1, 1, error)) return false;
-    if (!ParseMode(words[1], mode)) {
-      error = "unknown mode '" + words[1] + "' (Classic, Bomb or Hard)";
-      return false;
-    }
-    GameController::gameMode = mode;
-    return true;
+// The commands, their argument counts and their handlers.
+struct ScriptDriver::Command {
+  const char* name;
+  std::size_t fewestArguments;
+  std::size_t mostArguments;
+  bool (ScriptDriver::*run)(const Words& words, std::string& error);
+};
+
+const std::vector<ScriptDriver::Command>& ScriptDriver::Commands() {
+  static const std::vector<Command> commands{
+      {"scene", 1, 1, &ScriptDriver::Scene},          {"mode", 1, 1, &ScriptDriver::Mode},
+      {"frames", 1, 1, &ScriptDriver::Frames},        {"seconds", 1, 1, &ScriptDriver::Seconds},
+      {"touch", 3, 4, &ScriptDriver::Touch},          {"place", 3, 3, &ScriptDriver::Place},
+      {"key", 1, 1, &ScriptDriver::KeyPress},         {"background", 0, 0, &ScriptDriver::AppEventCommand},
+      {"foreground", 0, 0, &ScriptDriver::AppEventCommand}, {"quit", 0, 0, &ScriptDriver::QuitCommand},
+      {"dump", 0, 0, &ScriptDriver::Dump},            {"screenshot", 1, 1, &ScriptDriver::Screenshot},
+  };
+  return commands;
+}
+
+bool ScriptDriver::Execute(const Words& words, std::string& error) {
+  for (const Command& command : Commands()) {
+    if (words[0] != command.name) continue;
+    return WantCount(words, command.fewestArguments, command.mostArguments, error) && (this->*command.run)(words, error);
   }
-  if (command == "frames") {
-    long count = 0;
-    if (!WantCount(words, 1, 1, error)) return false;
-    if (!ParseInt(words[1], count) || count < 0) {
-      error = "'frames' takes a whole number of frames, not '" + words[1] + "'";
-      return false;
-    }
-    RunFrames(count);
-    return true;
-  }
-  if (command == "seconds") {
-    float seconds = 0;
-    if (!WantCount(words, 1, 1, error)) return false;
-    if (!ParseFloat(words[1], seconds) || seconds < 0) {
-      error = "'seconds' takes a number of seconds, not '" + words[1] + "'";
-      return false;
-    }
-    RunSeconds(seconds);
-    return true;
-  }
-  if (command == "touch") return Touch(words, error);
-  if (command == "place") return Place(words, error);
-  if (command == "key") {
-    if (!WantCount(words, 1, 1, error)) return false;
-    const Key key = KeyFromName(words[1]);
-    if (key == Key::Unknown) {
-      error = "unknown key '" + words[1] + "'";
-      return false;
-    }
-    EnsureStarted();
-    engine_.input().QueueKeyDown(key);
-    RunFrames(1);
-    engine_.input().QueueKeyUp(key);
-    return true;
-  }
-  if (command == "background" || command == "foreground") {
-    if (!WantCount(words, 0, 0, error)) return false;
-    EnsureStarted();
-    engine_.SendAppEvent(command == "background" ? AppEvent::Background : AppEvent::Foreground);
-    RunFrames(1);
-    return true;
-  }
-  if (command == "quit") {
-    if (!WantCount(words, 0, 0, error)) return false;
-    EnsureStarted();
-    engine_.Quit();
-    quit_ = true;
-    return true;
-  }
-  if (command == "dump") {
-    if (!WantCount(words, 0, 0, error)) return false;
-    EnsureStarted();
-    out_ << StateDump::Json(engine_, recordedAudio_, soundsReported_) << std::endl;  // flushed at once
-    return true;
-  }
-  if (command == "screenshot") {
-    if (!WantCount(words, 1, 1, error)) return false;
-    if (!screenshot_) {
-      error = "'screenshot' needs a window (run without --headless)";
-      return false;
-    }
-    EnsureStarted();
-    if (!screenshot_(words[1])) {
-      error = "could not save the screenshot to '" + words[1] + "'";
-      return false;
-    }
-    return true;
-  }
-  error = "unknown command '" + command + "'";
+  error = "unknown command '" + words[0] + "'";
   return false;
 }
 
-bool ScriptDriver::Scene(const std::vector<std::string>& words, std::string& error) {
+bool ScriptDriver::Mode(const Words& words, std::string& error) {
+  GameMode mode;
+  if (!ParseMode(words[1], mode)) {
+    error = "unknown mode '" + words[1] + "' (Classic, Bomb or Hard)";
+    return false;
+  }
+  GameController::gameMode = mode;
+  return true;
+}
+
+bool ScriptDriver::Frames(const Words& words, std::string& error) {
+  long count = 0;
+  if (!ParseInt(words[1], count) || count < 0) {
+    error = "'frames' takes a whole number of frames, not '" + words[1] + "'";
+    return false;
+  }
+  RunFrames(count);
+  return true;
+}
+
+bool ScriptDriver::Seconds(const Words& words, std::string& error) {
+  float seconds = 0;
+  if (!ParseFloat(words[1], seconds) || seconds < 0) {
+    error = "'seconds' takes a number of seconds, not '" + words[1] + "'";
+    return false;
+  }
+  RunSeconds(seconds);
+  return true;
+}
+
+bool ScriptDriver::KeyPress(const Words& words, std::string& error) {
+  const Key key = KeyFromName(words[1]);
+  if (key == Key::Unknown) {
+    error = "unknown key '" + words[1] + "'";
+    return false;
+  }
+  EnsureStarted();
+  engine_.input().QueueKeyDown(key);
+  RunFrames(1);
+  engine_.input().QueueKeyUp(key);
+  return true;
+}
+
+bool ScriptDriver::AppEventCommand(const Words& words, std::string&) {
+  EnsureStarted();
+  engine_.SendAppEvent(words[0] == "background" ? AppEvent::Background : AppEvent::Foreground);
+  RunFrames(1);
+  return true;
+}
+
+bool ScriptDriver::QuitCommand(const Words&, std::string&) {
+  EnsureStarted();
+  engine_.Quit();
+  quit_ = true;
+  return true;
+}
+
+bool ScriptDriver::Dump(const Words&, std::string&) {
+  EnsureStarted();
+  out_ << StateDump::Json(engine_, recordedAudio_, soundsReported_) << std::endl;  // flushed at once
+  return true;
+}
+
+bool ScriptDriver::Screenshot(const Words& words, std::string& error) {
+  if (!screenshot_) {
+    error = "'screenshot' needs a window (run without --headless)";
+    return false;
+  }
+  EnsureStarted();
+  if (screenshot_(words[1])) return true;
+  error = "could not save the screenshot to '" + words[1] + "'";
+  return false;
+}
+
+bool ScriptDriver::Scene(const Words& words, std::string& error) {
   long index = 0;
   if (ParseInt(words[1], index)) {
     if (index < 0 || index >= engine_.scenes().sceneCount()) {
@@ -211,8 +229,7 @@ bool ScriptDriver::Scene(const std::vector<std::string>& words, std::string& err
   return true;
 }
 
-bool ScriptDriver::Touch(const std::vector<std::string>& words, std::string& error) {
-  if (!WantCount(words, 3, 4, error)) return false;
+bool ScriptDriver::Touch(const Words& words, std::string& error) {
   TouchEvent event;
   float x = 0, y = 0;
   long finger = 0;
@@ -236,9 +253,8 @@ bool ScriptDriver::Touch(const std::vector<std::string>& words, std::string& err
   return true;
 }
 
-bool ScriptDriver::Place(const std::vector<std::string>& words, std::string& error) {
+bool ScriptDriver::Place(const Words& words, std::string& error) {
   long slot = 0, column = 0, row = 0;
-  if (!WantCount(words, 3, 3, error)) return false;
   if (!ParseInt(words[1], slot) || !ParseInt(words[2], column) || !ParseInt(words[3], row)) {
     error = "'place' takes SLOT COLUMN ROW as whole numbers";
     return false;

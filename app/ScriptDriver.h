@@ -34,10 +34,22 @@ class ScriptDriver {
   int Run(std::istream& script);
 
  private:
-  bool Execute(const std::vector<std::string>& words, std::string& error);
-  bool Scene(const std::vector<std::string>& words, std::string& error);
-  bool Place(const std::vector<std::string>& words, std::string& error);
-  bool Touch(const std::vector<std::string>& words, std::string& error);
+  using Words = std::vector<std::string>;
+  struct Command;
+  static const std::vector<Command>& Commands();
+
+  bool Execute(const Words& words, std::string& error);
+  bool Scene(const Words& words, std::string& error);
+  bool Mode(const Words& words, std::string& error);
+  bool Frames(const Words& words, std::string& error);
+  bool Seconds(const Words& words, std::string& error);
+  bool Touch(const Words& words, std::string& error);
+  bool Place(const Words& words, std::string& error);
+  bool KeyPress(const Words& words, std::string& error);
+  bool AppEventCommand(const Words& words, std::string& error);
+  bool QuitCommand(const Words& words, std::string& error);
+  bool Dump(const Words& words, std::string& error);
+  bool Screenshot(const Words& words, std::string& error);
   void EnsureStarted();
   void RunFrames(long count);
   void RunSeconds(float seconds);
