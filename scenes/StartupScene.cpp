@@ -18,10 +18,10 @@ GameObject& BuildTitle(Engine& engine, GameObject* parent) {
   GameObject& canvas = engine.CreateObject("Canvas", parent);
   canvas.setLocalScale({0.01f, 0.01f, 0.01f});
   GameObject& title = engine.CreateObject("Title", &canvas);
-  title.AddComponent<Rectangle>().setSize(900, 220);
+  title.AddComponent<Rectangle>().setSize(520, 160);
   auto& label = title.AddComponent<TextLabel>();
   label.text = "Gridfall";
-  label.fontSize = 170;
+  label.fontSize = 100;
   label.gradient = true;
   label.gradientTop = {1.0f, 0.85f, 0.35f, 1};
   label.gradientBottom = {1.0f, 0.45f, 0.2f, 1};
