@@ -54,13 +54,23 @@ class GridTest : public ::testing::Test {
     std::filesystem::remove_all(directory);
   }
 
+  // The generated art, made once for the whole suite: every test's engine takes a copy of the table.
+  static const Resources& Art() {
+    static const Resources art = [] {
+      Resources resources;
+      ArtLibrary::RegisterSprites(resources);
+      ArtLibrary::RegisterSounds(resources);
+      return resources;
+    }();
+    return art;
+  }
+
   // Opens "GameScene" in `mode` and lets the first tray slide in.
   void StartGame(GameMode mode = GameMode::Classic) {
     GameController::gameMode = mode;
     engine.reset();
     engine = std::make_unique<Engine>(backend);
-    ArtLibrary::RegisterSprites(engine->resources());
-    ArtLibrary::RegisterSounds(engine->resources());
+    engine->resources() = Art();
     engine->scenes().Register("GameScene", BuildGameScene);
     ReloadScene();
   }
