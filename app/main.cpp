@@ -1,4 +1,5 @@
 // main(): reads the options, picks the backend, opens the start-up scene or runs a script, and loops.
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -55,9 +56,18 @@ int RunScript(Engine& engine, Backend& backend, const std::string& path) {
   return driver.Run(file);
 }
 
+// Ctrl-C in the terminal or a polite kill quits like the close button, so the player record is written.
+volatile std::sig_atomic_t stopRequested = 0;
+void RequestStop(int) { stopRequested = 1; }
+
 void RunWindowed(Engine& engine) {
+  std::signal(SIGINT, RequestStop);
+  std::signal(SIGTERM, RequestStop);
   engine.LoadSceneNow(0);
-  while (!engine.quitRequested()) engine.RunFrame();
+  while (!engine.quitRequested()) {
+    if (stopRequested) engine.Quit();
+    else engine.RunFrame();
+  }
 }
 
 int Main(const std::vector<std::string>& arguments) {
