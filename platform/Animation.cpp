@@ -4,54 +4,28 @@
 namespace gridfall {
 
 namespace {
-Animation Make(AnimationKind kind, AnimationManner manner) {
+Animation Make(AnimationKind kind, AnimationManner manner, Vec3 vector = {}, Color color = {}) {
   Animation animation;
   animation.kind = kind;
   animation.manner = manner;
+  animation.vector = vector;
+  animation.color = color;
   return animation;
 }
 }  // namespace
 
-Animation Animation::MoveTo(Vec3 position) {
-  Animation a = Make(AnimationKind::Move, AnimationManner::To);
-  a.vector = position;
-  return a;
-}
-
-Animation Animation::MoveBy(Vec3 offset) {
-  Animation a = Make(AnimationKind::Move, AnimationManner::By);
-  a.vector = offset;
-  return a;
-}
-
-Animation Animation::ScaleTo(Vec3 scale) {
-  Animation a = Make(AnimationKind::Scale, AnimationManner::To);
-  a.vector = scale;
-  return a;
-}
-
-Animation Animation::ScaleFrom(Vec3 scale) {
-  Animation a = Make(AnimationKind::Scale, AnimationManner::From);
-  a.vector = scale;
-  return a;
-}
-
-Animation Animation::RotateTo(Vec3 eulerDegrees) {
-  Animation a = Make(AnimationKind::Rotate, AnimationManner::To);
-  a.vector = eulerDegrees;
-  return a;
-}
+Animation Animation::MoveTo(Vec3 position) { return Make(AnimationKind::Move, AnimationManner::To, position); }
+Animation Animation::MoveBy(Vec3 offset) { return Make(AnimationKind::Move, AnimationManner::By, offset); }
+Animation Animation::ScaleTo(Vec3 scale) { return Make(AnimationKind::Scale, AnimationManner::To, scale); }
+Animation Animation::ScaleFrom(Vec3 scale) { return Make(AnimationKind::Scale, AnimationManner::From, scale); }
+Animation Animation::RotateTo(Vec3 eulerDegrees) { return Make(AnimationKind::Rotate, AnimationManner::To, eulerDegrees); }
+Animation Animation::Shake(Vec3 amount) { return Make(AnimationKind::Shake, AnimationManner::To, amount); }
+Animation Animation::TintTo(Color color) { return Make(AnimationKind::Tint, AnimationManner::To, {}, color); }
 
 Animation Animation::FadeTo(float alpha) {
-  Animation a = Make(AnimationKind::Fade, AnimationManner::To);
-  a.color.a = alpha;
-  return a;
-}
-
-Animation Animation::TintTo(Color color) {
-  Animation a = Make(AnimationKind::Tint, AnimationManner::To);
-  a.color = color;
-  return a;
+  Color color{};
+  color.a = alpha;
+  return Make(AnimationKind::Fade, AnimationManner::To, {}, color);
 }
 
 Animation Animation::ValueTo(float from, float to, std::function<void(float)> onUpdate) {
@@ -59,12 +33,6 @@ Animation Animation::ValueTo(float from, float to, std::function<void(float)> on
   a.fromValue = from;
   a.toValue = to;
   a.onUpdate = std::move(onUpdate);
-  return a;
-}
-
-Animation Animation::Shake(Vec3 amount) {
-  Animation a = Make(AnimationKind::Shake, AnimationManner::To);
-  a.vector = amount;
   return a;
 }
 

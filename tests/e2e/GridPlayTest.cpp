@@ -12,6 +12,10 @@ std::string Place(const Move& move) {
   return "place " + std::to_string(move.slot) + " " + std::to_string(move.column) + " " + std::to_string(move.row);
 }
 
+std::string Touch(const char* phase, int x, int y, int finger = 0) {
+  return std::string("touch ") + phase + " " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(finger) + "\n";
+}
+
 bool Played(const nlohmann::json& dump, const std::string& clip) {
   for (const auto& sound : dump["sounds"])
     if (sound["clip"] == clip) return true;
@@ -99,9 +103,8 @@ TEST(GridPlay, ACancelledTouchLeavesThePieceWhereItIs) {
   session.Send("scene GameScene\nframes 40");
   const auto start = session.Dump();
   const int x = start["tray"][0]["x"], y = start["tray"][0]["y"];
-  session.Send("touch began " + std::to_string(x) + " " + std::to_string(y) + "\nframes 40\n" +
-               "touch moved " + std::to_string(x) + " " + std::to_string(y + 600) + "\n" +
-               "touch cancelled " + std::to_string(x) + " " + std::to_string(y + 600) + "\nframes 30");
+  session.Send(Touch("began", x, y) + "frames 40\n" + Touch("moved", x, y + 600) + Touch("cancelled", x, y + 600) +
+               "frames 30");
   const auto held = session.Dump();
   EXPECT_GT(held["tray"][0]["y"].get<int>(), y + 500);  // still up where the finger left it
   EXPECT_EQ(held["pointsScored"], 0);
@@ -113,11 +116,10 @@ TEST(GridPlay, ASecondFingerFreezesTheHand) {
   session.Send("scene GameScene\nframes 40");
   const auto start = session.Dump();
   const int x = start["tray"][0]["x"], y = start["tray"][0]["y"];
-  session.Send("touch began " + std::to_string(x) + " " + std::to_string(y) + " 0\nframes 40\n" +
-               "touch began 100 1800 1\n" +
-               "touch moved " + std::to_string(x) + " " + std::to_string(y + 600) + " 0\nframes 5");
+  session.Send(Touch("began", x, y) + "frames 40\n" + Touch("began", 100, 1800, 1) + Touch("moved", x, y + 600) +
+               "frames 5");
   const auto frozen = session.Dump();
-  session.Send("touch ended 100 1800 1\ntouch moved " + std::to_string(x) + " " + std::to_string(y + 600) + " 0");
+  session.Send(Touch("ended", 100, 1800, 1) + Touch("moved", x, y + 600));
   const auto moving = session.Dump();
   EXPECT_LT(frozen["tray"][0]["y"].get<int>(), y + 500);
   EXPECT_GT(moving["tray"][0]["y"].get<int>(), y + 500);
