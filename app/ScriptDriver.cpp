@@ -123,6 +123,7 @@ const std::vector<ScriptDriver::Command>& ScriptDriver::Commands() {
       {"key", 1, 1, &ScriptDriver::KeyPress},         {"background", 0, 0, &ScriptDriver::AppEventCommand},
       {"foreground", 0, 0, &ScriptDriver::AppEventCommand}, {"quit", 0, 0, &ScriptDriver::QuitCommand},
       {"dump", 0, 0, &ScriptDriver::Dump},            {"screenshot", 1, 1, &ScriptDriver::Screenshot},
+      {"hat", 1, 1, &ScriptDriver::Hat},
   };
   return commands;
 }
@@ -210,6 +211,19 @@ bool ScriptDriver::Screenshot(const Words& words, std::string& error) {
   return false;
 }
 
+bool ScriptDriver::Hat(const Words& words, std::string& error) {
+  long slot = 0;
+  if (!ParseInt(words[1], slot)) {
+    error = "'hat' takes the tray SLOT as a whole number";
+    return false;
+  }
+  EnsureStarted();
+  TrayPlacement placement(engine_, [this](long frames) { RunFrames(frames); });
+  if (placement.DropOnHat(static_cast<int>(slot), error)) return true;
+  error = "'hat' " + error;
+  return false;
+}
+
 bool ScriptDriver::Scene(const Words& words, std::string& error) {
   long index = 0;
   if (ParseInt(words[1], index)) {
@@ -261,7 +275,9 @@ bool ScriptDriver::Place(const Words& words, std::string& error) {
   }
   EnsureStarted();
   TrayPlacement placement(engine_, [this](long frames) { RunFrames(frames); });
-  return placement.Place(static_cast<int>(slot), static_cast<int>(column), static_cast<int>(row), error);
+  if (placement.Place(static_cast<int>(slot), static_cast<int>(column), static_cast<int>(row), error)) return true;
+  error = "'place' " + error;
+  return false;
 }
 
 }  // namespace gridfall

@@ -18,6 +18,7 @@ class RecordingAudioDevice;
 //   touch began|moved|ended|cancelled X Y [FINGER]   one touch event in screen pixels
 //                           (origin at the bottom-left), then one frame
 //   place SLOT COLUMN ROW   drag tray piece SLOT so that its top-left cell lands on [COLUMN, ROW]
+//   hat SLOT                drag tray piece SLOT onto the magic hat
 //   key NAME                a key press, then one frame
 //   background / foreground / quit   the app events (quit ends the run)
 //   dump                    print the state as one JSON line
@@ -45,6 +46,7 @@ class ScriptDriver {
   bool Seconds(const Words& words, std::string& error);
   bool Touch(const Words& words, std::string& error);
   bool Place(const Words& words, std::string& error);
+  bool Hat(const Words& words, std::string& error);
   bool KeyPress(const Words& words, std::string& error);
   bool AppEventCommand(const Words& words, std::string& error);
   bool QuitCommand(const Words& words, std::string& error);

@@ -4,8 +4,11 @@
 #include <functional>
 #include <string>
 
+#include "platform/Math.h"
+
 namespace gridfall {
 
+class Block;
 class Engine;
 
 class TrayPlacement {
@@ -17,8 +20,15 @@ class TrayPlacement {
   // over board cell [column, row], and lifts it. Whether the piece fits is the game's business;
   // false (with `error`) only when there is no grid game or no piece in that slot.
   bool Place(int slot, int column, int row, std::string& error);
+  // Touches the piece in SLOT and lets it go with its centre over the magic hat.
+  bool DropOnHat(int slot, std::string& error);
 
  private:
+  // Presses on the piece once it rests in its slot; none (with `error`) without a game or a piece.
+  Block* PickUp(int slot, std::string& error);
+  // Moves the finger so that the lifted piece stands at `piecePosition`, and lifts the finger there.
+  void DragTo(Vec3 piecePosition);
+
   Engine& engine_;
   std::function<void(long)> runFrames_;
 };

@@ -97,6 +97,25 @@ TEST(GridPlay, AnEarnedHatLandsWhenItsAnimationEnds) {
   EXPECT_TRUE(Played(dump, "newMagicHat"));
 }
 
+TEST(GridPlay, TheHatTurnsAPieceIntoASingleCellWhileHatsAreLeft) {
+  DataDirectory data;
+  DriverSession session(data, 3);
+  session.Send("scene GameScene\nframes 40");
+  for (int hatsLeft = 2; hatsLeft >= 0; --hatsLeft) {
+    session.Send("hat 0\nframes 70");
+    const auto dump = session.Dump();
+    EXPECT_EQ(dump["numMagicHat"], hatsLeft);
+    EXPECT_EQ(dump["tray"][0]["rows"], nlohmann::json::array({"#"}));
+    EXPECT_TRUE(Played(dump, "newMagicHat"));
+  }
+  const auto before = session.Dump();
+  session.Send("hat 1\nframes 30");  // no hat left: the piece flies back, unchanged
+  const auto after = session.Dump();
+  EXPECT_EQ(after["numMagicHat"], 0);
+  EXPECT_EQ(after["tray"], before["tray"]);
+  EXPECT_FALSE(Played(after, "newMagicHat"));
+}
+
 TEST(GridPlay, ACancelledTouchLeavesThePieceWhereItIs) {
   DataDirectory data;
   DriverSession session(data, 4);
