@@ -34,7 +34,7 @@ Vec3 CellCentre(const Board& board, int column, int row) {
 
 Block* TrayPlacement::PickUp(int slot, std::string& error) {
   GameController* controller = GameController::sharedGameController;
-  if (!controller || !controller->board) {
+  if (!controller || !controller->board || !engine_.mainCamera()) {
     error = "needs a running grid game";
     return nullptr;
   }
