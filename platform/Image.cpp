@@ -8,14 +8,7 @@ namespace gridfall {
 
 void Image::AppendItems(std::vector<DrawItem>& items) const {
   DrawItem& item = items.emplace_back();
-  const Mat4 world = WorldMatrix();
-  if (const Rectangle* rectangle = gameObject().rectangle()) {
-    Rectangle::CornersOf(world, rectangle->offsetMin, rectangle->offsetMax, item.corners);
-  } else {
-    // Without a rectangle the image takes the size a fresh rectangle would have.
-    const Rectangle fresh;
-    Rectangle::CornersOf(world, fresh.offsetMin, fresh.offsetMax, item.corners);
-  }
+  Rectangle::ElementCorners(gameObject(), WorldMatrix(), item.corners);
   item.sprite = sprite.get();
   item.color = color;
 }

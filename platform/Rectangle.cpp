@@ -18,6 +18,15 @@ void Rectangle::CornersOf(const Mat4& localToWorld, Vec2 min, Vec2 max, Vec2 cor
   }
 }
 
+void Rectangle::ElementCorners(const GameObject& object, const Mat4& localToWorld, Vec2 corners[4]) {
+  if (const Rectangle* rectangle = object.rectangle()) {
+    CornersOf(localToWorld, rectangle->offsetMin, rectangle->offsetMax, corners);
+    return;
+  }
+  const Rectangle fresh;
+  CornersOf(localToWorld, fresh.offsetMin, fresh.offsetMax, corners);
+}
+
 void Rectangle::WorldCorners(Vec2 corners[4]) const {
   CornersOf(gameObject().localToWorld(), offsetMin, offsetMax, corners);
 }

@@ -6,6 +6,8 @@
 
 namespace gridfall {
 
+class GameObject;
+
 // In the object's local units: under a canvas scaled 0.01 these are canvas units, 100 per scene unit.
 class Rectangle : public Component {
  public:
@@ -22,6 +24,9 @@ class Rectangle : public Component {
 
   // The corners of a local box from `min` to `max` under a transform, in the order above.
   static void CornersOf(const Mat4& localToWorld, Vec2 min, Vec2 max, Vec2 corners[4]);
+  // The corners of an interface element drawn with `localToWorld`: its object's rectangle, or the
+  // size a fresh rectangle has when the object carries none.
+  static void ElementCorners(const GameObject& object, const Mat4& localToWorld, Vec2 corners[4]);
 };
 
 }  // namespace gridfall

@@ -16,13 +16,7 @@ void TextLabel::AppendItems(std::vector<DrawItem>& items) const {
   if (text.empty()) return;
   DrawItem& item = items.emplace_back();
   item.type = DrawItem::Type::Text;
-  const Mat4 world = WorldMatrix();
-  if (const Rectangle* rectangle = gameObject().rectangle()) {
-    Rectangle::CornersOf(world, rectangle->offsetMin, rectangle->offsetMax, item.corners);
-  } else {
-    const Rectangle fresh;
-    Rectangle::CornersOf(world, fresh.offsetMin, fresh.offsetMax, item.corners);
-  }
+  Rectangle::ElementCorners(gameObject(), WorldMatrix(), item.corners);
   item.text = text;
   item.fontSize = fontSize * std::fabs(gameObject().lossyScale().y);
   item.alignment = alignment;
