@@ -1,0 +1,33 @@
+// What the pause and game-over screens need of the game they serve; each game's controller implements it.
+#pragma once
+
+namespace gridfall {
+
+// The screens call these and know no game. A game's controller makes itself the current one in
+// its start step and withdraws in its destruction, so a screen never calls a game that is gone.
+class ScreenGame {
+ public:
+  virtual ~ScreenGame() = default;
+
+  // The points the game-over count-up ends on.
+  virtual int ScreenPoints() const = 0;
+  // The pause screen has finished hiding: play goes on.
+  virtual void ResumeFromPause() = 0;
+  // Restart from a pause or game-over screen.
+  virtual void RestartFromScreen() = 0;
+  // Home from the pause screen: whatever the game must save before the main menu loads.
+  virtual void SaveBeforeHome() = 0;
+
+  // The game the screens serve now, or nullptr.
+  static ScreenGame* Current() { return current_; }
+  static void SetCurrent(ScreenGame* game) { current_ = game; }
+  // Withdraws `game` only if it is still the current one.
+  static void Withdraw(ScreenGame* game) {
+    if (current_ == game) current_ = nullptr;
+  }
+
+ private:
+  inline static ScreenGame* current_ = nullptr;
+};
+
+}  // namespace gridfall
