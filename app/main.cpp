@@ -81,6 +81,7 @@ int Main(const std::vector<std::string>& arguments) {
   std::error_code ignored;
   std::filesystem::create_directories(dataDirectory, ignored);
   PersistentFiles::SetDirectory(dataDirectory);
+  PersistentFiles::RemoveStaleTemporaries(dataDirectory);
   // Without --seed every run deals differently; the seed is the only outside randomness.
   const std::uint64_t seed = options.seed.value_or(std::random_device{}());
   Random::Shared().Seed(seed);

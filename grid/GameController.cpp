@@ -132,7 +132,7 @@ void GameController::UpdatePointsScoredText() { SetText(textPointsScored, std::t
 void GameController::CompleteTurn(Block& piece, int points) {
   AudioManager::PlaySound(AudioManager::Instance() ? AudioManager::Instance()->drop : nullptr);
   lastPointsScored = pointsScored;
-  pointsScored += points;
+  pointsScored = ScoreRules::SaturatingAdd(pointsScored, points);
   // The hat itself is added when its award animation lands on the hat.
   if (const auto thousands = ScoreRules::HatAward(pointsScored, currentNumHatAdded)) {
     currentNumHatAdded = *thousands;

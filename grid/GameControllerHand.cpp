@@ -9,6 +9,7 @@
 #include "grid/DragRules.h"
 #include "grid/GameController.h"
 #include "grid/GridSnapshot.h"
+#include "grid/ScoreRules.h"
 #include "platform/BoxArea.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -234,7 +235,8 @@ void GameController::DidRunAnimationAddMagicHat() {
     engine().animations().Animate(textNumMagicHat->gameObject(),
                                   Animation::ScaleFrom(Vec3::One() * 1.5f).Time(1.5f).WithEase(Ease::OutElastic));
   if (GameObject* panel = panelNumHatAdd.get()) panel->SetActive(false);
-  GameData::getSharedGamedata().numMagicHat += 1;
+  GameData& data = GameData::getSharedGamedata();
+  data.numMagicHat = ScoreRules::SaturatingAdd(data.numMagicHat, 1);
   UpdateNumMagicHatText();
   if (particleMagicHatApply) particleMagicHatApply->Play();
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -165,6 +166,14 @@ TEST(ScoreRules, LineBonusAndPlacementScore) {
   EXPECT_EQ(ScoreRules::PlacementScore(3, 1, 0), 13);
   EXPECT_EQ(ScoreRules::PlacementScore(9, 6, 0), 219);
   EXPECT_EQ(ScoreRules::PlacementScore(1, 1, 4), 51);
+}
+
+TEST(ScoreRules, AdditionsHoldAtTheIntLimits) {
+  constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  struct Case {
+    int total, amount, sum;
+  } cases[] = {{10, 5, 15}, {kMax - 3, 219, kMax}, {kMax, 1, kMax}, {kMin, -1, kMin}, {kMin, kMax, -1}};
+  for (const Case& c : cases) EXPECT_EQ(ScoreRules::SaturatingAdd(c.total, c.amount), c.sum) << c.total;
 }
 
 TEST(ScoreRules, OneHatPerNewThousandAtMostOncePerPlacement) {
