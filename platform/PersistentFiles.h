@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ class PersistentFiles {
   // the disk and renamed over the target, so a crash leaves either the old file or the new one.
   // On failure the old file is kept, the temporary file removed, and the answer is false.
   static bool ReplaceAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes);
+  // Called after each replace that succeeded; the program hands in its host's AfterSave, and the
+  // record tools, which need no host, set none.
+  static void SetAfterSave(std::function<void()> hook);
 };
 
 }  // namespace gridfall

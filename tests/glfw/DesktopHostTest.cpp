@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "platform/backends/glfw/GlfwBackend.h"
-#include "platform/backends/glfw/GlfwHost.h"
+#include "platform/Host.h"
 
 namespace gridfall {
 namespace {
@@ -49,14 +49,14 @@ class FakeOpener : public testing::Test {
 
 TEST_F(FakeOpener, TheAddressArrivesAsOneArgumentUntouched) {
   const std::string address = "https://example.com/store/apps/details?id=com.gridfall.game&x=$(touch pwned); ls *";
-  EXPECT_EQ(GlfwHost::OpenAddress(address), "");
+  EXPECT_EQ(Host::OpenAddress(address), "");
   EXPECT_EQ(WhatTheOpenerSaw(), "1\n" + address);
   EXPECT_FALSE(fs::exists("pwned"));
 }
 
 TEST_F(FakeOpener, EmptyAddressesAndOptionLookalikesAreRefused) {
-  EXPECT_NE(GlfwHost::OpenAddress(""), "");
-  EXPECT_NE(GlfwHost::OpenAddress("--help"), "");
+  EXPECT_NE(Host::OpenAddress(""), "");
+  EXPECT_NE(Host::OpenAddress("--help"), "");
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_FALSE(fs::exists(seen()));
 }
