@@ -22,6 +22,11 @@ std::string& DirectoryStorage() {
   return directory;
 }
 
+std::function<void()>& AfterSaveHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
 std::string DirectoryOf(const std::string& path) {
   const auto slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
@@ -170,7 +175,10 @@ bool PersistentFiles::ReplaceAtomically(const std::string& path, const std::vect
     return false;
   }
   SyncDirectory(DirectoryOf(path));
+  if (AfterSaveHook()) AfterSaveHook()();
   return true;
 }
+
+void PersistentFiles::SetAfterSave(std::function<void()> hook) { AfterSaveHook() = std::move(hook); }
 
 }  // namespace gridfall

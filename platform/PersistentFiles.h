@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ class PersistentFiles {
   // directory: regular files named like ours whose process is gone. Run at launch, before any
   // save; answers how many were removed.
   static int RemoveStaleTemporaries(const std::string& directory);
+  // Called after each replace that succeeded; the program hands in its host's AfterSave, and the
+  // record tools, which need no host, set none.
+  static void SetAfterSave(std::function<void()> hook);
 };
 
 }  // namespace gridfall

@@ -146,5 +146,17 @@ TEST_F(PersistentFilesTest, FailureInAReadOnlyDirectoryKeepsTheOldFile) {
   EXPECT_EQ(Entries(), std::vector<std::string>{"record"});
 }
 
+// The host flushes its storage after a save: only a replace that took place may tell it so.
+TEST_F(PersistentFilesTest, TheAfterSaveHookRunsOnceForEachCompletedReplace) {
+  int saves = 0;
+  PersistentFiles::SetAfterSave([&saves] { ++saves; });
+  EXPECT_TRUE(PersistentFiles::ReplaceAtomically(PathOf("record"), Bytes{1}));
+  EXPECT_TRUE(PersistentFiles::ReplaceAtomically(PathOf("record"), Bytes{2}));
+  EXPECT_FALSE(PersistentFiles::ReplaceAtomically(PathOf("missing-folder/record"), Bytes{3}));
+  PersistentFiles::SetAfterSave(nullptr);
+  EXPECT_TRUE(PersistentFiles::ReplaceAtomically(PathOf("record"), Bytes{4}));
+  EXPECT_EQ(saves, 2);
+}
+
 }  // namespace
 }  // namespace gridfall

@@ -10,6 +10,7 @@
 #include <iostream>
 
 #include "platform/Engine.h"
+#include "platform/Host.h"
 #include "platform/backends/glfw/GlesRenderer.h"
 #include "platform/backends/glfw/GlfwHost.h"
 #include "platform/backends/glfw/OpenAlAudioDevice.h"
@@ -103,8 +104,8 @@ void GlfwBackend::UpdateLetterbox() {
 Vec2 GlfwBackend::screenSize() const { return {letterbox_.area().width, letterbox_.area().height}; }
 
 float GlfwBackend::BeginFrame() {
-  if (GlfwHost::pacesFrames() && targetFrameRate_ > 0 && lastFrameStart_ >= 0)
-    GlfwHost::Sleep(lastFrameStart_ + 1.0 / targetFrameRate_ - glfwGetTime());
+  if (Host::pacesFrames() && targetFrameRate_ > 0 && lastFrameStart_ >= 0)
+    Host::Sleep(lastFrameStart_ + 1.0 / targetFrameRate_ - glfwGetTime());
   const double now = glfwGetTime();
   // The first frame has no frame before it; a clock that steps back reads as no time passing.
   const double duration = lastFrameStart_ < 0 ? 0 : std::max(0.0, now - lastFrameStart_);
@@ -184,7 +185,7 @@ void GlfwBackend::Draw(const DrawList& list) {
 AudioDevice& GlfwBackend::audio() { return *audio_; }
 
 void GlfwBackend::OpenAddress(const std::string& address) {
-  const std::string problem = GlfwHost::OpenAddress(address);
+  const std::string problem = Host::OpenAddress(address);
   if (!problem.empty()) Warn(problem);
 }
 
