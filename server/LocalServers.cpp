@@ -67,40 +67,50 @@ LocalProcess::LocalProcess(const std::vector<std::string>& argv) {
 
 LocalProcess::~LocalProcess() { Stop(); }
 
-LocalProcess::LocalProcess(LocalProcess&& other) noexcept : pid_(other.pid_) { other.pid_ = -1; }
+LocalProcess::LocalProcess(LocalProcess&& other) noexcept : pid_(other.pid_), exitStatus_(other.exitStatus_) {
+  other.pid_ = -1;
+}
 
 LocalProcess& LocalProcess::operator=(LocalProcess&& other) noexcept {
   if (this != &other) {
     Stop();
     pid_ = other.pid_;
+    exitStatus_ = other.exitStatus_;
     other.pid_ = -1;
   }
   return *this;
 }
 
-bool LocalProcess::running() {
-  if (pid_ <= 0) return false;
+bool LocalProcess::Reap(int options) {
   int status = 0;
-  if (waitpid(pid_, &status, WNOHANG) == 0) return true;
+  if (pid_ <= 0 || waitpid(pid_, &status, options) != pid_) return false;
   pid_ = -1;
-  return false;
+  exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return true;
 }
 
+bool LocalProcess::running() { return pid_ > 0 && !Reap(WNOHANG); }
+
 int LocalProcess::Stop() {
-  if (pid_ <= 0) return -1;
+  if (pid_ <= 0) return exitStatus_;
   kill(pid_, SIGTERM);
-  int status = 0;
   for (int waited = 0; waited < 250; ++waited) {
-    if (waitpid(pid_, &status, WNOHANG) == pid_) {
-      pid_ = -1;
-      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    if (Reap(WNOHANG)) return exitStatus_;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   kill(pid_, SIGKILL);
-  waitpid(pid_, &status, 0);
-  pid_ = -1;
-  return -1;
+  Reap(0);
+  exitStatus_ = -1;
+  return exitStatus_;
+}
+
+int LocalProcess::Wait(double seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (pid_ > 0 && std::chrono::steady_clock::now() < deadline) {
+    if (Reap(WNOHANG)) return exitStatus_;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return Stop();
 }
 
 LocalRedis::LocalRedis() : port_(FreeLoopbackPort()) {
@@ -114,7 +124,14 @@ LocalGridfallServer::LocalGridfallServer(const std::string& binary, std::vector<
   std::vector<std::string> argv = {binary, "--host", "127.0.0.1", "--port", std::to_string(port_)};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   process_ = LocalProcess(argv);
-  ready_ = process_.started() && WaitForPort(port_, 10) && process_.running();
+  // A child that exits at once (a bad command line) is not waited for.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (process_.running() && std::chrono::steady_clock::now() < deadline) {
+    if (WaitForPort(port_, 0.05)) {
+      ready_ = true;
+      break;
+    }
+  }
 }
 
 }  // namespace gridfall::local

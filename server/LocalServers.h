@@ -27,9 +27,15 @@ class LocalProcess {
   bool running();
   // Stops the child and returns its exit status (-1 when it was killed or never started).
   int Stop();
+  // Waits up to `seconds` for the child to end by itself, then stops it; returns as Stop does.
+  int Wait(double seconds);
 
  private:
+  // Reaps the child if it ended; true when it did (its status is then kept in exitStatus_).
+  bool Reap(int options);
+
   pid_t pid_ = -1;
+  int exitStatus_ = -1;
 };
 
 // A throwaway redis-server on a free port that keeps nothing on disk.
@@ -39,6 +45,7 @@ class LocalRedis {
   bool ready() const { return ready_; }
   int port() const { return port_; }
   std::string storeSpec() const { return "redis://127.0.0.1:" + std::to_string(port_); }
+  void Stop() { process_.Stop(); }
 
  private:
   int port_;
@@ -49,10 +56,12 @@ class LocalRedis {
 // The gridfall-server binary on a free port with the given extra arguments.
 class LocalGridfallServer {
  public:
+  // Waits until the port answers; `ready` is false when it never did (a bad command line, say).
   LocalGridfallServer(const std::string& binary, std::vector<std::string> arguments);
   bool ready() const { return ready_; }
   int port() const { return port_; }
   int Stop() { return process_.Stop(); }
+  int Wait(double seconds) { return process_.Wait(seconds); }
 
  private:
   int port_;

@@ -45,8 +45,12 @@ bool RemoteConfigFile::Read(std::string& error) {
   std::ostringstream text;
   text << in.rdbuf();
   const auto parsed = nlohmann::json::parse(text.str(), nullptr, false);
-  if (parsed.is_discarded() || !parsed.is_object()) {
-    error = path_ + " is not a JSON object";
+  if (parsed.is_discarded()) {
+    error = path_ + " is not valid JSON";
+    return false;
+  }
+  if (!parsed.is_object()) {
+    error = path_ + " must hold a JSON object";
     return false;
   }
   current_ = std::make_shared<const std::string>(parsed.dump());
