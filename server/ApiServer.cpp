@@ -85,6 +85,8 @@ ApiServer::ApiServer(Store& store, RemoteConfigFile& config, ApiSettings setting
   http_->set_payload_max_length(settings_.maxBodyBytes);
   http_->set_keep_alive_max_count(100000);
   http_->set_keep_alive_timeout(5);
+  // Small JSON answers must not wait for the peer's delayed acknowledgement.
+  http_->set_tcp_nodelay(true);
   if (!settings_.webDir.empty()) {
     if (!std::filesystem::is_directory(settings_.webDir) || !http_->set_mount_point("/", settings_.webDir)) {
       throw std::runtime_error("no directory '" + settings_.webDir + "' to serve");

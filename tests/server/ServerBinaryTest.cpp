@@ -72,6 +72,29 @@ TEST_F(ServerBinaryTest, RunsOnARealRedis) {
   EXPECT_EQ(TopScore(server.port()), 1200);
 }
 
+TEST_F(ServerBinaryTest, ServesTlsAndAStaticDirectoryOnTheSameOrigin) {
+  const std::string key = (dir / "key.pem").string(), cert = (dir / "cert.pem").string();
+  local::LocalProcess openssl({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out",
+                               cert, "-days", "1", "-subj", "/CN=localhost"});
+  ASSERT_EQ(openssl.Wait(30), 0);
+  std::filesystem::create_directories(dir / "web");
+  std::ofstream(dir / "web" / "index.html") << "<p>Gridfall</p>";
+  local::LocalGridfallServer server(GRIDFALL_SERVER_BINARY,
+                                    {"--store", "sqlite:" + (dir / "x.db").string(), "--cert", cert, "--key", key,
+                                     "--web", (dir / "web").string()});
+  ASSERT_TRUE(server.ready());
+  httplib::SSLClient client("127.0.0.1", server.port());
+  client.enable_server_certificate_verification(false);  // our own throwaway certificate
+  const auto page = client.Get("/");
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->body, "<p>Gridfall</p>");
+  const auto health = client.Get("/api/health");
+  ASSERT_TRUE(health);
+  EXPECT_EQ(health->status, 200);
+  httplib::Client plain("127.0.0.1", server.port());
+  EXPECT_FALSE(plain.Get("/api/health")) << "no plain HTTP on a TLS port";
+}
+
 TEST_F(ServerBinaryTest, BadCommandLinesStopWithAnError) {
   std::ofstream(dir / "broken.json") << "{\"BannerAd\":";
   const std::string broken = (dir / "broken.json").string();
