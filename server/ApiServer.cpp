@@ -19,6 +19,7 @@ using nlohmann::json;
 void SendJson(httplib::Response& response, int status, const json& body) {
   response.status = status;
   response.set_header("Cache-Control", "no-store");
+  response.set_header("X-Content-Type-Options", "nosniff");
   response.set_content(body.dump(), "application/json");
 }
 

@@ -108,15 +108,13 @@ ScoreOutcome SqliteStore::ReportScore(const std::string& board, const std::strin
                                       std::int64_t score) {
   const std::int64_t player = PlayerNumber(playerId);
   std::lock_guard lock(mutex_);
-  Statement best(*this, "SELECT score FROM scores WHERE board = ? AND player = ?");
-  std::optional<std::int64_t> old;
-  if (best.Bind(1, board).Bind(2, player).Step()) old = best.Int(0);
+  // One statement, so that two servers sharing the file cannot both think they improved the best.
+  Statement write(*this,
+                  "INSERT INTO scores(board, player, score) VALUES(?, ?, ?) ON CONFLICT(board, player)"
+                  " DO UPDATE SET score = excluded.score WHERE excluded.score > scores.score");
+  write.Bind(1, board).Bind(2, player).Bind(3, score).Step();
   ScoreOutcome outcome;
-  outcome.improved = LeaderboardRules::Improves(old, score);
-  if (outcome.improved) {
-    Statement write(*this, "INSERT OR REPLACE INTO scores(board, player, score) VALUES(?, ?, ?)");
-    write.Bind(1, board).Bind(2, player).Bind(3, score).Step();
-  }
+  outcome.improved = sqlite3_changes(db_) > 0;
   const auto row = RankLocked(board, player);
   if (!row) Fail("report");
   outcome.best = row->score;
