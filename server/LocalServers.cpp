@@ -113,9 +113,11 @@ int LocalProcess::Wait(double seconds) {
   return Stop();
 }
 
-LocalRedis::LocalRedis() : port_(FreeLoopbackPort()) {
-  process_ = LocalProcess({"redis-server", "--port", std::to_string(port_), "--bind", "127.0.0.1", "--save", "",
-                           "--appendonly", "no", "--loglevel", "warning", "--daemonize", "no"});
+LocalRedis::LocalRedis(std::vector<std::string> extraArguments) : port_(FreeLoopbackPort()) {
+  std::vector<std::string> argv = {"redis-server", "--port", std::to_string(port_), "--bind", "127.0.0.1", "--save",
+                                   "", "--appendonly", "no", "--loglevel", "warning", "--daemonize", "no"};
+  argv.insert(argv.end(), extraArguments.begin(), extraArguments.end());
+  process_ = LocalProcess(argv);
   ready_ = process_.started() && WaitForPort(port_, 10);
 }
 

@@ -41,7 +41,8 @@ class LocalProcess {
 // A throwaway redis-server on a free port that keeps nothing on disk.
 class LocalRedis {
  public:
-  LocalRedis();
+  // `extraArguments` go to redis-server after ours (a "--requirepass", say).
+  explicit LocalRedis(std::vector<std::string> extraArguments = {});
   bool ready() const { return ready_; }
   int port() const { return port_; }
   std::string storeSpec() const { return "redis://127.0.0.1:" + std::to_string(port_); }

@@ -38,7 +38,7 @@ std::int64_t ScoreOf(const redisReply* reply) {
 // One hiredis connection. Any failure throws and the connection is not given back to the pool.
 class RedisStore::Connection {
  public:
-  Connection(const std::string& host, int port) {
+  Connection(const std::string& host, int port, const std::string& password) {
     const timeval timeout{2, 0};
     context_ = redisConnectWithTimeout(host.c_str(), port, timeout);
     if (!context_ || context_->err) {
@@ -48,6 +48,15 @@ class RedisStore::Connection {
       throw StoreError("cannot reach Redis at " + host + ":" + std::to_string(port) + ": " + message);
     }
     redisSetTimeout(context_, timeout);
+    if (!password.empty()) {
+      try {
+        Command({"AUTH", password});
+      } catch (const StoreError&) {
+        redisFree(context_);
+        context_ = nullptr;
+        throw StoreError("Redis at " + host + ":" + std::to_string(port) + " refused the password");
+      }
+    }
   }
   ~Connection() { redisFree(context_); }
   Connection(const Connection&) = delete;
@@ -84,6 +93,7 @@ class RedisStore::Connection {
 };
 
 RedisStore::RedisStore(std::string host, int port) : host_(std::move(host)), port_(port) {
+  if (const char* password = std::getenv("GRIDFALL_REDIS_PASSWORD")) password_ = password;
   auto connection = Acquire();
   connection->Command({"PING"});
   Release(std::move(connection));
@@ -100,7 +110,7 @@ std::unique_ptr<RedisStore::Connection> RedisStore::Acquire() {
       return connection;
     }
   }
-  return std::make_unique<Connection>(host_, port_);
+  return std::make_unique<Connection>(host_, port_, password_);
 }
 
 void RedisStore::Release(std::unique_ptr<Connection> connection) {

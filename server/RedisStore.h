@@ -18,6 +18,8 @@ namespace gridfall::server {
 class RedisStore : public Store {
  public:
   // Connects at once, so that a wrong address is an error at start-up rather than at the first request.
+  // A Redis that asks for a password gets the one in the environment variable GRIDFALL_REDIS_PASSWORD
+  // (never on the command line, where every user of the machine could read it).
   RedisStore(std::string host, int port);
   ~RedisStore() override;
 
@@ -36,6 +38,7 @@ class RedisStore : public Store {
 
   std::string host_;
   int port_;
+  std::string password_;
   // Idle connections; a request takes one (or opens one) and gives it back when it went well.
   std::mutex mutex_;
   std::vector<std::unique_ptr<Connection>> idle_;

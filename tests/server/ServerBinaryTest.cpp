@@ -72,6 +72,19 @@ TEST_F(ServerBinaryTest, RunsOnARealRedis) {
   EXPECT_EQ(TopScore(server.port()), 1200);
 }
 
+TEST_F(ServerBinaryTest, RedisPasswordComesFromTheEnvironment) {
+  local::LocalRedis redis({"--requirepass", "s3cret-for-this-test"});
+  ASSERT_TRUE(redis.ready());
+  local::LocalGridfallServer refused(GRIDFALL_SERVER_BINARY, {"--store", redis.storeSpec()});
+  EXPECT_FALSE(refused.ready());
+  EXPECT_EQ(refused.Wait(5), 1);
+  setenv("GRIDFALL_REDIS_PASSWORD", "s3cret-for-this-test", 1);
+  local::LocalGridfallServer server(GRIDFALL_SERVER_BINARY, {"--store", redis.storeSpec()});
+  unsetenv("GRIDFALL_REDIS_PASSWORD");
+  ASSERT_TRUE(server.ready());
+  PlayOneGame(server.port(), 5);
+}
+
 TEST_F(ServerBinaryTest, ServesTlsAndAStaticDirectoryOnTheSameOrigin) {
   const std::string key = (dir / "key.pem").string(), cert = (dir / "cert.pem").string();
   local::LocalProcess openssl({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out",
