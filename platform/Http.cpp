@@ -46,6 +46,7 @@ Http::RequestId Http::Send(HttpRequest request, Completion completion) {
 void Http::Cancel(RequestId id) { waiting_.erase(id); }
 
 void Http::DeliverCompletions() {
+  if (waiting_.empty()) return;  // answers of cancelled requests can wait; a frame without network costs nothing
   std::vector<std::pair<RequestId, HttpResponse>> arrived;
   {
     std::lock_guard lock(inbox_->mutex);
