@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <unistd.h>
+
 #include <atomic>
+#include <filesystem>
 #include <chrono>
 #include <thread>
 
@@ -160,6 +163,36 @@ TEST_F(HttpTest, GoingAwayWithARequestInFlightNeitherWaitsNorCalls) {
   }
   EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
   EXPECT_FALSE(called);
+}
+
+// The transport checks certificates: a server with a certificate nobody vouches for gets no request.
+TEST_F(HttpTest, UnverifiedCertificateIsAFailure) {
+  const auto dir = std::filesystem::temp_directory_path() / ("gridfall-net-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string key = (dir / "key.pem").string(), cert = (dir / "cert.pem").string();
+  local::LocalProcess openssl({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out",
+                               cert, "-days", "1", "-subj", "/CN=127.0.0.1"});
+  ASSERT_EQ(openssl.Wait(30), 0);
+  httplib::SSLServer tls(cert.c_str(), key.c_str());
+  bool reached = false;
+  tls.Get("/", [&](const httplib::Request&, httplib::Response& response) {
+    reached = true;
+    response.set_content("secret", "text/plain");
+  });
+  const int port = tls.bind_to_any_port("127.0.0.1");
+  std::thread serving([&] { tls.listen_after_bind(); });
+  local::WaitForPort(port, 5);
+  Http http;
+  std::optional<HttpResponse> response;
+  http.Send({"GET", "https://127.0.0.1:" + std::to_string(port) + "/", {}, "", 5},
+            [&](const HttpResponse& answer) { response = answer; });
+  DeliverUntil(http, [&] { return response.has_value(); });
+  tls.stop();
+  serving.join();
+  std::filesystem::remove_all(dir);
+  ASSERT_TRUE(response);
+  EXPECT_FALSE(response->answered);
+  EXPECT_FALSE(reached);
 }
 
 TEST_F(HttpTest, EngineDeliversCompletionsDuringItsFrame) {
