@@ -127,6 +127,7 @@ void Engine::RunFrame() {
   backend_.PollInput(input_, [this](AppEvent event) { appEvents_.push_back(event); });
   input_.BeginFrame();
   for (std::size_t i = 0; i < appEvents_.size(); ++i) SendAppEvent(appEvents_[i]);
+  http_.DeliverCompletions();
 
   DispatchButtonPresses();
 

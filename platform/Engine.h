@@ -9,6 +9,7 @@
 #include "platform/Animations.h"
 #include "platform/Backend.h"
 #include "platform/Clock.h"
+#include "platform/Http.h"
 #include "platform/Input.h"
 #include "platform/Notifications.h"
 #include "platform/ObjectRegistry.h"
@@ -33,7 +34,8 @@ struct EngineSettings {
 };
 
 // Frame order (RunFrame):
-//  1. input: the backend's touches and keys, then app events (background, foreground, quit);
+//  1. input: the backend's touches and keys, then app events (background, foreground, quit), then the
+//     completions of HTTP requests that arrived since the last frame (Http::DeliverCompletions);
 //  2. button clicks of the interface;
 //  3. start steps of components that have not started, then the fixed steps owed by the clock;
 //  4. start steps again (for components made by fixed steps), then every component's Update;
@@ -60,6 +62,7 @@ class Engine {
   Animations& animations() { return animations_; }
   Routines& routines() { return routines_; }
   Notifications& notifications() { return notifications_; }
+  Http& http() { return http_; }
   Resources& resources() { return resources_; }
   SceneManager& scenes() { return scenes_; }
   ObjectRegistry& objects() { return objects_; }
@@ -145,6 +148,7 @@ class Engine {
   Animations animations_;
   Routines routines_;
   Notifications notifications_;
+  Http http_;
   Resources resources_;
   SceneManager scenes_;
   std::vector<Camera*> cameras_;
