@@ -43,7 +43,7 @@ void BlockList::RandomBlocks(const std::vector<BlockData>* listBlockData) {
   const bool hard = EffectiveMode(GameController::gameMode) == GameMode::Hard;
   if (hard ? held >= numRandomBlocks : held > 0) return;
 
-  AudioManager::PlaySound(AudioManager::Instance() ? AudioManager::Instance()->newBlocks : nullptr);
+  AudioManager::Play(&AudioManager::newBlocks);
   maxHeight = Board::tileHeight * 6;
   scale = maxHeight > 0 ? blockListHeight / maxHeight : 1;
   const float viewWidth = Utilities::OrthographicBounds().size.x;

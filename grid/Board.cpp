@@ -313,7 +313,7 @@ Ref<Tile> Board::RandomOneFilledTile() {
 }
 
 void Board::Explose() {
-  AudioManager::PlaySound(AudioManager::Instance() ? AudioManager::Instance()->bombExploded : nullptr);
+  AudioManager::Play(&AudioManager::bombExploded);
   engine().animations().Animate(gameObject(),
                                 Animation::Shake({1, 1, 0}).Time(1.5f).OnComplete(
                                     "GameOverByBombExplode", gameObject().handle(), [this] { GameOverByBombExplode(); }));

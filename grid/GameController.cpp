@@ -8,7 +8,6 @@
 #include "grid/BlockList.h"
 #include "grid/BlockRandomData.h"
 #include "grid/Board.h"
-#include "grid/GameOverScreen.h"
 #include "grid/GridSnapshot.h"
 #include "grid/LayoutRules.h"
 #include "grid/ScoreRules.h"
@@ -18,6 +17,7 @@
 #include "platform/TextLabel.h"
 #include "presentation/AudioManager.h"
 #include "presentation/ThemeModeController.h"
+#include "presentation/screens/CanvasGameOver.h"
 #include "records/GameData.h"
 #include "records/ProgressData.h"
 #include "records/SaveLoadProgress.h"
@@ -71,6 +71,7 @@ void GameController::Start() {
   gameData = &GameData::getSharedGamedata();
   gameState = GameState::Playing;
   sharedGameController = this;
+  ScreenGame::SetCurrent(this);
   UpdateBestScoreText();
   UpdateNumMagicHatText();
 
@@ -130,7 +131,7 @@ void GameController::UpdateNumMagicHatText() {
 void GameController::UpdatePointsScoredText() { SetText(textPointsScored, std::to_string(pointsScored)); }
 
 void GameController::CompleteTurn(Block& piece, int points) {
-  AudioManager::PlaySound(AudioManager::Instance() ? AudioManager::Instance()->drop : nullptr);
+  AudioManager::Play(&AudioManager::drop);
   lastPointsScored = pointsScored;
   pointsScored += points;
   // The hat itself is added when its award animation lands on the hat.
@@ -173,7 +174,7 @@ void GameController::GameOver(bool bombExploded) {
   GameObject* screen = engine().Instantiate("Prefab/CanvasGameOver");
   canvasGameOver = screen ? screen->handle() : ObjectHandle();
   if (screen && EffectiveMode(gameMode) == GameMode::Bomb && bombExploded)
-    if (auto* flags = screen->GetComponentInChildren<GameOverScreen>(true)) flags->isBombExplode = true;
+    if (auto* flags = screen->GetComponentInChildren<CanvasGameOver>(true)) flags->isBombExplode = true;
 }
 
 void GameController::RestartGame() {
@@ -205,6 +206,7 @@ void GameController::UpdateSkin() {
 
 void GameController::OnDestroy() {
   if (sharedGameController == this) sharedGameController = nullptr;
+  ScreenGame::Withdraw(this);
 }
 
 }  // namespace gridfall

@@ -59,7 +59,8 @@ void AddButton(Engine& engine, GameObject& parent, const std::string& name, Vec2
 }
 
 // The screen's root: a canvas over the whole camera view, dimming the game, and the card on it.
-GameObject& Screen(Engine& engine, GameObject* parent, const std::string& name, GameObject*& card) {
+template <class Screen>
+Screen& MakeScreen(Engine& engine, GameObject* parent, const std::string& name, GameObject*& card) {
   const Bounds view = Utilities::OrthographicBounds();
   GameObject& root = engine.CreateObject(name, parent);
   root.setPosition({view.center.x, view.center.y, 0});
@@ -67,18 +68,22 @@ GameObject& Screen(Engine& engine, GameObject* parent, const std::string& name, 
   root.AddComponent<Rectangle>().setSize(view.size.x * 100, view.size.y * 100);
   root.AddComponent<SoundButton>();  // every button of the screen clicks
   // The dim takes every press that misses the card's buttons, so nothing below can be clicked.
-  Panel(engine, root, "Dim", {0, 0}, {view.size.x * 100, view.size.y * 100}, art::kWhite, {0, 0, 0, 0.6f});
+  GameObject& dim = Panel(engine, root, "Dim", {0, 0}, {view.size.x * 100, view.size.y * 100}, art::kWhite, {0, 0, 0, 0.6f});
   card = &Panel(engine, root, "Card", {0, 0}, {480, 640}, art::kPanel, kCard);
-  return root;
+  auto& screen = root.AddComponent<Screen>();
+  screen.panelBgr = dim.handle();
+  screen.panelMain = card->handle();
+  return screen;
 }
 
 GameObject& BuildPause(Engine& engine, GameObject* parent) {
   GameObject* card = nullptr;
-  GameObject& root = Screen(engine, parent, "CanvasPause", card);
-  auto& screen = root.AddComponent<CanvasPause>();
+  auto& screen = MakeScreen<CanvasPause>(engine, parent, "CanvasPause", card);
+  GameObject& root = screen.gameObject();
   Label(engine, *card, "Title", {0, 210}, 90, "Paused");
   screen.textScore = Label(engine, *card, "Score", {0, 100}, 54, "").gameObject().GetRef<TextLabel>();
   Ref<CanvasPause> self = root.GetRef<CanvasPause>();
+  // Hiding the screen is the resume.
   AddButton(engine, *card, "ButtonResume", {0, -40}, kPrimary, "Resume", [self] {
     if (self) self->HidePanelMain();
   });
@@ -90,8 +95,8 @@ GameObject& BuildPause(Engine& engine, GameObject* parent) {
 
 GameObject& BuildGameOver(Engine& engine, GameObject* parent) {
   GameObject* card = nullptr;
-  GameObject& root = Screen(engine, parent, "CanvasGameOver", card);
-  auto& screen = root.AddComponent<CanvasGameOver>();
+  auto& screen = MakeScreen<CanvasGameOver>(engine, parent, "CanvasGameOver", card);
+  GameObject& root = screen.gameObject();
   screen.textTitle = Label(engine, *card, "Title", {0, 200}, 80, "Game Over").gameObject().GetRef<TextLabel>();
   Label(engine, *card, "ScoreCaption", {0, 90}, 44, "Score");
   TextLabel& points = Label(engine, *card, "FinalPoints", {0, 10}, 110, "0");

@@ -1,7 +1,7 @@
 // Bomb mode: arming on every fifth placement, the countdown and its warning, defusal by a cleared
 // line, the explosion that ends the game, and bombs and counter across a resume.
 #include "grid/Bomb.h"
-#include "grid/GameOverScreen.h"
+#include "presentation/screens/CanvasGameOver.h"
 #include "platform/TextLabel.h"
 #include "tests/grid/GridFixture.h"
 
@@ -71,7 +71,7 @@ TEST_F(BombTest, BombArmedAtTheFifthPlacementWarnsAtThreeAndExplodesAtZero) {
   // The explosion plays, the board shakes for 1.5 s, then the game-over screen says why.
   Seconds(2.3f);
   ASSERT_TRUE(game().canvasGameOver);
-  EXPECT_TRUE(game().canvasGameOver->GetComponent<GameOverScreen>()->isBombExplode);
+  EXPECT_TRUE(game().canvasGameOver->GetComponent<CanvasGameOver>()->isBombExplode);
   EXPECT_EQ(game().canvasGameOver->FindChild("Card")->FindChild("Title")->GetComponent<TextLabel>()->text,
             "BOMB EXPLODED");
   EXPECT_EQ(backend.recordedAudio().played().at(0).clipName, "bombExploded");

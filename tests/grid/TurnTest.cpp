@@ -1,5 +1,5 @@
 // The turn flow of the grid game: layout, score and hat awards, game over, restart, save and resume.
-#include "grid/GameOverScreen.h"
+#include "presentation/screens/CanvasGameOver.h"
 #include "platform/Rectangle.h"
 #include "platform/TextLabel.h"
 #include "records/SaveLoad.h"
@@ -89,7 +89,7 @@ TEST_F(GridTest, GameOverKeepsTheBestScoreUnlessBeatenAndDiscardsTheSave) {
     EXPECT_FALSE(GameController::GetGameProgress());
     ASSERT_TRUE(game().canvasGameOver);
     // Nothing fitting is not a bomb.
-    EXPECT_FALSE(game().canvasGameOver->GetComponent<GameOverScreen>()->isBombExplode);
+    EXPECT_FALSE(game().canvasGameOver->GetComponent<CanvasGameOver>()->isBombExplode);
     engine->Destroy(*game().canvasGameOver);
     game().RestartGame();
   }
