@@ -13,6 +13,7 @@
 #include "grid/ScoreRules.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/ProcessState.h"
 #include "platform/Rectangle.h"
 #include "platform/TextLabel.h"
 #include "presentation/AudioManager.h"
@@ -25,6 +26,12 @@
 namespace gridfall {
 
 namespace {
+
+// The next game plays Classic, and no controller is live.
+[[maybe_unused]] const bool registered = ProcessState::AddReset([] {
+  GameController::gameMode = GameMode::Classic;
+  GameController::sharedGameController = nullptr;
+});
 
 std::int32_t& BestScoreOf(GameData& data, GameMode mode) {
   switch (EffectiveMode(mode)) {
@@ -67,7 +74,7 @@ void GameController::SaveGameProgress(std::shared_ptr<GameProgressGrid> savedPro
 
 void GameController::Start() {
   const std::shared_ptr<GameProgressGrid> saved = GetGameProgress();
-  BlockRandomData::RandomShapeColors();
+  BlockRandomData::RandomShapeColors(gameMode);
   gameData = &GameData::getSharedGamedata();
   gameState = GameState::Playing;
   sharedGameController = this;

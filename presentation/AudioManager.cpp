@@ -12,14 +12,13 @@ namespace gridfall {
 Ref<AudioManager> AudioManager::sharedInstance;
 
 namespace {
-const bool registered = ProcessState::AddReset([] { AudioManager::ForgetInstance(); });
+[[maybe_unused]] const bool registered = ProcessState::AddReset([] { AudioManager::ForgetInstance(); });
 }  // namespace
 
 void AudioManager::ForgetInstance() { sharedInstance.reset(); }
 
 // A handle, so a player removed with its engine reads as none instead of dangling.
 AudioManager* AudioManager::Instance() {
-  static_cast<void>(registered);
   if (!sharedInstance) {
     Engine* engine = Engine::Active();
     GameObject* object = engine ? engine->Find("AudioManager") : nullptr;

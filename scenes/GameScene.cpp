@@ -249,6 +249,8 @@ void BuildGameScene(Engine& engine) {
   auto& controller = object.AddComponent<GameController>();
   controller.board = board.gameObject().GetRef<Board>();
   controller.blockList = tray.gameObject().GetRef<BlockList>();
+  board.blockList = controller.blockList;
+  tray.board = controller.board;
   BuildInterface(engine, controller, view);
   BuildMagicHat(engine, controller, view);
 }

@@ -13,6 +13,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/PersistentFiles.h"
+#include "platform/ProcessState.h"
 #include "platform/Random.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "records/GameData.h"
@@ -31,8 +32,7 @@ class Game {
     std::filesystem::remove_all(directory);
     std::filesystem::create_directories(directory);
     PersistentFiles::SetDirectory(directory.string());
-    GameData::ResetSharedForTests();
-    ProgressData::ResetSharedForTests();
+    ProcessState::ResetAll();
     Random::Shared().Seed(7);
     ArtLibrary::RegisterSprites(engine_.resources());
     ArtLibrary::RegisterSounds(engine_.resources());

@@ -6,13 +6,12 @@
 namespace gridfall {
 
 namespace {
-const bool registered = ProcessState::AddReset([] { ScreenGame::SetCurrent(nullptr); });
+[[maybe_unused]] const bool registered = ProcessState::AddReset([] { ScreenGame::SetCurrent(nullptr); });
 }  // namespace
 
 ScreenGame* ScreenGame::current_ = nullptr;
 
 ScreenGame* ScreenGame::Current() {
-  static_cast<void>(registered);
   return current_;
 }
 
