@@ -23,6 +23,7 @@
 #include "presentation/SoundButton.h"
 #include "presentation/ThemeModeController.h"
 #include "scenes/GridPrefabs.h"
+#include "scenes/GameSettings.h"
 #include "scenes/PersistentObjects.h"
 #include "scenes/ScreenPrefabs.h"
 
@@ -230,6 +231,7 @@ void BuildMagicHat(Engine& engine, GameController& controller, View view) {
 }  // namespace
 
 void BuildGameScene(Engine& engine) {
+  ApplyGameSettings(engine);
   PersistentObjects::Ensure(engine);
   GridPrefabs::RegisterBomb(engine);
   ScreenPrefabs::Register(engine);
