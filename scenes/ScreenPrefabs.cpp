@@ -5,16 +5,15 @@
 #include <string>
 
 #include "art/ArtPaths.h"
-#include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
-#include "platform/Image.h"
 #include "platform/Rectangle.h"
 #include "platform/TextLabel.h"
 #include "presentation/SoundButton.h"
 #include "presentation/Utilities.h"
 #include "presentation/screens/CanvasGameOver.h"
 #include "presentation/screens/CanvasPause.h"
+#include "scenes/UiKit.h"
 
 namespace gridfall {
 
@@ -26,35 +25,24 @@ constexpr Color kPrimary{1.0f, 0.62f, 0.2f, 1};
 constexpr Color kSecondary{0.32f, 0.55f, 0.95f, 1};
 
 GameObject& Panel(Engine& engine, GameObject& parent, const std::string& name, Vec2 at, Vec2 size,
-                  const char* sprite, Color color) {
-  GameObject& object = engine.CreateObject(name, &parent);
-  object.setLocalPosition({at.x, at.y, 0});
-  object.AddComponent<Rectangle>().setSize(size.x, size.y);
-  auto& image = object.AddComponent<Image>();
-  image.sprite = engine.resources().LoadSprite(sprite);
-  image.color = color;
-  image.sortingLayer = kLayer;
+                  const char* sprite, Color color, int order = 0) {
+  GameObject& object = UiKit::Object(engine, name, &parent, {at.x, at.y, 0});
+  UiKit::Picture(engine, object, size, sprite, color, kLayer, order);
   return object;
 }
 
 TextLabel& Label(Engine& engine, GameObject& parent, const std::string& name, Vec2 at, float fontSize,
                  const std::string& text) {
-  GameObject& object = engine.CreateObject(name, &parent);
-  object.setLocalPosition({at.x, at.y, 0});
-  object.AddComponent<Rectangle>().setSize(520, fontSize * 1.3f);
-  auto& label = object.AddComponent<TextLabel>();
+  GameObject& object = UiKit::Object(engine, name, &parent, {at.x, at.y, 0});
+  TextLabel& label = UiKit::Label(object, {520, fontSize * 1.3f}, fontSize, Color::White(), kLayer, 2);
   label.text = text;
-  label.fontSize = fontSize;
-  label.sortingLayer = kLayer;
-  label.sortingOrder = 2;
   return label;
 }
 
 void AddButton(Engine& engine, GameObject& parent, const std::string& name, Vec2 at, Color color,
                const std::string& text, std::function<void()> action) {
-  GameObject& button = Panel(engine, parent, name, at, {380, 110}, art::kPanel, color);
-  button.GetComponent<Image>()->sortingOrder = 1;
-  button.AddComponent<Button>().AddClickHandler(std::move(action));
+  GameObject& button = Panel(engine, parent, name, at, {380, 110}, art::kPanel, color, 1);
+  UiKit::OnClick(button, std::move(action));
   Label(engine, button, name + " Text", {0, 0}, 56, text);
 }
 
@@ -100,9 +88,7 @@ GameObject& BuildGameOver(Engine& engine, GameObject* parent) {
   screen.textTitle = Label(engine, *card, "Title", {0, 200}, 80, "Game Over").gameObject().GetRef<TextLabel>();
   Label(engine, *card, "ScoreCaption", {0, 90}, 44, "Score");
   TextLabel& points = Label(engine, *card, "FinalPoints", {0, 10}, 110, "0");
-  points.gradient = true;
-  points.gradientTop = {1.0f, 0.86f, 0.4f, 1};
-  points.gradientBottom = {1.0f, 0.5f, 0.2f, 1};
+  UiKit::Gradient(points, {1.0f, 0.86f, 0.4f, 1}, {1.0f, 0.5f, 0.2f, 1});
   screen.textFinalPoints = points.gameObject().GetRef<TextLabel>();
   Ref<CanvasGameOver> self = root.GetRef<CanvasGameOver>();
   AddButton(engine, *card, "ButtonRestart", {0, -190}, kPrimary, "Restart", [self] {
