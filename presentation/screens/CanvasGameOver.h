@@ -1,4 +1,4 @@
-// The game-over screen: a title (a bomb's own when one ended the game), the final score counting
+// The game-over screen: a title (the reason of the end when the game gives one), the final score counting
 // up once the panel has come to rest, restart and home.
 #pragma once
 
