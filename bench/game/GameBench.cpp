@@ -1,7 +1,10 @@
 // Costs of the grid game: an idle frame, the busiest frame, and the game-over search on a full board.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <string>
 
 #include "app/TrayPlacement.h"
 #include "art/ArtLibrary.h"
@@ -28,7 +31,7 @@ class Game {
  public:
   Game() : engine_(backend_) {
     // Each benchmark starts from no saved games at all.
-    const auto directory = std::filesystem::temp_directory_path() / "gridfall-bench";
+    const auto directory = std::filesystem::temp_directory_path() / ("gridfall-bench-" + std::to_string(::getpid()));
     std::filesystem::remove_all(directory);
     std::filesystem::create_directories(directory);
     PersistentFiles::SetDirectory(directory.string());
