@@ -21,15 +21,6 @@
 
 namespace gridfall {
 
-namespace {
-
-AudioClipPtr Clip(AudioClipPtr AudioManager::*clip) {
-  AudioManager* sounds = AudioManager::Instance();
-  return sounds ? sounds->*clip : nullptr;
-}
-
-}  // namespace
-
 void GameController::Update() {
   if (gameState != GameState::Playing) return;
   UpdateHint(engine().deltaTime());
@@ -153,7 +144,7 @@ void GameController::DropPiece(Block& piece) {
     CompleteTurn(piece, points);
     return;
   }
-  AudioManager::PlaySound(Clip(&AudioManager::returned));
+  AudioManager::Play(&AudioManager::returned);
   SendBack(piece, 0.5f);
 }
 
@@ -165,7 +156,7 @@ void GameController::SendBack(Block& piece, float seconds) {
 }
 
 void GameController::UseMagicHat(Block& piece) {
-  AudioManager::PlaySound(Clip(&AudioManager::newMagicHat));
+  AudioManager::Play(&AudioManager::newMagicHat);
   GameData& data = GameData::getSharedGamedata();
   data.numMagicHat = std::max(0, data.numMagicHat - 1);
   UpdateNumMagicHatText();
@@ -230,7 +221,7 @@ void GameController::RunAnimationAddMagicHat() {
 }
 
 void GameController::DidRunAnimationAddMagicHat() {
-  AudioManager::PlaySound(Clip(&AudioManager::newMagicHat));
+  AudioManager::Play(&AudioManager::newMagicHat);
   if (textNumMagicHat)
     engine().animations().Animate(textNumMagicHat->gameObject(),
                                   Animation::ScaleFrom(Vec3::One() * 1.5f).Time(1.5f).WithEase(Ease::OutElastic));

@@ -26,11 +26,11 @@ class Drawable;
 class GameObject;
 class TouchArea;
 
+// What the game tells the engine about itself; its scenes set it (Configure) before they build.
 struct EngineSettings {
-  std::string packageIdentifier = "com.gridfall.game";
+  std::string packageIdentifier;
   // Drawing layers, back to front. Drawables on a layer not listed draw with "Default".
-  std::vector<std::string> sortingLayers = {"Background", "Default", "Board", "BoardFill", "Block",
-                                            "Effects", "UI", "Overlay"};
+  std::vector<std::string> sortingLayers = {"Default"};
 };
 
 // Frame order (RunFrame):
@@ -102,6 +102,8 @@ class Engine {
   int targetFrameRate() const { return targetFrameRate_; }
   void Log(const std::string& line) { backend_.Log(line); }
   const std::vector<std::string>& sortingLayers() const { return settings_.sortingLayers; }
+  // Drawables remember their layer's place, so a game keeps one layer list for all its scenes.
+  void Configure(EngineSettings settings) { settings_ = std::move(settings); }
 
   // Components made while a template or a scene is being built wake up when the build ends.
   void RegisterComponent(Component& component);

@@ -4,6 +4,7 @@
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/ProcessState.h"
 #include "platform/Image.h"
 #include "platform/Rectangle.h"
 #include "platform/Sprite.h"
@@ -75,6 +76,7 @@ void BuildScene(Engine& engine) {
 }
 
 void BM_HeadlessFrame(benchmark::State& state) {
+  ProcessState::ResetAll();
   HeadlessBackend backend;
   Engine engine(backend);
   engine.scenes().Register("Bench", BuildScene);
