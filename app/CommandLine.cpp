@@ -6,6 +6,8 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "services/ServicesSettings.h"
+
 namespace gridfall {
 
 namespace {
@@ -45,8 +47,15 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments, std::s
         return options;
       }
       options.seed = seed;
+    } else if (argument == "--server" && hasValue) {
+      if (!ServicesSettings::IsServerUrl(arguments[++i])) {
+        error = "--server takes an http:// or https:// address, not '" + arguments[i] + "'";
+        return options;
+      }
+      options.server = arguments[i];
     } else {
-      const bool takesValue = argument == "--script" || argument == "--data-dir" || argument == "--seed";
+      const bool takesValue = argument == "--script" || argument == "--data-dir" || argument == "--seed" ||
+                              argument == "--server";
       error = takesValue ? "option '" + argument + "' needs a value" : "unknown option '" + argument + "'";
       return options;
     }
@@ -56,7 +65,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments, std::s
 }
 
 const char* CommandLine::Usage() {
-  return "usage: gridfall [--headless] [--script FILE|-] [--seed N] [--data-dir DIR]";
+  return "usage: gridfall [--headless] [--script FILE|-] [--seed N] [--data-dir DIR] [--server URL]";
 }
 
 std::string ScriptFileProblem(const std::string& path) {

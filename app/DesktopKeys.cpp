@@ -1,10 +1,12 @@
-// 1, 2, 3 start Classic, Bomb and Hard; S the next skin; T day or night; P pause; R restart; Esc quits.
+// 1, 2, 3 start Classic, Bomb and Hard; L the leaderboards; S the next skin; T day or night; P pause;
+// R restart; Esc quits.
 #include "app/DesktopKeys.h"
 
 #include "grid/GameController.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "presentation/ThemeModeController.h"
+#include "services/ScoreReport.h"
 
 namespace gridfall {
 
@@ -30,6 +32,7 @@ void DesktopKeys::Update() {
   if (input.GetKeyDown(Key::Digit2)) StartMode(engine(), GameMode::Bomb);
   if (input.GetKeyDown(Key::Digit3)) StartMode(engine(), GameMode::Hard);
   if (input.GetKeyDown(Key::T)) ThemeModeController::ToogleThemeMode();
+  if (input.GetKeyDown(Key::L)) ScoreReport::ButtonLeader(engine());
   if (input.GetKeyDown(Key::Escape)) engine().Quit();
   if (!controller) return;
   if (input.GetKeyDown(Key::S)) controller->ChangeToNextSkin();

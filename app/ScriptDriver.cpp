@@ -10,7 +10,11 @@
 #include "app/StateDump.h"
 #include "app/TrayPlacement.h"
 #include "grid/GameController.h"
+#include "platform/Button.h"
+#include "platform/Camera.h"
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "services/ScoreReport.h"
 
 namespace gridfall {
 
@@ -144,7 +148,8 @@ const std::vector<ScriptDriver::Command>& ScriptDriver::Commands() {
       {"key", 1, 1, &ScriptDriver::KeyPress},         {"background", 0, 0, &ScriptDriver::AppEventCommand},
       {"foreground", 0, 0, &ScriptDriver::AppEventCommand}, {"quit", 0, 0, &ScriptDriver::QuitCommand},
       {"dump", 0, 0, &ScriptDriver::Dump},            {"screenshot", 1, 1, &ScriptDriver::Screenshot},
-      {"hat", 1, 1, &ScriptDriver::Hat},
+      {"hat", 1, 1, &ScriptDriver::Hat},              {"press", 1, 1, &ScriptDriver::Press},
+      {"leaderboard", 0, 0, &ScriptDriver::Leaderboard},
   };
   return commands;
 }
@@ -244,6 +249,63 @@ bool ScriptDriver::Hat(const Words& words, std::string& error) {
   if (placement.DropOnHat(static_cast<int>(slot), error)) return true;
   error = "'hat' " + error;
   return false;
+}
+
+namespace {
+
+GameObject* FindDescendant(GameObject& object, const std::string& name) {
+  for (GameObject* child : object.children()) {
+    if (child->name() == name) return child;
+    if (GameObject* found = FindDescendant(*child, name)) return found;
+  }
+  return nullptr;
+}
+
+// "CanvasSignIn/ButtonSignIn": an object by name, then a descendant by name at each step.
+GameObject* FindByPath(const Engine& engine, const std::string& path) {
+  std::size_t start = 0, slash = path.find('/');
+  GameObject* object = engine.Find(path.substr(0, slash));
+  while (object && slash != std::string::npos) {
+    start = slash + 1;
+    slash = path.find('/', start);
+    object = FindDescendant(*object, path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+  }
+  return object;
+}
+
+}  // namespace
+
+// A press and a release over the named button, through the same path a finger takes: whatever is
+// drawn over the button takes the press instead.
+bool ScriptDriver::Press(const Words& words, std::string& error) {
+  EnsureStarted();
+  GameObject* object = FindByPath(engine_, words[1]);
+  if (!object || !object->activeInHierarchy() || !object->GetComponent<Button>()) {
+    error = "'press' finds no active button '" + words[1] + "'";
+    return false;
+  }
+  const Camera* camera = engine_.mainCamera();
+  if (!camera) {
+    error = "'press' needs a camera";
+    return false;
+  }
+  const Vec3 screen = camera->WorldToScreenPoint(object->position());
+  for (TouchPhase phase : {TouchPhase::Began, TouchPhase::Ended}) {
+    TouchEvent event;
+    event.phase = phase;
+    event.position = {screen.x, screen.y};
+    engine_.input().Queue(event);
+    RunFrames(1);
+  }
+  return true;
+}
+
+// The main menu's leaderboard control.
+bool ScriptDriver::Leaderboard(const Words&, std::string&) {
+  EnsureStarted();
+  ScoreReport::ButtonLeader(engine_);
+  RunFrames(1);
+  return true;
 }
 
 bool ScriptDriver::Scene(const Words& words, std::string& error) {

@@ -52,6 +52,8 @@ class ScriptDriver {
   bool QuitCommand(const Words& words, std::string& error);
   bool Dump(const Words& words, std::string& error);
   bool Screenshot(const Words& words, std::string& error);
+  bool Press(const Words& words, std::string& error);
+  bool Leaderboard(const Words& words, std::string& error);
   void EnsureStarted();
   void RunFrames(long count);
   void RunSeconds(float seconds);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <random>
 
+#include "app/AppServices.h"
 #include "app/CommandLine.h"
 #include "app/DesktopKeys.h"
 #include "app/ScriptDriver.h"
@@ -107,6 +108,11 @@ int Main(const std::vector<std::string>& arguments) {
   ArtLibrary::RegisterSprites(engine.resources());
   ArtLibrary::RegisterSounds(engine.resources());
   RegisterScenes(engine);
+  std::string warning;
+  const ServicesSettings settings =
+      ServicesSettings::Resolve(options.server, PersistentFiles::PathOf(ServicesSettings::fileName), warning);
+  if (!warning.empty()) std::cerr << "gridfall: " << warning << "\n";
+  AppServices services(engine, settings);
   if (!options.headless) DesktopKeys::Install(engine);
   if (options.script) return RunScript(engine, *backend, *options.script);
   RunWindowed(engine);

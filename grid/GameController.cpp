@@ -11,6 +11,7 @@
 #include "grid/GridSnapshot.h"
 #include "grid/LayoutRules.h"
 #include "grid/ScoreRules.h"
+#include "platform/Adverts.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/ProcessState.h"
@@ -22,6 +23,8 @@
 #include "records/GameData.h"
 #include "records/ProgressData.h"
 #include "records/SaveLoadProgress.h"
+#include "services/Leaderboards.h"
+#include "services/ScoreReport.h"
 
 namespace gridfall {
 
@@ -177,6 +180,7 @@ void GameController::GameOver(bool bombExploded) {
   // The record file keeps the old best until the app is paused or quits.
   std::int32_t& best = BestScoreOf(GameData::getSharedGamedata(), gameMode);
   if (pointsScored > best) best = pointsScored;
+  ScoreReport::ReportScore(engine(), pointsScored, LeaderboardOf(gameMode));
   gameState = GameState::GameOver;
   GameObject* screen = engine().Instantiate("Prefab/CanvasGameOver");
   canvasGameOver = screen ? screen->handle() : ObjectHandle();
@@ -199,6 +203,15 @@ void GameController::RestartGame() {
 void GameController::PauseGame() {
   gameState = GameState::Pause;
   engine().Instantiate("Prefab/CanvasPause");
+  Adverts::RequestInterstitialAd();
+}
+
+const char* GameController::LeaderboardOf(GameMode mode) {
+  switch (EffectiveMode(mode)) {
+    case GameMode::Bomb: return Leaderboards::kBomb;
+    case GameMode::Hard: return Leaderboards::kHard;
+    default: return Leaderboards::kClassic;
+  }
 }
 
 void GameController::ChangeToNextSkin() {

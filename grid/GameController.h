@@ -88,6 +88,8 @@ class GameController : public Component, public ScreenGame {
   void GameOver(bool bombExploded);
   void RestartGame();
   void PauseGame();
+  // The leaderboard a game over in `mode` reports to.
+  static const char* LeaderboardOf(GameMode mode);
   void ChangeToNextSkin();
   void UpdateSkin();
   // The rest of a turn once the board has taken the piece for `points` points.

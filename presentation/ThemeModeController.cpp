@@ -7,7 +7,6 @@
 #include "platform/ProcessState.h"
 #include "records/GameData.h"
 #include "records/ProgressData.h"
-#include "records/SaveLoad.h"
 
 namespace gridfall {
 
@@ -76,11 +75,5 @@ void ThemeModeController::UpdateThemMode() {
 }
 
 void ThemeModeController::Start() { InitTheme(); }
-
-void ThemeModeController::OnApplicationPause(bool paused) {
-  if (paused) SaveLoad::SaveGame();
-}
-
-void ThemeModeController::OnApplicationQuit() { SaveLoad::SaveGame(); }
 
 }  // namespace gridfall

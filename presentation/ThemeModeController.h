@@ -24,8 +24,6 @@ class ThemeModeController : public Component {
 
  protected:
   void Start() override;
-  void OnApplicationPause(bool paused) override;
-  void OnApplicationQuit() override;
 };
 
 }  // namespace gridfall

@@ -24,6 +24,8 @@
 #include "scenes/GameSettings.h"
 #include "scenes/PersistentObjects.h"
 #include "scenes/ScreenPrefabs.h"
+#include "scenes/ServicePrefabs.h"
+#include "services/HouseBanner.h"
 #include "scenes/UiKit.h"
 
 namespace gridfall {
@@ -106,6 +108,18 @@ GameObject& IconButton(Engine& engine, GameObject& canvas, const std::string& na
   return object;
 }
 
+// The house banner fills the bottom band while the banner flag is on.
+void BuildHouseBanner(Engine& engine, GameObject& band, float width) {
+  GameObject& content = Object(engine, "HouseBanner", &band, {});
+  Picture(engine, content, {width - 24, kBannerHeight - 24}, art::kPanel, {0.32f, 0.55f, 0.95f, 1}, "Default", 1);
+  GameObject& text = Object(engine, "HouseBannerText", &content, {});
+  Label(text, {width - 60, kBannerHeight - 40}, 36, Color::White(), "Default", 2).text =
+      "Falling blocks: the other game.\nFind it in the main menu!";
+  auto& banner = band.AddComponent<HouseBanner>();
+  banner.content = content.handle();
+  banner.advert = "Falling blocks";
+}
+
 // The canvas, its two panels, the labels and the buttons of the top panel.
 void BuildInterface(Engine& engine, GameController& controller, View view) {
   GameObject& canvas = Object(engine, "CanvasMain", nullptr, {}, 0.01f);
@@ -119,6 +133,7 @@ void BuildInterface(Engine& engine, GameController& controller, View view) {
   GameObject& banner = Object(engine, "PanelBanner", &canvas, {0, -top + kBannerHeight / 2, 0});
   Picture(engine, banner, {width, kBannerHeight}, art::kWhite, kPanelColour, "Default");
   controller.panelBanner = banner.GetRef<Rectangle>();
+  BuildHouseBanner(engine, banner, width);
 
   GameObject& score = Object(engine, "TextPointsScored", &canvas, {0, top - 62, 0});
   TextLabel& scoreLabel = Label(score, {420, 120}, 104, kGold, "Default");
@@ -197,6 +212,7 @@ void BuildGameScene(Engine& engine) {
   PersistentObjects::Ensure(engine);
   GridPrefabs::RegisterBomb(engine);
   ScreenPrefabs::Register(engine);
+  ServicePrefabs::Register(engine);
 
   const Vec2 screen = engine.screenSize();
   const float aspect = screen.y > 0 ? screen.x / screen.y : 9.0f / 16.0f;

@@ -1,4 +1,4 @@
-// Builds the app-wide sound player with its three sources and its clip catalogue.
+// Builds the app-wide objects: the sound player with its sources and clips, and the services object.
 #include "scenes/PersistentObjects.h"
 
 #include "art/ArtPaths.h"
@@ -6,6 +6,8 @@
 #include "platform/GameObject.h"
 #include "platform/SoundSource.h"
 #include "presentation/AudioManager.h"
+#include "services/GlobalServices.h"
+#include "services/RemoteConfigHandler.h"
 
 namespace gridfall {
 
@@ -56,12 +58,26 @@ GameObject& BuildAudioManager(Engine& engine, GameObject* parent) {
   return object;
 }
 
+// The sign-in and record writes, and the advert flags with their scene values: the banner and the
+// interstitial may show, the other kinds not, and fetched values count.
+GameObject& BuildGlobalServices(Engine& engine, GameObject* parent) {
+  GameObject& object = engine.CreateObject("GlobalServices", parent);
+  object.AddComponent<GlobalServices>();
+  auto& flags = object.AddComponent<RemoteConfigHandler>();
+  flags.BannerAd = true;
+  flags.InterstitialAd = true;
+  flags.isTestMode = false;
+  return object;
+}
+
 }  // namespace
 
 void PersistentObjects::Ensure(Engine& engine) {
-  if (engine.Find("AudioManager")) return;
-  // Built as a template, so that the components wake once the catalogue is filled in.
-  engine.Instantiate([](Engine& e, GameObject* parent) -> GameObject& { return BuildAudioManager(e, parent); });
+  // Built as templates, so that the components wake once their fields are filled in.
+  if (!engine.Find("AudioManager"))
+    engine.Instantiate([](Engine& e, GameObject* parent) -> GameObject& { return BuildAudioManager(e, parent); });
+  if (!engine.Find("GlobalServices"))
+    engine.Instantiate([](Engine& e, GameObject* parent) -> GameObject& { return BuildGlobalServices(e, parent); });
 }
 
 }  // namespace gridfall

@@ -7,8 +7,9 @@ class Engine;
 
 class PersistentObjects {
  public:
-  // Creates the sound player object "AudioManager" (marked to survive scene loads) unless one
-  // exists already, so that any scene can be the first one a test or the driver opens.
+  // Creates the sound player object "AudioManager" and the services object "GlobalServices" (both
+  // marked to survive scene loads) unless they exist already, so that any scene can be the first one
+  // a test or the driver opens.
   static void Ensure(Engine& engine);
 };
 

@@ -10,6 +10,7 @@
 #include "presentation/ThemeModeController.h"
 #include "scenes/GameSettings.h"
 #include "scenes/PersistentObjects.h"
+#include "scenes/ServicePrefabs.h"
 
 namespace gridfall {
 
@@ -34,6 +35,8 @@ GameObject& BuildTitle(Engine& engine, GameObject* parent) {
 void BuildStartupScene(Engine& engine) {
   ApplyGameSettings(engine);
   PersistentObjects::Ensure(engine);
+  // The sign-in question may come up before the first scene has opened.
+  ServicePrefabs::Register(engine);
   GameObject& camera = engine.CreateObject("Main Camera");
   camera.setLocalPosition({0, 0, -10});
   camera.AddComponent<Camera>().orthographicSize = 5;

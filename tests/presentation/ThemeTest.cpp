@@ -11,7 +11,6 @@
 #include "platform/Engine.h"
 #include "presentation/SkinData.h"
 #include "presentation/ThemeModeController.h"
-#include "records/SaveLoad.h"
 
 namespace gridfall {
 namespace {
@@ -110,19 +109,6 @@ TEST_F(Theme, TheResetMakesEverySkinLoadAgainFromTheEngineOfItsNextUse) {
   EXPECT_NE(skin.GetBlockSprite(0), replacement);  // cached
   ProcessState::ResetAll();
   EXPECT_EQ(skin.GetBlockSprite(0), replacement);
-}
-
-TEST_F(Theme, RecordIsWrittenWhenTheAppGoesToTheBackgroundAndWhenItQuits) {
-  StartThemeController();
-  ThemeModeController::UpdateToSkinIndex(4);
-  engine.SendAppEvent(AppEvent::Foreground);
-  EXPECT_FALSE(PersistentFiles::Exists(PersistentFiles::PathOf(SaveLoad::fileName)));
-  engine.SendAppEvent(AppEvent::Background);
-  EXPECT_EQ(SaveLoad::LoadGame().currentSkinIndex, 4);
-
-  ThemeModeController::ToogleThemeMode();
-  engine.SendAppEvent(AppEvent::Quit);
-  EXPECT_TRUE(SaveLoad::LoadGame().isDayMode);
 }
 
 }  // namespace

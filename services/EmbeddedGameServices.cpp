@@ -1,0 +1,45 @@
+// Local scores: every report is a row of its board's table; the screen shows the best and the latest.
+#include "services/EmbeddedGameServices.h"
+
+#include "services/LeaderboardScreen.h"
+
+namespace gridfall {
+
+EmbeddedGameServices::EmbeddedGameServices(Engine& engine, std::string databasePath)
+    : engine_(engine), later_(engine), leaderboard_(std::move(databasePath)) {
+  source_ = std::make_shared<LeaderboardSource>([this](const std::string& board, LeaderboardSource::Delivery delivery) {
+    later_.Post([this, board, delivery] { delivery(PageOf(board)); });
+  });
+}
+
+void EmbeddedGameServices::SignIn(Completion completion) {
+  later_.Post([completion] { completion(true); });
+}
+
+void EmbeddedGameServices::ReportScore(std::int64_t score, const std::string& leaderboardId, Completion completion) {
+  const bool stored = score >= 0 && leaderboard_.AddGame(leaderboardId, score);
+  later_.Post([completion, stored] { completion(stored); });
+}
+
+void EmbeddedGameServices::ShowLeaderboard() { LeaderboardScreen::Open(engine_, source_); }
+
+LeaderboardPage EmbeddedGameServices::PageOf(const std::string& board) {
+  LeaderboardPage page;
+  const auto best = leaderboard_.Best(board, LeaderboardScreen::kRows);
+  const auto recent = leaderboard_.Recent(board, kRecentGames);
+  if (!best || !recent) return page;
+  page.available = true;
+  // The latest game stands out when it made the top ten.
+  const std::int64_t latest = recent->empty() ? 0 : recent->front().number;
+  int rank = 0;
+  for (const auto& game : *best)
+    page.rows.push_back({++rank, "Game " + std::to_string(game.number), game.score, game.number == latest});
+  if (!recent->empty()) {
+    page.footer = "Recent:";
+    for (std::size_t i = 0; i < recent->size(); ++i)
+      page.footer += (i ? ", " : " ") + std::to_string((*recent)[i].score);
+  }
+  return page;
+}
+
+}  // namespace gridfall

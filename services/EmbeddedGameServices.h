@@ -1,0 +1,37 @@
+// The default game services: a local profile that is always signed in, scores in a local database.
+#pragma once
+
+#include <memory>
+
+#include "platform/GameServices.h"
+#include "services/LeaderboardPage.h"
+#include "services/LocalLeaderboard.h"
+#include "services/MainThreadCalls.h"
+
+namespace gridfall {
+
+class Engine;
+
+class EmbeddedGameServices : public GameServices {
+ public:
+  static constexpr int kRecentGames = 5;
+
+  // The database lives at `databasePath`, opened on the first score or leaderboard.
+  EmbeddedGameServices(Engine& engine, std::string databasePath);
+
+  bool IsSignedIn() const override { return true; }
+  void SignIn(Completion completion) override;
+  void ReportScore(std::int64_t score, const std::string& leaderboardId, Completion completion) override;
+  void ShowLeaderboard() override;
+
+  // The page the leaderboard screen shows for `board`: the best ten and the recent games.
+  LeaderboardPage PageOf(const std::string& board);
+
+ private:
+  Engine& engine_;
+  MainThreadCalls later_;
+  LocalLeaderboard leaderboard_;
+  std::shared_ptr<LeaderboardSource> source_;
+};
+
+}  // namespace gridfall

@@ -1,0 +1,69 @@
+// Fills the rows from a provider's page; the tab in view is the one lit.
+#include "services/LeaderboardScreen.h"
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/TextLabel.h"
+#include "services/Leaderboards.h"
+
+namespace gridfall {
+
+namespace {
+
+constexpr Color kTabLit{1.0f, 0.62f, 0.2f, 1};
+constexpr Color kTabDim{0.3f, 0.33f, 0.45f, 1};
+constexpr Color kRowText = Color::White();
+constexpr Color kMineText{1.0f, 0.86f, 0.4f, 1};
+
+void SetText(const Ref<TextLabel>& label, const std::string& text, Color color = kRowText) {
+  if (!label) return;
+  label->text = text;
+  label->color = color;
+}
+
+}  // namespace
+
+LeaderboardScreen* LeaderboardScreen::Open(Engine& engine, std::shared_ptr<LeaderboardSource> source) {
+  GameObject* object = engine.Instantiate(resourcePath);
+  LeaderboardScreen* screen = object ? object->GetComponent<LeaderboardScreen>() : nullptr;
+  if (screen) screen->source = std::move(source);
+  return screen;
+}
+
+void LeaderboardScreen::Start() {
+  CanvasGame::Start();
+  ButtonTab(selectedTab);
+}
+
+void LeaderboardScreen::ButtonTab(int tab) {
+  if (tab < 0 || tab >= static_cast<int>(std::size(Leaderboards::kAll))) return;
+  selectedTab = tab;
+  for (int i = 0; i < static_cast<int>(tabs.size()); ++i)
+    if (tabs[i]) tabs[i]->color = i == tab ? kTabLit : kTabDim;
+  Show({true, {}, ""});
+  SetText(textStatus, "Loading...");
+  if (!source) return;
+  const std::uint64_t fetch = ++fetches_;
+  Ref<LeaderboardScreen> self = gameObject().GetRef<LeaderboardScreen>();
+  source->Fetch(Leaderboards::kAll[tab], [self, fetch](LeaderboardPage page) {
+    if (self && self->fetches_ == fetch) self->Show(page);
+  });
+}
+
+void LeaderboardScreen::Show(const LeaderboardPage& page) {
+  shown = page;
+  for (int i = 0; i < kRows; ++i) {
+    const bool filled = i < static_cast<int>(page.rows.size());
+    const LeaderboardRow row = filled ? page.rows[i] : LeaderboardRow{};
+    const Color color = row.mine ? kMineText : kRowText;
+    if (i < static_cast<int>(rowRanks.size())) SetText(rowRanks[i], filled ? std::to_string(row.rank) : "", color);
+    if (i < static_cast<int>(rowNames.size())) SetText(rowNames[i], filled ? row.name : "", color);
+    if (i < static_cast<int>(rowScores.size())) SetText(rowScores[i], filled ? std::to_string(row.score) : "", color);
+  }
+  SetText(textFooter, page.footer);
+  if (!page.available) SetText(textStatus, "Leaderboard unavailable");
+  else SetText(textStatus, page.rows.empty() ? "No games yet" : "");
+}
+
+}  // namespace gridfall

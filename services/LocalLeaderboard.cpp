@@ -1,0 +1,83 @@
+// The local scores in SQLite: table names come from the fixed board list, values are bound, never pasted.
+#include "services/LocalLeaderboard.h"
+
+#include <sqlite3.h>
+
+
+#include "services/Leaderboards.h"
+
+namespace gridfall {
+
+namespace {
+
+std::string TableOf(const std::string& board) { return "games_" + board; }
+
+}  // namespace
+
+LocalLeaderboard::~LocalLeaderboard() {
+  if (database_) sqlite3_close(database_);
+}
+
+bool LocalLeaderboard::IsBoard(const std::string& board) {
+  for (const char* known : Leaderboards::kAll)
+    if (board == known) return true;
+  return false;
+}
+
+bool LocalLeaderboard::Open() {
+  if (database_) return true;
+  if (sqlite3_open_v2(path_.c_str(), &database_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    sqlite3_close(database_);
+    database_ = nullptr;
+    return false;
+  }
+  // Another copy of the game may hold the file for a moment.
+  sqlite3_busy_timeout(database_, 500);
+  for (const char* board : Leaderboards::kAll) {
+    const std::string create = "CREATE TABLE IF NOT EXISTS " + TableOf(board) +
+                               " (game INTEGER PRIMARY KEY AUTOINCREMENT, score INTEGER NOT NULL)";
+    if (sqlite3_exec(database_, create.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+      sqlite3_close(database_);
+      database_ = nullptr;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool LocalLeaderboard::AddGame(const std::string& board, std::int64_t score) {
+  if (!IsBoard(board) || !Open()) return false;
+  const std::string insert = "INSERT INTO " + TableOf(board) + " (score) VALUES (?)";
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(database_, insert.c_str(), -1, &statement, nullptr) != SQLITE_OK) return false;
+  sqlite3_bind_int64(statement, 1, score);
+  const bool done = sqlite3_step(statement) == SQLITE_DONE;
+  sqlite3_finalize(statement);
+  return done;
+}
+
+std::optional<std::vector<LocalLeaderboard::Game>> LocalLeaderboard::Query(const std::string& board, const char* order,
+                                                                           int count) {
+  if (!IsBoard(board) || !Open()) return std::nullopt;
+  const std::string select = "SELECT game, score FROM " + TableOf(board) + " ORDER BY " + order + " LIMIT ?";
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(database_, select.c_str(), -1, &statement, nullptr) != SQLITE_OK) return std::nullopt;
+  sqlite3_bind_int(statement, 1, count);
+  std::vector<Game> games;
+  int step;
+  while ((step = sqlite3_step(statement)) == SQLITE_ROW)
+    games.push_back({sqlite3_column_int64(statement, 0), sqlite3_column_int64(statement, 1)});
+  sqlite3_finalize(statement);
+  if (step != SQLITE_DONE) return std::nullopt;
+  return games;
+}
+
+std::optional<std::vector<LocalLeaderboard::Game>> LocalLeaderboard::Best(const std::string& board, int count) {
+  return Query(board, "score DESC, game ASC", count);
+}
+
+std::optional<std::vector<LocalLeaderboard::Game>> LocalLeaderboard::Recent(const std::string& board, int count) {
+  return Query(board, "game DESC", count);
+}
+
+}  // namespace gridfall

@@ -1,0 +1,27 @@
+// The online player's account as the game keeps it: id, display name and token, readable by the owner only.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace gridfall {
+
+struct OnlineAccount {
+  static constexpr const char* fileName = "account.json";
+
+  std::int64_t player = 0;
+  std::string name;
+  std::string token;
+
+  // None when there is no file or it is not an account (a damaged file is left where it is).
+  static std::optional<OnlineAccount> Load(const std::string& path);
+  // Written whole to a temporary file made with owner-only permissions, then moved over the old one.
+  bool Save(const std::string& path) const;
+  static void Remove(const std::string& path);
+};
+
+// A name the player never has to type: an adjective and an animal, drawn from the effects source.
+std::string GenerateDisplayName();
+
+}  // namespace gridfall

@@ -1,0 +1,138 @@
+// Sign-in, score reports and leaderboard pages over the server's JSON API, never blocking a frame.
+#include "services/OnlineGameServices.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Engine.h"
+#include "platform/Http.h"
+#include "services/LeaderboardScreen.h"
+#include "services/SignInScreen.h"
+
+namespace gridfall {
+
+using nlohmann::json;
+
+namespace {
+
+// Readings of the server's answers that a wrong kind of value cannot break.
+std::int64_t IntOf(const json& object, const char* key) {
+  const auto found = object.find(key);
+  return found != object.end() && found->is_number_integer() ? found->get<std::int64_t>() : 0;
+}
+
+std::string StringOf(const json& object, const char* key) {
+  const auto found = object.find(key);
+  return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+}  // namespace
+
+OnlineGameServices::OnlineGameServices(Engine& engine, std::string serverUrl, std::string accountPath)
+    : engine_(engine), later_(engine), serverUrl_(std::move(serverUrl)), accountPath_(std::move(accountPath)) {
+  while (!serverUrl_.empty() && serverUrl_.back() == '/') serverUrl_.pop_back();
+  account_ = OnlineAccount::Load(accountPath_);
+  source_ = std::make_shared<LeaderboardSource>([this](const std::string& board, LeaderboardSource::Delivery delivery) {
+    HttpRequest request = Request("GET", "/api/leaderboards/" + board + "?limit=10");
+    const std::int64_t player = account_ ? account_->player : 0;
+    engine_.http().Send(std::move(request), [delivery, player](const HttpResponse& answer) {
+      delivery(PageOf(answer, player));
+    });
+  });
+}
+
+HttpRequest OnlineGameServices::Request(const std::string& method, const std::string& path) const {
+  HttpRequest request;
+  request.method = method;
+  request.url = serverUrl_ + path;
+  request.timeoutSeconds = kTimeoutSeconds;
+  request.headers.push_back({"Content-Type", "application/json"});
+  if (account_) request.headers.push_back({"Authorization", "Bearer " + account_->token});
+  return request;
+}
+
+void OnlineGameServices::Finish(bool success, const Completion& completion) {
+  signedIn_ = signedIn_ || success;
+  completion(success);
+}
+
+void OnlineGameServices::SignIn(Completion completion) {
+  if (signedIn_) return later_.Post([completion] { completion(true); });
+  if (account_) return CheckKeptAccount(std::move(completion));
+  AskAndRegister(std::move(completion));
+}
+
+void OnlineGameServices::CheckKeptAccount(Completion completion) {
+  engine_.http().Send(Request("GET", "/api/leaderboards/classic?limit=1"), [this, completion](const HttpResponse& answer) {
+    if (answer.answered && answer.status == 401) {
+      // The server no longer knows this player (its store was reset): ask again for a new one.
+      account_.reset();
+      OnlineAccount::Remove(accountPath_);
+      return AskAndRegister(completion);
+    }
+    Finish(answer.ok(), completion);
+  });
+}
+
+void OnlineGameServices::AskAndRegister(Completion completion) {
+  if (asking_) return later_.Post([completion] { completion(false); });
+  const std::string name = GenerateDisplayName();
+  asking_ = true;
+  SignInScreen* screen = SignInScreen::Open(engine_, name, [this, name, completion](bool signIn) {
+    asking_ = false;
+    if (signIn) Register(name, completion);
+    else Finish(false, completion);
+  });
+  if (!screen) {
+    asking_ = false;
+    later_.Post([completion] { completion(false); });
+  }
+}
+
+void OnlineGameServices::Register(const std::string& name, Completion completion) {
+  HttpRequest request = Request("POST", "/api/players");
+  request.body = json{{"name", name}}.dump();
+  engine_.http().Send(std::move(request), [this, completion](const HttpResponse& answer) {
+    const json body = answer.ok() ? json::parse(answer.body, nullptr, false) : json();
+    OnlineAccount account;
+    if (body.is_object()) account = {IntOf(body, "player"), StringOf(body, "name"), StringOf(body, "token")};
+    // Without a kept token the next launch would register yet another player, so a failed save fails.
+    if (account.player == 0 || account.token.empty() || !account.Save(accountPath_)) return Finish(false, completion);
+    account_ = account;
+    Finish(true, completion);
+  });
+}
+
+void OnlineGameServices::ReportScore(std::int64_t score, const std::string& leaderboardId, Completion completion) {
+  if (!signedIn_ || !account_) return later_.Post([completion] { completion(false); });
+  HttpRequest request = Request("POST", "/api/scores");
+  request.body = json{{"board", leaderboardId}, {"score", score}}.dump();
+  engine_.http().Send(std::move(request), [completion](const HttpResponse& answer) { completion(answer.ok()); });
+}
+
+void OnlineGameServices::ShowLeaderboard() { LeaderboardScreen::Open(engine_, source_); }
+
+LeaderboardPage OnlineGameServices::PageOf(const HttpResponse& answer, std::int64_t player) {
+  LeaderboardPage page;
+  const json body = answer.ok() ? json::parse(answer.body, nullptr, false) : json();
+  if (!body.is_object() || !body.contains("entries") || !body["entries"].is_array()) return page;
+  page.available = true;
+  for (const json& entry : body["entries"]) {
+    if (!entry.is_object()) continue;
+    LeaderboardRow row;
+    row.rank = static_cast<int>(IntOf(entry, "rank"));
+    row.name = StringOf(entry, "name");
+    row.score = IntOf(entry, "score");
+    row.mine = player != 0 && IntOf(entry, "player") == player;
+    page.rows.push_back(row);
+    if (page.rows.size() == LeaderboardScreen::kRows) break;
+  }
+  const std::int64_t total = IntOf(body, "total");
+  const auto me = body.find("me");
+  if (me != body.end() && me->is_object())
+    page.footer = "Your rank: " + std::to_string(IntOf(*me, "rank")) + " of " + std::to_string(total);
+  else if (me != body.end())
+    page.footer = "Your rank: none yet";
+  return page;
+}
+
+}  // namespace gridfall

@@ -1,0 +1,55 @@
+// The online game services: our own sign-in question, a player registered with the leaderboard server.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/GameServices.h"
+#include "services/LeaderboardPage.h"
+#include "services/MainThreadCalls.h"
+#include "services/OnlineAccount.h"
+
+namespace gridfall {
+
+class Engine;
+struct HttpRequest;
+struct HttpResponse;
+
+class OnlineGameServices : public GameServices {
+ public:
+  static constexpr double kTimeoutSeconds = 8;
+
+  // `serverUrl` is the server's origin (http://host:port); the account is kept at `accountPath`.
+  OnlineGameServices(Engine& engine, std::string serverUrl, std::string accountPath);
+
+  // True once a sign-in has succeeded in this run.
+  bool IsSignedIn() const override { return signedIn_; }
+  // With a kept account, the server is asked whether it still knows the token; without one the
+  // player is asked once, and "Sign in" registers a new player under a generated name.
+  void SignIn(Completion completion) override;
+  void ReportScore(std::int64_t score, const std::string& leaderboardId, Completion completion) override;
+  // The top ten of each grid mode and the player's own rank.
+  void ShowLeaderboard() override;
+
+  // The page of a leaderboard answer from the server, the player's own row picked out.
+  static LeaderboardPage PageOf(const HttpResponse& answer, std::int64_t player);
+
+ private:
+  HttpRequest Request(const std::string& method, const std::string& path) const;
+  void CheckKeptAccount(Completion completion);
+  void AskAndRegister(Completion completion);
+  void Register(const std::string& name, Completion completion);
+  void Finish(bool success, const Completion& completion);
+
+  Engine& engine_;
+  MainThreadCalls later_;
+  std::string serverUrl_;
+  std::string accountPath_;
+  std::optional<OnlineAccount> account_;
+  bool signedIn_ = false;
+  bool asking_ = false;  // one question on screen at a time
+  std::shared_ptr<LeaderboardSource> source_;
+};
+
+}  // namespace gridfall

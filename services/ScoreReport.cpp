@@ -1,0 +1,30 @@
+// Reports through the installed game services and logs the outcomes players never see.
+#include "services/ScoreReport.h"
+
+#include "platform/Engine.h"
+#include "platform/GameServices.h"
+
+namespace gridfall::ScoreReport {
+
+void LogSignIn(Engine& engine, bool success) { engine.Log(success ? "Login Sucess" : "Login failed"); }
+
+void ReportScore(Engine& engine, std::int64_t score, const std::string& leaderboardId) {
+  GameServices* services = GameServices::Instance();
+  if (!services || !services->IsSignedIn()) return;
+  services->ReportScore(score, leaderboardId, [&engine](bool success) {
+    if (success) engine.Log("Success");
+  });
+}
+
+void ButtonLeader(Engine& engine) {
+  GameServices* services = GameServices::Instance();
+  if (!services) return;
+  if (services->IsSignedIn()) return services->ShowLeaderboard();
+  services->SignIn([&engine](bool success) {
+    LogSignIn(engine, success);
+    GameServices* now = GameServices::Instance();
+    if (success && now) now->ShowLeaderboard();
+  });
+}
+
+}  // namespace gridfall::ScoreReport

@@ -1,0 +1,45 @@
+// Reads the optional settings file: {"server": "http://host:port"}.
+#include "services/ServicesSettings.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/PersistentFiles.h"
+
+namespace gridfall {
+
+bool ServicesSettings::IsServerUrl(const std::string& url) {
+  const bool scheme = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+  if (!scheme || url.size() > 512) return false;
+  const std::size_t host = url.find("://") + 3;
+  if (host >= url.size() || url[host] == '/') return false;
+  for (unsigned char c : url)
+    if (c <= ' ' || c >= 0x7f) return false;
+  return true;
+}
+
+ServicesSettings ServicesSettings::Resolve(const std::optional<std::string>& commandLineServer,
+                                           const std::string& settingsPath, std::string& warning) {
+  ServicesSettings settings;
+  if (commandLineServer) {
+    settings.serverUrl = *commandLineServer;
+    return settings;
+  }
+  if (!PersistentFiles::Exists(settingsPath)) return settings;
+  const auto bytes = PersistentFiles::ReadAll(settingsPath);
+  const nlohmann::json parsed =
+      bytes ? nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false) : nlohmann::json();
+  if (!parsed.is_object()) {
+    warning = "the settings file '" + settingsPath + "' is not a JSON object; playing without a server";
+    return settings;
+  }
+  const auto server = parsed.find("server");
+  if (server == parsed.end() || (server->is_string() && server->get<std::string>().empty())) return settings;
+  if (!server->is_string() || !IsServerUrl(server->get<std::string>())) {
+    warning = "the settings file's \"server\" is not an http:// or https:// address; playing without a server";
+    return settings;
+  }
+  settings.serverUrl = server->get<std::string>();
+  return settings;
+}
+
+}  // namespace gridfall
