@@ -113,7 +113,7 @@ void BuildHouseBanner(Engine& engine, GameObject& band, float width) {
   GameObject& content = Object(engine, "HouseBanner", &band, {});
   Picture(engine, content, {width - 24, kBannerHeight - 24}, art::kPanel, {0.32f, 0.55f, 0.95f, 1}, "Default", 1);
   GameObject& text = Object(engine, "HouseBannerText", &content, {});
-  Label(text, {width - 60, kBannerHeight - 40}, 36, Color::White(), "Default", 2).text =
+  Label(text, {width - 60, kBannerHeight - 40}, 30, Color::White(), "Default", 2).text =
       "Falling blocks: the other game.\nFind it in the main menu!";
   auto& banner = band.AddComponent<HouseBanner>();
   banner.content = content.handle();

@@ -23,7 +23,7 @@ namespace gridfall {
 namespace {
 
 constexpr const char* kLayer = "Overlay";
-constexpr Color kCard{0.16f, 0.17f, 0.24f, 0.98f};
+constexpr Color kCard{0.16f, 0.17f, 0.24f, 1};
 constexpr Color kPrimary{1.0f, 0.62f, 0.2f, 1};
 constexpr Color kSecondary{0.32f, 0.55f, 0.95f, 1};
 constexpr Color kMuted{0.72f, 0.74f, 0.82f, 1};
