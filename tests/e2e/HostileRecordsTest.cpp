@@ -68,11 +68,16 @@ TEST(HostileRecords, TheGameFallsBackToFreshRecordsAndKeepsItsNumbersInRange) {
       {"progress.gd is a FIFO nobody writes",
        [](const DataDirectory& d) { ASSERT_EQ(::mkfifo(d.file("progress.gd").c_str(), 0600), 0); }, open,
        {{"pointsScored", 0}, {"gameState", "Playing"}},
-       [](const DataDirectory& d) { EXPECT_TRUE(fs::is_fifo(d.file("progress.gd"))) << "left in place"; }},
+       [](const DataDirectory& d) {
+         EXPECT_EQ(fs::file_size(d.file("progress.gd")), 271u) << "the launch save puts a fresh file in its place";
+       }},
       {"progress.gd links to /dev/zero",
        [](const DataDirectory& d) { fs::create_symlink("/dev/zero", d.file("progress.gd")); }, open,
        {{"pointsScored", 0}},
-       [](const DataDirectory& d) { EXPECT_TRUE(fs::is_symlink(d.file("progress.gd"))) << "left in place"; }},
+       [](const DataDirectory& d) {
+         EXPECT_FALSE(fs::is_symlink(d.file("progress.gd"))) << "the launch save replaces the link, not its target";
+         EXPECT_EQ(fs::file_size(d.file("progress.gd")), 271u);
+       }},
       {"savedGames.gd links to /dev/zero",
        [](const DataDirectory& d) { fs::create_symlink("/dev/zero", d.file("savedGames.gd")); }, open,
        {{"numMagicHat", 3}}},
@@ -120,7 +125,7 @@ TEST(HostileRecords, TheGameFallsBackToFreshRecordsAndKeepsItsNumbersInRange) {
     c.prepare(data);
     const DriverResult result = RunDriver(c.script, data);
     ASSERT_EQ(result.exitCode, 0) << result.errors;
-    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(result.errors, "Login Sucess\n") << "the local profile's sign-in is the only line";
     ASSERT_FALSE(result.dumps.empty());
     for (const auto& [key, value] : c.expected.items()) EXPECT_EQ(result.dumps.back()[key], value) << key;
     c.check(data);

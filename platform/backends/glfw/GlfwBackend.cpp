@@ -194,7 +194,8 @@ void GlfwBackend::SetTargetFrameRate(int framesPerSecond) {
   if (ok()) glfwSwapInterval(1);
 }
 
-void GlfwBackend::Log(const std::string& line) { std::cout << line << std::endl; }
+// Standard output carries the driver's dumps in scripted runs, so the log goes to standard error.
+void GlfwBackend::Log(const std::string& line) { std::cerr << line << std::endl; }
 
 bool GlfwBackend::SaveScreenshot(const std::string& path) {
   if (!ok()) return false;
