@@ -1,11 +1,13 @@
 // Reads the driver's commands, turns them into frames, touches, keys and app events, and dumps state.
 #include "app/ScriptDriver.h"
 
+#include <chrono>
 #include <cmath>
 #include <istream>
 #include <limits>
 #include <ostream>
 #include <sstream>
+#include <thread>
 
 #include "app/StateDump.h"
 #include "app/TrayPlacement.h"
@@ -32,6 +34,7 @@ std::vector<std::string> SplitWords(const std::string& line) {
 constexpr long kMostFrames = 60L * 60 * 60;
 constexpr double kMostSeconds = 60.0 * 60;
 constexpr int kLastSlot = 2;
+constexpr int kNetworkWaitSeconds = 30;
 constexpr int kLastFinger = 9;
 // Cells a placement may aim at, the board's and a margin around it for drops beside it.
 constexpr long kFarthestCell = 100;
@@ -149,7 +152,7 @@ const std::vector<ScriptDriver::Command>& ScriptDriver::Commands() {
       {"foreground", 0, 0, &ScriptDriver::AppEventCommand}, {"quit", 0, 0, &ScriptDriver::QuitCommand},
       {"dump", 0, 0, &ScriptDriver::Dump},            {"screenshot", 1, 1, &ScriptDriver::Screenshot},
       {"hat", 1, 1, &ScriptDriver::Hat},              {"press", 1, 1, &ScriptDriver::Press},
-      {"leaderboard", 0, 0, &ScriptDriver::Leaderboard},
+      {"leaderboard", 0, 0, &ScriptDriver::Leaderboard}, {"network", 0, 0, &ScriptDriver::Network},
   };
   return commands;
 }
@@ -305,6 +308,24 @@ bool ScriptDriver::Leaderboard(const Words&, std::string&) {
   EnsureStarted();
   ScoreReport::ButtonLeader(engine_);
   RunFrames(1);
+  return true;
+}
+
+// Frames until every HTTP request has completed. Frames of the driver take no real time, and an
+// answer from a server does, so this waits in real time, up to a bound beyond every request timeout.
+bool ScriptDriver::Network(const Words&, std::string& error) {
+  EnsureStarted();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kNetworkWaitSeconds);
+  RunFrames(1);
+  while (engine_.http().pending() > 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      error = "'network' waited " + std::to_string(kNetworkWaitSeconds) + " s and requests are still pending";
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    RunFrames(1);
+  }
+  RunFrames(1);  // what the completions started (a screen's first step) gets its frame
   return true;
 }
 

@@ -54,6 +54,7 @@ class ScriptDriver {
   bool Screenshot(const Words& words, std::string& error);
   bool Press(const Words& words, std::string& error);
   bool Leaderboard(const Words& words, std::string& error);
+  bool Network(const Words& words, std::string& error);
   void EnsureStarted();
   void RunFrames(long count);
   void RunSeconds(float seconds);

@@ -35,12 +35,12 @@ std::optional<OnlineAccount> OnlineAccount::Load(const std::string& path) {
   const auto player = parsed.find("player");
   const auto name = parsed.find("name");
   const auto token = parsed.find("token");
-  if (player == parsed.end() || !player->is_number_integer() || name == parsed.end() || !name->is_string() ||
-      token == parsed.end() || !token->is_string() || token->get<std::string>().empty())
+  if (player == parsed.end() || !player->is_string() || player->get<std::string>().empty() || name == parsed.end() ||
+      !name->is_string() || token == parsed.end() || !token->is_string() || token->get<std::string>().empty())
     return std::nullopt;
   // A file someone loosened is tightened again before its token is used.
   chmod(path.c_str(), S_IRUSR | S_IWUSR);
-  return OnlineAccount{player->get<std::int64_t>(), name->get<std::string>(), token->get<std::string>()};
+  return OnlineAccount{player->get<std::string>(), name->get<std::string>(), token->get<std::string>()};
 }
 
 bool OnlineAccount::Save(const std::string& path) const {

@@ -1,7 +1,6 @@
 // The online player's account as the game keeps it: id, display name and token, readable by the owner only.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -10,7 +9,7 @@ namespace gridfall {
 struct OnlineAccount {
   static constexpr const char* fileName = "account.json";
 
-  std::int64_t player = 0;
+  std::string player;  // the server's id of the player
   std::string name;
   std::string token;
 

@@ -33,7 +33,7 @@ OnlineGameServices::OnlineGameServices(Engine& engine, std::string serverUrl, st
   account_ = OnlineAccount::Load(accountPath_);
   source_ = std::make_shared<LeaderboardSource>([this](const std::string& board, LeaderboardSource::Delivery delivery) {
     HttpRequest request = Request("GET", "/api/leaderboards/" + board + "?limit=10");
-    const std::int64_t player = account_ ? account_->player : 0;
+    const std::string player = account_ ? account_->player : std::string();
     engine_.http().Send(std::move(request), [delivery, player](const HttpResponse& answer) {
       delivery(PageOf(answer, player));
     });
@@ -94,9 +94,9 @@ void OnlineGameServices::Register(const std::string& name, Completion completion
   engine_.http().Send(std::move(request), [this, completion](const HttpResponse& answer) {
     const json body = answer.ok() ? json::parse(answer.body, nullptr, false) : json();
     OnlineAccount account;
-    if (body.is_object()) account = {IntOf(body, "player"), StringOf(body, "name"), StringOf(body, "token")};
+    if (body.is_object()) account = {StringOf(body, "player"), StringOf(body, "name"), StringOf(body, "token")};
     // Without a kept token the next launch would register yet another player, so a failed save fails.
-    if (account.player == 0 || account.token.empty() || !account.Save(accountPath_)) return Finish(false, completion);
+    if (account.player.empty() || account.token.empty() || !account.Save(accountPath_)) return Finish(false, completion);
     account_ = account;
     Finish(true, completion);
   });
@@ -111,7 +111,7 @@ void OnlineGameServices::ReportScore(std::int64_t score, const std::string& lead
 
 void OnlineGameServices::ShowLeaderboard() { LeaderboardScreen::Open(engine_, source_); }
 
-LeaderboardPage OnlineGameServices::PageOf(const HttpResponse& answer, std::int64_t player) {
+LeaderboardPage OnlineGameServices::PageOf(const HttpResponse& answer, const std::string& player) {
   LeaderboardPage page;
   const json body = answer.ok() ? json::parse(answer.body, nullptr, false) : json();
   if (!body.is_object() || !body.contains("entries") || !body["entries"].is_array()) return page;
@@ -122,7 +122,7 @@ LeaderboardPage OnlineGameServices::PageOf(const HttpResponse& answer, std::int6
     row.rank = static_cast<int>(IntOf(entry, "rank"));
     row.name = StringOf(entry, "name");
     row.score = IntOf(entry, "score");
-    row.mine = player != 0 && IntOf(entry, "player") == player;
+    row.mine = !player.empty() && StringOf(entry, "player") == player;
     page.rows.push_back(row);
     if (page.rows.size() == LeaderboardScreen::kRows) break;
   }

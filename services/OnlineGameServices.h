@@ -33,7 +33,7 @@ class OnlineGameServices : public GameServices {
   void ShowLeaderboard() override;
 
   // The page of a leaderboard answer from the server, the player's own row picked out.
-  static LeaderboardPage PageOf(const HttpResponse& answer, std::int64_t player);
+  static LeaderboardPage PageOf(const HttpResponse& answer, const std::string& player);
 
  private:
   HttpRequest Request(const std::string& method, const std::string& path) const;

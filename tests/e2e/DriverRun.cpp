@@ -47,14 +47,16 @@ DataDirectory::~DataDirectory() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-DriverResult RunDriver(const std::string& script, const DataDirectory& data, unsigned seed) {
+DriverResult RunDriver(const std::string& script, const DataDirectory& data, unsigned seed,
+                       const std::vector<std::string>& extra) {
   const std::string scriptPath = data.file("script.txt");
   const std::string errorPath = data.file("stderr.txt");
   std::ofstream(scriptPath) << script;
   // Every path here is a directory this test made itself, so quoting them is enough.
-  const std::string command = std::string("'") + GRIDFALL_BINARY + "' --headless --script '" + scriptPath +
-                              "' --seed " + std::to_string(seed) + " --data-dir '" + data.path() + "' 2>'" +
-                              errorPath + "'";
+  std::string command = std::string("'") + GRIDFALL_BINARY + "' --headless --script '" + scriptPath + "' --seed " +
+                        std::to_string(seed) + " --data-dir '" + data.path() + "'";
+  for (const std::string& argument : extra) command += " " + Quoted(argument);
+  command += " 2>'" + errorPath + "'";
   DriverResult result;
   std::string output;
   result.exitCode = RunCommand(command, output);

@@ -28,7 +28,9 @@ class DataDirectory {
   std::string path_;
 };
 
-DriverResult RunDriver(const std::string& script, const DataDirectory& data, unsigned seed = 1);
+// `extra` goes on the command line after the driver's own options (a "--server URL", say).
+DriverResult RunDriver(const std::string& script, const DataDirectory& data, unsigned seed = 1,
+                       const std::vector<std::string>& extra = {});
 // Runs the program with exactly these arguments; its messages are kept in `data`. A run that outlives
 // `timeoutSeconds` is stopped and reads as exit code 124.
 DriverResult RunProgram(const std::vector<std::string>& arguments, const DataDirectory& data, int timeoutSeconds = 30);

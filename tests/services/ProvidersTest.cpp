@@ -63,10 +63,10 @@ TEST_F(Providers, AnUnusableDatabaseFailsTheReportAndShowsTheBoardUnavailable) {
 
 TEST_F(Providers, ServerPagesPickOutThePlayerAndSurviveOddAnswers) {
   HttpResponse answer{true, 200, R"({"board":"hard","total":40,"entries":[
-      {"rank":1,"player":7,"name":"Brisk Otter 12","score":900},
-      {"rank":2,"player":3,"name":"Sunny Seal 40","score":730}],
-      "me":{"rank":2,"player":3,"name":"Sunny Seal 40","score":730}})", ""};
-  LeaderboardPage page = OnlineGameServices::PageOf(answer, 3);
+      {"rank":1,"player":"000000000007","name":"Brisk Otter 12","score":900},
+      {"rank":2,"player":"000000000003","name":"Sunny Seal 40","score":730}],
+      "me":{"rank":2,"player":"000000000003","name":"Sunny Seal 40","score":730}})", ""};
+  LeaderboardPage page = OnlineGameServices::PageOf(answer, "000000000003");
   ASSERT_TRUE(page.available);
   ASSERT_EQ(page.rows.size(), 2u);
   EXPECT_FALSE(page.rows[0].mine);
@@ -84,7 +84,7 @@ TEST_F(Providers, ServerPagesPickOutThePlayerAndSurviveOddAnswers) {
       {{true, 200, R"({"entries":[{"rank":"one","name":5,"score":null}, 3], "me": null})", ""}, true},
   };
   for (const Case& c : cases) {
-    page = OnlineGameServices::PageOf(c.answer, 3);
+    page = OnlineGameServices::PageOf(c.answer, "000000000003");
     EXPECT_EQ(page.available, c.available) << c.answer.body;
   }
   EXPECT_EQ(page.rows.size(), 1u) << "an entry with wrong kinds reads as blanks; a non-object is skipped";
@@ -93,7 +93,7 @@ TEST_F(Providers, ServerPagesPickOutThePlayerAndSurviveOddAnswers) {
 
 TEST_F(Providers, TheAccountFileIsTheOwnersAloneAndADamagedOneReadsAsNone) {
   const std::string path = (directory / OnlineAccount::fileName).string();
-  ASSERT_TRUE((OnlineAccount{7, "Brisk Otter 12", "secret-token"}).Save(path));
+  ASSERT_TRUE((OnlineAccount{"000000000007", "Brisk Otter 12", "secret-token"}).Save(path));
   struct stat status {};
   ASSERT_EQ(stat(path.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0600u);
@@ -104,7 +104,7 @@ TEST_F(Providers, TheAccountFileIsTheOwnersAloneAndADamagedOneReadsAsNone) {
   stat(path.c_str(), &status);
   EXPECT_EQ(status.st_mode & 0777, 0600u) << "a loosened file is tightened";
 
-  for (const char* damaged : {"{\"player\": 7, \"name\": \"x\"}", "{\"player\":\"7\",\"name\":\"x\",\"token\":\"t\"}", "[]", ""}) {
+  for (const char* damaged : {"{\"player\": \"7\", \"name\": \"x\"}", "{\"player\":7,\"name\":\"x\",\"token\":\"t\"}", "[]", ""}) {
     WriteFile(OnlineAccount::fileName, damaged);
     EXPECT_FALSE(OnlineAccount::Load(path)) << damaged;
   }
