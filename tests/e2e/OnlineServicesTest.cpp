@@ -1,0 +1,172 @@
+// The game in the driver against a real gridfall-server on loopback, on SQLite and on Redis.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "server/LocalServers.h"
+#include "tests/e2e/DriverRun.h"
+
+namespace gridfall::testing {
+namespace {
+
+using nlohmann::json;
+
+// A Classic game one placement from its end: every fifth diagonal is empty, so no line can fill;
+// the single cell ends the game at 730 points, and the two dominoes fit nowhere.
+json NearlyOverClassicGame() {
+  json cells = json::array();
+  for (int column = 0; column < 10; ++column) {
+    json rows = json::array();
+    for (int row = 0; row < 10; ++row)
+      rows.push_back((column + row) % 5 == 0 ? json(nullptr) : json{{"shapeColorName", 1}, {"bombCount", 0}});
+    cells.push_back(rows);
+  }
+  const json saved = {{"matrix", cells},
+                      {"blockList",
+                       {{{"matrix", {{1}}}, {"blockColor", 2}},
+                        {{"matrix", {{1}, {1}}}, {"blockColor", 3}},
+                        {{"matrix", {{1, 1}}}, {"blockColor", 4}}}},
+                      {"pointsScored", 729},
+                      {"bombGenerateCount", 0}};
+  return {{"ProgressData",
+           {{"progressClassic", saved}, {"progressBomb", nullptr}, {"progressHard", nullptr}, {"progressTumble", nullptr}}}};
+}
+
+// The launch (the sign-in question slides in), the answer, then the grid scene that the start-up
+// object opens after its two seconds.
+std::string Launch(const char* answer) {
+  return std::string("scene 0\nframes 40\ndump\npress CanvasSignIn/") + answer + "\nnetwork\nseconds 2\nframes 40\n";
+}
+// The last move of the nearly finished game, and the leaderboard screen after it.
+const char* kFinishAndLook = "place 0 0 0\nnetwork\ndump\nleaderboard\nnetwork\ndump\n";
+
+class OnlineServices : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    std::ofstream(data.file("config.json")) << R"({"BannerAd": true, "InterstitialAd": true})";
+    std::vector<std::string> arguments{"--config", data.file("config.json")};
+    if (std::string(GetParam()) == "redis") {
+      redis = std::make_unique<local::LocalRedis>();
+      ASSERT_TRUE(redis->ready()) << "redis-server did not start";
+      arguments.insert(arguments.end(), {"--store", redis->storeSpec()});
+    } else {
+      arguments.insert(arguments.end(), {"--store", "sqlite:" + data.file("server.db")});
+    }
+    server = std::make_unique<local::LocalGridfallServer>(GRIDFALL_SERVER_BINARY, arguments);
+    ASSERT_TRUE(server->ready()) << "gridfall-server did not start";
+    std::filesystem::create_directories(game.path());
+    ASSERT_TRUE(WriteRecordFile(game.file("progress.gd"), NearlyOverClassicGame()));
+  }
+  void TearDown() override {
+    server.reset();
+    redis.reset();
+  }
+
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(server->port()); }
+  DriverResult Play(const std::string& script) { return RunDriver(script, game, 5, {"--server", Url()}); }
+
+  DataDirectory data;  // the server's files
+  DataDirectory game;  // the game's data directory
+  std::unique_ptr<local::LocalRedis> redis;
+  std::unique_ptr<local::LocalGridfallServer> server;
+};
+
+TEST_P(OnlineServices, ASignedInGameOverReachesTheServerAndItsLeaderboard) {
+  const DriverResult run = Play(Launch("ButtonSignIn") + kFinishAndLook);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  ASSERT_EQ(run.dumps.size(), 3u);
+  EXPECT_TRUE(run.dumps[0]["signInAsked"]);
+  EXPECT_EQ(run.dumps[1]["gameState"], "GameOver");
+  EXPECT_TRUE(run.dumps[1]["signedIn"]);
+  EXPECT_EQ(run.errors, "Login Sucess\nSuccess\n");
+  const json board = run.dumps[2]["leaderboard"];
+  ASSERT_TRUE(board.is_object()) << run.dumps[2].dump();
+  ASSERT_EQ(board["rows"].size(), 1u);
+  EXPECT_EQ(board["rows"][0]["score"], 730);
+  EXPECT_TRUE(board["rows"][0]["mine"]);
+  EXPECT_EQ(board["footer"], "Your rank: 1 of 1");
+
+  // The token is kept for the owner alone, and the next launch signs in with it, asking nothing.
+  const auto permissions = std::filesystem::status(game.file("account.json")).permissions();
+  EXPECT_EQ(permissions, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  const DriverResult again = Play("scene 0\nnetwork\nframes 40\ndump\n");
+  ASSERT_EQ(again.exitCode, 0) << again.errors;
+  EXPECT_FALSE(again.dumps[0]["signInAsked"]);
+  EXPECT_TRUE(again.dumps[0]["signedIn"]);
+}
+
+TEST_P(OnlineServices, ADeclinedSignInReportsNothingAndTheLeaderboardControlAsksAgain) {
+  const DriverResult run = Play(Launch("ButtonNotNow") + "place 0 0 0\nnetwork\ndump\nleaderboard\nframes 40\n" +
+                                "press CanvasSignIn/ButtonNotNow\nframes 40\ndump\n");
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(run.dumps[1]["gameState"], "GameOver");
+  EXPECT_EQ(run.dumps[1]["bestScore"], 730) << "the best score is the player's even when signed out";
+  EXPECT_FALSE(run.dumps[1]["signedIn"]);
+  EXPECT_EQ(run.errors, "Login failed\nLogin failed\n");
+  EXPECT_TRUE(run.dumps[2]["leaderboard"].is_null());
+  EXPECT_FALSE(std::filesystem::exists(game.file("account.json")));
+}
+
+TEST_P(OnlineServices, TheServersConfigurationTurnsInterstitialsOffAndIsCachedForTheNextLaunch) {
+  std::ofstream(data.file("config.json")) << R"({"BannerAd": true, "InterstitialAd": false})";
+  const char* pause = "press ButtonPause\nframes 40\ndump\n";
+  // The server reads its configuration file again when it changes; give it that moment.
+  DriverResult run;
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    run = Play(Launch("ButtonNotNow") + pause);
+    if (run.exitCode == 0 && run.dumps.size() == 2 && run.dumps[1]["adFlags"]["InterstitialAd"] == false) break;
+  }
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  const json paused = run.dumps[1];
+  EXPECT_EQ(paused["gameState"], "Pause");
+  EXPECT_EQ(paused["adFlags"]["InterstitialAd"], false);
+  for (const json& shown : paused["adverts"]) EXPECT_NE(shown["kind"], "interstitial");
+
+  server->Stop();  // the next launch finds no server, and the cached answer still holds
+  const DriverResult offline = Play(Launch("ButtonNotNow") + pause);
+  ASSERT_EQ(offline.exitCode, 0) << offline.errors;
+  EXPECT_EQ(offline.dumps[1]["adFlags"]["InterstitialAd"], false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, OnlineServices, ::testing::Values("sqlite", "redis"));
+
+TEST(OnlineServicesDown, AServerThatIsDownFailsTheSignInAndThePlayGoesOn) {
+  DataDirectory game;
+  const std::string url = "http://127.0.0.1:" + std::to_string(local::FreeLoopbackPort());
+  const DriverResult run = RunDriver(Launch("ButtonSignIn") + "press ButtonPause\nframes 40\ndump\n" +
+                                         "press CanvasInterstitial/ButtonClose\nframes 40\nleaderboard\nframes 40\ndump\n",
+                                     game, 5, {"--server", url});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(run.errors, "Login failed\nLogin failed\n");
+  const json paused = run.dumps[1];
+  EXPECT_EQ(paused["gameState"], "Pause");
+  EXPECT_EQ(paused["adFlags"]["InterstitialAd"], true) << "the scene value stands";
+  ASSERT_FALSE(paused["adverts"].empty());
+  EXPECT_EQ(paused["adverts"].back()["kind"], "interstitial");
+  EXPECT_TRUE(run.dumps[2]["signInAsked"]) << "the leaderboard control asks again";
+}
+
+TEST(EmbeddedServices, WithoutAServerTheGameOverShowsOnTheLocalLeaderboard) {
+  DataDirectory game;
+  ASSERT_TRUE(WriteRecordFile(game.file("progress.gd"), NearlyOverClassicGame()));
+  const DriverResult run = RunDriver(std::string("scene 0\nseconds 2\nframes 40\n") + kFinishAndLook, game, 5);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(run.errors, "Login Sucess\nSuccess\n");
+  const json board = run.dumps[1]["leaderboard"];
+  ASSERT_TRUE(board.is_object());
+  ASSERT_EQ(board["rows"].size(), 1u);
+  EXPECT_EQ(board["rows"][0]["score"], 730);
+  EXPECT_EQ(board["footer"], "Recent: 730");
+  EXPECT_TRUE(std::filesystem::exists(game.file("leaderboards.db")));
+}
+
+TEST(EmbeddedServices, AFirstLaunchLeavesTheEmptySavedGamesFile) {
+  DataDirectory game;
+  const DriverResult run = RunDriver("scene 0\nframes 2\n", game);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(std::filesystem::file_size(game.file("progress.gd")), 271u);
+}
+
+}  // namespace
+}  // namespace gridfall::testing
