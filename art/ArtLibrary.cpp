@@ -11,30 +11,31 @@
 
 namespace gridfall {
 
+// Sprites are painted when first loaded, so start-up paints only the ones its first scene shows.
 void ArtLibrary::RegisterSprites(Resources& resources) {
   for (int skin = 0; skin < art::kSkinCount; ++skin)
     for (int colour = 0; colour < art::kColourCount; ++colour)
-      resources.AddSprite(art::SkinCellPath(skin, colour), art::CellPainter::Paint(skin, colour));
+      resources.AddSprite(art::SkinCellPath(skin, colour), [skin, colour] { return art::CellPainter::Paint(skin, colour); });
 
   using art::IconPainter;
-  resources.AddSprite(art::kTileBackground, IconPainter::TileBackground());
-  resources.AddSprite(art::kBoardBackground, IconPainter::BoardBackground());
-  resources.AddSprite(art::kPanel, IconPainter::Panel());
-  resources.AddSprite(art::kWhite, IconPainter::White());
-  resources.AddSprite(art::kShadow, IconPainter::Shadow());
-  resources.AddSprite(art::kMagicHat, IconPainter::MagicHat());
-  resources.AddSprite(art::kMagicWand, IconPainter::MagicWand());
-  resources.AddSprite(art::kBomb, IconPainter::Bomb());
-  resources.AddSprite(art::kBombWarning, IconPainter::BombWarning());
-  resources.AddSprite(art::kParticle, IconPainter::Particle());
-  resources.AddSprite(art::kPauseIcon, IconPainter::PauseIcon());
-  resources.AddSprite(art::kSkinIcon, IconPainter::SkinIcon());
-  resources.AddSprite(art::kStar, IconPainter::Star());
+  resources.AddSprite(art::kTileBackground, &IconPainter::TileBackground);
+  resources.AddSprite(art::kBoardBackground, &IconPainter::BoardBackground);
+  resources.AddSprite(art::kPanel, &IconPainter::Panel);
+  resources.AddSprite(art::kWhite, &IconPainter::White);
+  resources.AddSprite(art::kShadow, &IconPainter::Shadow);
+  resources.AddSprite(art::kMagicHat, &IconPainter::MagicHat);
+  resources.AddSprite(art::kMagicWand, &IconPainter::MagicWand);
+  resources.AddSprite(art::kBomb, &IconPainter::Bomb);
+  resources.AddSprite(art::kBombWarning, &IconPainter::BombWarning);
+  resources.AddSprite(art::kParticle, &IconPainter::Particle);
+  resources.AddSprite(art::kPauseIcon, &IconPainter::PauseIcon);
+  resources.AddSprite(art::kSkinIcon, &IconPainter::SkinIcon);
+  resources.AddSprite(art::kStar, &IconPainter::Star);
 }
 
 void ArtLibrary::RegisterSounds(Resources& resources) {
   using art::EffectSounds;
-  resources.AddClip(art::kMusicBackground, art::MusicLoop::Compose());
+  resources.AddClip(art::kMusicBackground, art::MusicLoop::ComposeWhenPlayed());
   resources.AddClip(art::kBombExploded, EffectSounds::BombExploded());
   resources.AddClip(art::kOutOfMove, EffectSounds::OutOfMove());
   resources.AddClip(art::kButtonClicked, EffectSounds::ButtonClicked());

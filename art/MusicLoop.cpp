@@ -78,4 +78,13 @@ AudioClipPtr MusicLoop::Compose() {
   return mix.ToClip("musicBackground");
 }
 
+AudioClipPtr MusicLoop::ComposeWhenPlayed() {
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = "musicBackground";
+  clip->sampleRate = kSampleRate;
+  clip->maker = std::make_shared<AudioClip::Maker>();
+  clip->maker->make = [] { return Compose()->samples; };
+  return clip;
+}
+
 }  // namespace gridfall::art

@@ -118,7 +118,7 @@ TEST_F(Art, MusicIsAGentleLoopWithNoJumpAtItsLoopPoint) {
   EXPECT_TRUE(music->sampleRate == 22050 || music->sampleRate == 44100);
   EXPECT_GE(music->duration(), 16.0f);
   EXPECT_LE(music->duration(), 32.0f);
-  const std::vector<float>& s = music->samples;
+  const std::vector<float>& s = music->Ready().samples;
   float largestStep = 0;
   for (std::size_t i = 1; i < s.size(); ++i) largestStep = std::max(largestStep, std::fabs(s[i] - s[i - 1]));
   EXPECT_LE(std::fabs(s.front() - s.back()), largestStep);
@@ -140,7 +140,7 @@ TEST_F(Art, GeneratingAgainGivesTheSamePixelsAndSamplesAndDrawsNoGameRandomNumbe
   for (const std::string& path : kInterfaceSprites) EXPECT_EQ(again.LoadSprite(path)->rgba, resources->LoadSprite(path)->rgba) << path;
   for (const std::string& path : EffectAndCollapsePaths())
     EXPECT_EQ(again.LoadClip(path)->samples, resources->LoadClip(path)->samples) << path;
-  EXPECT_EQ(again.LoadClip(art::kMusicBackground)->samples, resources->LoadClip(art::kMusicBackground)->samples);
+  EXPECT_EQ(again.LoadClip(art::kMusicBackground)->Ready().samples, resources->LoadClip(art::kMusicBackground)->Ready().samples);
 }
 
 }  // namespace

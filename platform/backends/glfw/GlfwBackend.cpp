@@ -88,6 +88,9 @@ void GlfwBackend::InstallCallbacks() {
   glfwSetWindowFocusCallback(window_, [](GLFWwindow* w, int focused) {
     Owner(w).OnAttention(focused == GLFW_TRUE, glfwGetWindowAttrib(w, GLFW_ICONIFIED) == GLFW_TRUE);
   });
+  // An uncovered or resized window has lost its picture, which an unchanged frame would not bring back.
+  glfwSetWindowRefreshCallback(window_, [](GLFWwindow* w) { Owner(w).needsRepaint_ = true; });
+  glfwSetFramebufferSizeCallback(window_, [](GLFWwindow* w, int, int) { Owner(w).needsRepaint_ = true; });
   glfwSetWindowIconifyCallback(window_, [](GLFWwindow* w, int iconified) {
     Owner(w).OnAttention(glfwGetWindowAttrib(w, GLFW_FOCUSED) == GLFW_TRUE, iconified == GLFW_TRUE);
   });
@@ -103,8 +106,17 @@ void GlfwBackend::UpdateLetterbox() {
 Vec2 GlfwBackend::screenSize() const { return {letterbox_.area().width, letterbox_.area().height}; }
 
 float GlfwBackend::BeginFrame() {
-  if (GlfwHost::pacesFrames() && targetFrameRate_ > 0 && lastFrameStart_ >= 0)
-    GlfwHost::Sleep(lastFrameStart_ + 1.0 / targetFrameRate_ - glfwGetTime());
+  if (GlfwHost::pacesFrames() && lastFrameStart_ >= 0) {
+    const double framePeriod = targetFrameRate_ > 0 ? 1.0 / targetFrameRate_ : 0;
+    if (idleWaits_ && nextFrameWithin_ > framePeriod) {
+      // Input wakes the wait early; the frame's duration below is read after it, so the clock
+      // counts the whole wait.
+      const double wait = lastFrameStart_ + nextFrameWithin_ - glfwGetTime();
+      if (wait > 0) glfwWaitEventsTimeout(wait);
+    } else if (framePeriod > 0) {
+      GlfwHost::Sleep(lastFrameStart_ + framePeriod - glfwGetTime());
+    }
+  }
   const double now = glfwGetTime();
   // The first frame has no frame before it; a clock that steps back reads as no time passing.
   const double duration = lastFrameStart_ < 0 ? 0 : std::max(0.0, now - lastFrameStart_);
@@ -170,9 +182,16 @@ void GlfwBackend::OnAttention(bool focused, bool iconified) {
   appEvents_.push_back(background ? AppEvent::Background : AppEvent::Foreground);
 }
 
+void GlfwBackend::Present(const DrawList& list, bool changed) {
+  if (!changed && !needsRepaint_ && !requestedScreenshot_) return;
+  Draw(list);
+}
+
 void GlfwBackend::Draw(const DrawList& list) {
   assert(ok() && "a backend whose window did not open cannot draw");
   UpdateLetterbox();
+  needsRepaint_ = false;
+  ++presentedFrames_;
   renderer_->Render(list, letterbox_);
   if (requestedScreenshot_) {
     WritePicture(*requestedScreenshot_);
