@@ -33,23 +33,36 @@ void ArtLibrary::RegisterSprites(Resources& resources) {
   resources.AddSprite(art::kStar, &IconPainter::Star);
 }
 
+namespace {
+
+// A clip composed when it is first played; its name is its path after "Sound/".
+void AddClipWhenPlayed(Resources& resources, const std::string& path, std::function<AudioClipPtr()> compose) {
+  const std::string prefix = "Sound/";
+  const std::string name = path.compare(0, prefix.size(), prefix) == 0 ? path.substr(prefix.size()) : path;
+  resources.AddClip(path, AudioClip::MadeLater(name, art::EffectSounds::kSampleRate, std::move(compose)));
+}
+
+}  // namespace
+
+// Clips are composed when first played: a headless run, which plays none aloud, composes none.
 void ArtLibrary::RegisterSounds(Resources& resources) {
   using art::EffectSounds;
   resources.AddClip(art::kMusicBackground, art::MusicLoop::ComposeWhenPlayed());
-  resources.AddClip(art::kBombExploded, EffectSounds::BombExploded());
-  resources.AddClip(art::kOutOfMove, EffectSounds::OutOfMove());
-  resources.AddClip(art::kButtonClicked, EffectSounds::ButtonClicked());
-  resources.AddClip(art::kFingerMove, EffectSounds::FingerMove());
-  resources.AddClip(art::kDrop, EffectSounds::Drop());
-  resources.AddClip(art::kReturned, EffectSounds::Returned());
-  resources.AddClip(art::kNewBlocks, EffectSounds::NewBlocks());
-  resources.AddClip(art::kGameOver, EffectSounds::GameOver());
-  resources.AddClip(art::kBombOpen, EffectSounds::BombOpen());
-  resources.AddClip(art::kNewMagicHat, EffectSounds::NewMagicHat());
+  AddClipWhenPlayed(resources, art::kBombExploded, &EffectSounds::BombExploded);
+  AddClipWhenPlayed(resources, art::kOutOfMove, &EffectSounds::OutOfMove);
+  AddClipWhenPlayed(resources, art::kButtonClicked, &EffectSounds::ButtonClicked);
+  AddClipWhenPlayed(resources, art::kFingerMove, &EffectSounds::FingerMove);
+  AddClipWhenPlayed(resources, art::kDrop, &EffectSounds::Drop);
+  AddClipWhenPlayed(resources, art::kReturned, &EffectSounds::Returned);
+  AddClipWhenPlayed(resources, art::kNewBlocks, &EffectSounds::NewBlocks);
+  AddClipWhenPlayed(resources, art::kGameOver, &EffectSounds::GameOver);
+  AddClipWhenPlayed(resources, art::kBombOpen, &EffectSounds::BombOpen);
+  AddClipWhenPlayed(resources, art::kNewMagicHat, &EffectSounds::NewMagicHat);
   for (int level = 1; level <= 3; ++level)
     for (int layer = 1; layer <= 2; ++layer)
       for (int n = 0; n < art::kCollapseClipsPerList; ++n)
-        resources.AddClip(art::CollapseClipPath(level, layer, n), EffectSounds::Collapse(level, layer, n));
+        AddClipWhenPlayed(resources, art::CollapseClipPath(level, layer, n),
+                          [level, layer, n] { return EffectSounds::Collapse(level, layer, n); });
 }
 
 }  // namespace gridfall

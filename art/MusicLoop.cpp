@@ -79,12 +79,7 @@ AudioClipPtr MusicLoop::Compose() {
 }
 
 AudioClipPtr MusicLoop::ComposeWhenPlayed() {
-  auto clip = std::make_shared<AudioClip>();
-  clip->name = "musicBackground";
-  clip->sampleRate = kSampleRate;
-  clip->maker = std::make_shared<AudioClip::Maker>();
-  clip->maker->make = [] { return Compose()->samples; };
-  return clip;
+  return AudioClip::MadeLater("musicBackground", kSampleRate, &MusicLoop::Compose);
 }
 
 }  // namespace gridfall::art

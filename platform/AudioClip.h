@@ -26,6 +26,11 @@ struct AudioClip {
   // (a sound device) calls this first. Safe to call from several threads.
   const AudioClip& Ready() const;
   float duration() const;
+
+  // A clip whose samples `compose` makes when they are first read; `name` and `sampleRate` must be
+  // the ones the composed clip has (the first read checks them and throws std::logic_error if not).
+  static std::shared_ptr<const AudioClip> MadeLater(std::string name, int sampleRate,
+                                                    std::function<std::shared_ptr<const AudioClip>()> compose);
 };
 
 using AudioClipPtr = std::shared_ptr<const AudioClip>;

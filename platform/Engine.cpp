@@ -272,6 +272,7 @@ void Engine::RunUpdates(bool fixedStep) {
   for (std::size_t i = 0; i < count; ++i) {
     Component* component = components[i];
     if (!component->started_ || !component->enabled) continue;
+    if (fixedStep ? component->emptyFixedUpdate_ : component->emptyUpdate_) continue;
     const GameObject& object = component->gameObject();
     if (object.destroyed() || !object.activeInHierarchy()) continue;
     if (fixedStep) component->FixedUpdate();

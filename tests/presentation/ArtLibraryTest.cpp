@@ -105,7 +105,8 @@ TEST_F(Art, EveryClipIsRegisteredShortAndAudible) {
     ASSERT_NE(clip, nullptr);
     EXPECT_GE(clip->duration(), 0.05f);
     EXPECT_LE(clip->duration(), 1.2f);
-    const float peak = std::fabs(*std::max_element(clip->samples.begin(), clip->samples.end(),
+    const std::vector<float>& samples = clip->Ready().samples;
+    const float peak = std::fabs(*std::max_element(samples.begin(), samples.end(),
                                                    [](float x, float y) { return std::fabs(x) < std::fabs(y); }));
     EXPECT_GT(peak, 0.2f);
     EXPECT_LE(peak, 1.0f);
@@ -139,7 +140,7 @@ TEST_F(Art, GeneratingAgainGivesTheSamePixelsAndSamplesAndDrawsNoGameRandomNumbe
     EXPECT_EQ(again.LoadSprite(art::SkinCellPath(skin, 3))->rgba, Cell(skin, 3)->rgba);
   for (const std::string& path : kInterfaceSprites) EXPECT_EQ(again.LoadSprite(path)->rgba, resources->LoadSprite(path)->rgba) << path;
   for (const std::string& path : EffectAndCollapsePaths())
-    EXPECT_EQ(again.LoadClip(path)->samples, resources->LoadClip(path)->samples) << path;
+    EXPECT_EQ(again.LoadClip(path)->Ready().samples, resources->LoadClip(path)->Ready().samples) << path;
   EXPECT_EQ(again.LoadClip(art::kMusicBackground)->Ready().samples, resources->LoadClip(art::kMusicBackground)->Ready().samples);
 }
 

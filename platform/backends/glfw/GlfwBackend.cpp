@@ -50,8 +50,14 @@ Key KeyFromGlfwKey(int glfwKey) {
 }
 
 GlfwBackend::GlfwBackend(GlfwWindowSettings settings) {
-  audio_ = std::make_unique<OpenAlAudioDevice>();
-  Warn(audio_->problem());
+  // Opening the sound device searches the sound servers, which takes a while: it happens beside
+  // the window's making, and the first use of the device waits for it.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  const auto policy = std::launch::deferred;
+#else
+  const auto policy = std::launch::async;
+#endif
+  audioOpening_ = std::async(policy, [] { return std::make_unique<OpenAlAudioDevice>(); });
   if (!glfwInit()) {
     const char* description = nullptr;
     glfwGetError(&description);
@@ -73,6 +79,7 @@ GlfwBackend::GlfwBackend(GlfwWindowSettings settings) {
 }
 
 GlfwBackend::~GlfwBackend() {
+  if (audioOpening_.valid()) audio_ = audioOpening_.get();  // closed here, with the rest
   if (!window_) return;
   glfwMakeContextCurrent(window_);
   renderer_.reset();  // its textures and buffers belong to the window's context
@@ -200,7 +207,15 @@ void GlfwBackend::Draw(const DrawList& list) {
   glfwSwapBuffers(window_);
 }
 
-AudioDevice& GlfwBackend::audio() { return *audio_; }
+AudioDevice& GlfwBackend::audio() { return openAl(); }
+
+OpenAlAudioDevice& GlfwBackend::openAl() const {
+  if (!audio_) {
+    audio_ = audioOpening_.get();
+    Warn(audio_->problem());
+  }
+  return *audio_;
+}
 
 void GlfwBackend::OpenAddress(const std::string& address) {
   const std::string problem = GlfwHost::OpenAddress(address);

@@ -1,6 +1,7 @@
 // The windowed backend: a portrait GLFW window drawn with OpenGL ES 2, OpenAL sound, mouse as a finger.
 #pragma once
 
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -70,7 +71,8 @@ class GlfwBackend : public Backend {
   void setIdleWaits(bool on) { idleWaits_ = on; }
   long presentedFrames() const { return presentedFrames_; }
   const GlesRenderer& renderer() const { return *renderer_; }
-  const OpenAlAudioDevice& openAl() const { return *audio_; }
+  // The sound device, once it has opened (the first call may wait for that).
+  OpenAlAudioDevice& openAl() const;
 
  private:
   void InstallCallbacks();
@@ -85,7 +87,8 @@ class GlfwBackend : public Backend {
   std::string problem_;
   GLFWwindow* window_ = nullptr;
   std::unique_ptr<GlesRenderer> renderer_;
-  std::unique_ptr<OpenAlAudioDevice> audio_;
+  mutable std::future<std::unique_ptr<OpenAlAudioDevice>> audioOpening_;
+  mutable std::unique_ptr<OpenAlAudioDevice> audio_;
   Letterbox letterbox_;
   MouseTouch mouse_;
   std::vector<std::pair<Key, bool>> keys_;  // in order; true for a press
