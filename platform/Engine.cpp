@@ -2,6 +2,7 @@
 #include "platform/Engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "platform/Button.h"
@@ -27,16 +28,24 @@ void DropRemoved(std::vector<T*>& list) {
   list.erase(std::remove_if(list.begin(), list.end(), [](T* c) { return c->gameObject().destroyed(); }), list.end());
 }
 
+// Colours as a screen shows them: a slow fade that moves a channel by less than one step of eight
+// bits puts the same picture on screen, so it is not presented again until it crosses a step.
+bool LooksTheSame(Color a, Color b) {
+  auto step = [](float channel) { return std::lround(channel * 255.0f); };
+  return step(a.r) == step(b.r) && step(a.g) == step(b.g) && step(a.b) == step(b.b) && step(a.a) == step(b.a);
+}
+
 bool SameItem(const DrawItem& a, const DrawItem& b) {
   for (int i = 0; i < 4; ++i)
     if (!(a.corners[i] == b.corners[i])) return false;
-  return a.type == b.type && a.sprite == b.sprite && a.color == b.color && a.fontSize == b.fontSize &&
-         a.alignment == b.alignment && a.gradient == b.gradient && a.bottomColor == b.bottomColor && a.text == b.text;
+  return a.type == b.type && a.sprite == b.sprite && LooksTheSame(a.color, b.color) && a.fontSize == b.fontSize &&
+         a.alignment == b.alignment && a.gradient == b.gradient && LooksTheSame(a.bottomColor, b.bottomColor) &&
+         a.text == b.text;
 }
 
 // Two lists that would put the same picture on screen.
 bool SameDrawing(const DrawList& a, const DrawList& b) {
-  return a.background == b.background && a.viewCenter == b.viewCenter && a.viewSize == b.viewSize &&
+  return LooksTheSame(a.background, b.background) && a.viewCenter == b.viewCenter && a.viewSize == b.viewSize &&
          std::equal(a.items.begin(), a.items.end(), b.items.begin(), b.items.end(), SameItem);
 }
 

@@ -9,6 +9,7 @@
 
 #include "art/ArtLibrary.h"
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
 #include "platform/PersistentFiles.h"
 #include "platform/ProcessState.h"
 #include "platform/Random.h"
@@ -23,7 +24,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // The game scene settles for two seconds (the tray slides in), then one second of frames at the
-// window's own pace is counted. The hint has not shown yet, so nothing on screen moves.
+// window's own pace is counted. The hint has not shown yet: only the board's glow breathes, a slow
+// fade whose picture changes a few times a second. Then the glow is stopped and one more second is
+// counted with nothing moving.
 void IdleWindowPresentedFrames(benchmark::State& state) {
   if (!std::getenv("DISPLAY")) {
     state.SkipWithError("no display (run under xvfb-run)");
@@ -55,10 +58,20 @@ void IdleWindowPresentedFrames(benchmark::State& state) {
   };
   for (auto _ : state) {
     runFor(2);
-    const long presentedBefore = backend.presentedFrames();
-    const long frames = runFor(1);
-    state.counters["frames_run"] = static_cast<double>(frames);
+    long presentedBefore = backend.presentedFrames();
+    state.counters["frames_run"] = static_cast<double>(runFor(1));
     state.counters["frames_presented"] = static_cast<double>(backend.presentedFrames() - presentedBefore);
+    // With the glow held still nothing on screen moves at all.
+    for (const char* glow : {"BoardShadow1", "BoardShadow2"})
+      if (const GameObject* object = engine.Find(glow)) engine.animations().StopAll(*object);
+    runFor(0.1);
+    presentedBefore = backend.presentedFrames();
+    runFor(1);
+    state.counters["frames_presented_still"] = static_cast<double>(backend.presentedFrames() - presentedBefore);
+    // And with idle waits, as the interactive loop runs: frames only as often as the engine asks.
+    backend.setIdleWaits(true);
+    state.counters["frames_run_still_waiting"] = static_cast<double>(runFor(1));
+    backend.setIdleWaits(false);
   }
   fs::remove_all(directory);
 }

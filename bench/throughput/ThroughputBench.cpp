@@ -15,7 +15,9 @@
 #include "grid/Board.h"
 #include "grid/FitRules.h"
 #include "grid/GameController.h"
+#include "platform/Button.h"
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
 #include "platform/PersistentFiles.h"
 #include "platform/ProcessState.h"
 #include "platform/Random.h"
@@ -30,6 +32,14 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr double kFramesPerSecond = 60;
+
+// The resident memory of this process in kilobytes.
+double ResidentKilobytes() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1024;
+}
 
 // The real game on the headless backend, its saves in a directory of its own under `root`.
 class Game {
@@ -55,23 +65,30 @@ class Game {
   }
   long frames() const { return engine_.clock().frameCount(); }
 
-  // One move: the first piece that fits, at its first index, dragged there with real touches; a
-  // game with no move left starts again.
+  // One move: the first piece that fits, at its first index, dragged there with real touches. A
+  // game with no move left is started again with the game-over screen's button, as a player would.
   void PlaceOnePiece() {
-    GameController& controller = *GameController::sharedGameController;
-    if (const auto move = FirstMove(controller)) {
-      std::string error;
-      TrayPlacement(engine_, [this](long count) { Run(count); }).Place(move->slot, move->column, move->row, error);
-      return;
+    for (int wait = 0; wait < 600; ++wait) {
+      if (const auto move = FirstMove(*GameController::sharedGameController)) {
+        std::string error;
+        TrayPlacement(engine_, [this](long count) { Run(count); }).Place(move->slot, move->column, move->row, error);
+        return;
+      }
+      if (Button* restart = GameOverRestartButton()) restart->Click();
+      Run(10);
     }
-    controller.RestartGame();
-    Run(60);
   }
 
  private:
   struct Move {
     int slot, column, row;
   };
+  Button* GameOverRestartButton() const {
+    const GameObject* screen = engine_.Find("CanvasGameOver");
+    const GameObject* card = screen && screen->activeInHierarchy() ? screen->FindChild("Card") : nullptr;
+    const GameObject* button = card ? card->FindChild("ButtonRestart") : nullptr;
+    return button ? button->GetComponent<Button>() : nullptr;
+  }
   static std::optional<Move> FirstMove(const GameController& controller) {
     if (controller.gameState != GameState::Playing) return std::nullopt;
     const FitRules::Occupancy filled = controller.board->Occupancy();
@@ -86,14 +103,6 @@ class Game {
   HeadlessBackend backend_;
   Engine engine_;
 };
-
-// The resident memory of this process in kilobytes.
-double ResidentKilobytes() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0;
-  statm >> pages >> resident;
-  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1024;
-}
 
 // How many times faster than real time the game runs: game seconds per second of wall time.
 benchmark::Counter RealTimeFactor(long frames) {

@@ -110,6 +110,11 @@ TEST_F(DrawingTest, AFrameCountsAsChangedOnlyWhenItsPictureDiffersAndTheEngineSa
     EXPECT_FALSE(engine.screenChanged()) << "the frame after " << name;
   }
 
+  // A fade step smaller than one eight-bit step shows the same picture.
+  label.color.a -= 0.001f;
+  engine.RunFrame();
+  EXPECT_FALSE(engine.screenChanged());
+
   engine.routines().After(title, 0.05f, "Later", [] {});
   engine.RunFrame();
   EXPECT_NEAR(engine.NeedsFrameWithin(), 0.05 - 1.0 / 60, 1e-4);  // one frame of the delay has run
