@@ -2,7 +2,6 @@
 #include "platform/Engine.h"
 
 #include <algorithm>
-#include <cmath>
 #include <stdexcept>
 
 #include "platform/Button.h"
@@ -31,7 +30,9 @@ void DropRemoved(std::vector<T*>& list) {
 // Colours as a screen shows them: a slow fade that moves a channel by less than one step of eight
 // bits puts the same picture on screen, so it is not presented again until it crosses a step.
 bool LooksTheSame(Color a, Color b) {
-  auto step = [](float channel) { return std::lround(channel * 255.0f); };
+  if (a == b) return true;
+  // Only which step a channel falls in matters here, not a rounding that is right below zero.
+  auto step = [](float channel) { return static_cast<int>(channel * 255.0f + 0.5f); };
   return step(a.r) == step(b.r) && step(a.g) == step(b.g) && step(a.b) == step(b.b) && step(a.a) == step(b.a);
 }
 
