@@ -102,7 +102,7 @@ GLuint UploadTexture(int width, int height, const std::uint8_t* rgba, bool mipma
 
 }  // namespace
 
-GlesRenderer::GlesRenderer() {
+GlesRenderer::GlesRenderer(TextRenderer text) : text_(std::move(text)) {
   if (!CreateProgram()) return;
   CreateBuffers();
   const std::uint8_t white[4] = {255, 255, 255, 255};

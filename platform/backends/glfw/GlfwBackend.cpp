@@ -58,6 +58,8 @@ GlfwBackend::GlfwBackend(GlfwWindowSettings settings) {
   const auto policy = std::launch::async;
 #endif
   audioOpening_ = std::async(policy, [] { return std::make_unique<OpenAlAudioDevice>(); });
+  // The font is baked meanwhile too: it needs no window.
+  std::future<TextRenderer> textBaking = std::async(policy, [] { return TextRenderer(); });
   if (!glfwInit()) {
     const char* description = nullptr;
     glfwGetError(&description);
@@ -71,7 +73,7 @@ GlfwBackend::GlfwBackend(GlfwWindowSettings settings) {
   }
   glfwMakeContextCurrent(window_);
   glfwSwapInterval(1);
-  renderer_ = std::make_unique<GlesRenderer>();
+  renderer_ = std::make_unique<GlesRenderer>(textBaking.get());
   Warn(renderer_->problem());
   Warn(renderer_->text().problem());
   InstallCallbacks();
