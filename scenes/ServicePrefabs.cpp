@@ -81,11 +81,11 @@ void BuildLeaderboardRows(Engine& engine, GameObject& card, LeaderboardScreen& s
   for (int i = 0; i < LeaderboardScreen::kRows; ++i) {
     const float y = 215 - i * 50.0f;
     const std::string n = std::to_string(i + 1);
-    TextLabel& rank = Label(engine, card, "Rank" + n, {-205, y}, {60, 46}, 34, "", order);
+    TextLabel& rank = Label(engine, card, "Rank" + n, {-200, y}, {60, 46}, 32, "", order);
     rank.alignment = TextAlignment::Right;
-    TextLabel& name = Label(engine, card, "Name" + n, {-30, y}, {260, 46}, 34, "", order);
+    TextLabel& name = Label(engine, card, "Name" + n, {-35, y}, {250, 46}, 32, "", order);
     name.alignment = TextAlignment::Left;
-    TextLabel& score = Label(engine, card, "Score" + n, {180, y}, {130, 46}, 34, "", order);
+    TextLabel& score = Label(engine, card, "Score" + n, {160, y}, {130, 46}, 32, "", order);
     score.alignment = TextAlignment::Right;
     screen.rowRanks.push_back(rank.gameObject().GetRef<TextLabel>());
     screen.rowNames.push_back(name.gameObject().GetRef<TextLabel>());
