@@ -7,8 +7,13 @@ namespace gridfall {
 
 EmbeddedGameServices::EmbeddedGameServices(Engine& engine, std::string databasePath)
     : engine_(engine), later_(engine), leaderboard_(std::move(databasePath)) {
-  source_ = std::make_shared<LeaderboardSource>([this](const std::string& board, LeaderboardSource::Delivery delivery) {
-    later_.Post([this, board, delivery] { delivery(PageOf(board)); });
+  // A leaderboard screen may outlive the provider; what it asks for then is never answered.
+  std::weak_ptr<bool> alive = alive_;
+  source_ = std::make_shared<LeaderboardSource>([this, alive](const std::string& board, LeaderboardSource::Delivery delivery) {
+    if (alive.expired()) return;
+    later_.Post([this, alive, board, delivery] {
+      if (!alive.expired()) delivery(PageOf(board));
+    });
   });
 }
 

@@ -32,6 +32,7 @@ class EmbeddedGameServices : public GameServices {
   MainThreadCalls later_;
   LocalLeaderboard leaderboard_;
   std::shared_ptr<LeaderboardSource> source_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace gridfall

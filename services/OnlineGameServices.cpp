@@ -31,7 +31,9 @@ OnlineGameServices::OnlineGameServices(Engine& engine, std::string serverUrl, st
     : engine_(engine), later_(engine), serverUrl_(std::move(serverUrl)), accountPath_(std::move(accountPath)) {
   while (!serverUrl_.empty() && serverUrl_.back() == '/') serverUrl_.pop_back();
   account_ = OnlineAccount::Load(accountPath_);
-  source_ = std::make_shared<LeaderboardSource>([this](const std::string& board, LeaderboardSource::Delivery delivery) {
+  source_ = std::make_shared<LeaderboardSource>([this, alive = Alive()](const std::string& board,
+                                                                       LeaderboardSource::Delivery delivery) {
+    if (alive.expired()) return;
     HttpRequest request = Request("GET", "/api/leaderboards/" + board + "?limit=10");
     const std::string player = account_ ? account_->player : std::string();
     engine_.http().Send(std::move(request), [delivery, player](const HttpResponse& answer) {
@@ -62,7 +64,8 @@ void OnlineGameServices::SignIn(Completion completion) {
 }
 
 void OnlineGameServices::CheckKeptAccount(Completion completion) {
-  engine_.http().Send(Request("GET", "/api/leaderboards/classic?limit=1"), [this, completion](const HttpResponse& answer) {
+  engine_.http().Send(Request("GET", "/api/leaderboards/classic?limit=1"), [this, alive = Alive(), completion](const HttpResponse& answer) {
+    if (alive.expired()) return;
     if (answer.answered && answer.status == 401) {
       // The server no longer knows this player (its store was reset): ask again for a new one.
       account_.reset();
@@ -77,7 +80,8 @@ void OnlineGameServices::AskAndRegister(Completion completion) {
   if (asking_) return later_.Post([completion] { completion(false); });
   const std::string name = GenerateDisplayName();
   asking_ = true;
-  SignInScreen* screen = SignInScreen::Open(engine_, name, [this, name, completion](bool signIn) {
+  SignInScreen* screen = SignInScreen::Open(engine_, name, [this, alive = Alive(), name, completion](bool signIn) {
+    if (alive.expired()) return;
     asking_ = false;
     if (signIn) Register(name, completion);
     else Finish(false, completion);
@@ -91,7 +95,8 @@ void OnlineGameServices::AskAndRegister(Completion completion) {
 void OnlineGameServices::Register(const std::string& name, Completion completion) {
   HttpRequest request = Request("POST", "/api/players");
   request.body = json{{"name", name}}.dump();
-  engine_.http().Send(std::move(request), [this, completion](const HttpResponse& answer) {
+  engine_.http().Send(std::move(request), [this, alive = Alive(), completion](const HttpResponse& answer) {
+    if (alive.expired()) return;
     const json body = answer.ok() ? json::parse(answer.body, nullptr, false) : json();
     OnlineAccount account;
     if (body.is_object()) account = {StringOf(body, "player"), StringOf(body, "name"), StringOf(body, "token")};

@@ -41,6 +41,7 @@ class OnlineGameServices : public GameServices {
   void AskAndRegister(Completion completion);
   void Register(const std::string& name, Completion completion);
   void Finish(bool success, const Completion& completion);
+  std::weak_ptr<bool> Alive() const { return alive_; }
 
   Engine& engine_;
   MainThreadCalls later_;
@@ -50,6 +51,9 @@ class OnlineGameServices : public GameServices {
   bool signedIn_ = false;
   bool asking_ = false;  // one question on screen at a time
   std::shared_ptr<LeaderboardSource> source_;
+  // Screens and requests may outlive the provider (a question still up when the app quits): what
+  // they call back checks this first.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace gridfall

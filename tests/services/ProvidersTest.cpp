@@ -150,6 +150,17 @@ TEST_F(Providers, TheServerComesFromTheCommandLineOrElseAUsableSettingsFile) {
     EXPECT_FALSE(ServicesSettings::IsServerUrl(bad)) << bad;
 }
 
+TEST_F(Providers, AQuestionStillUpWhenTheOnlineProviderGoesAwayCallsNothingBack) {
+  auto services = std::make_unique<OnlineGameServices>(engine, "http://127.0.0.1:9", (directory / "account.json").string());
+  bool called = false;
+  services->SignIn([&called](bool) { called = true; });
+  GameObject* question = engine.Find("CanvasSignIn");
+  ASSERT_NE(question, nullptr);
+  services.reset();
+  engine.Destroy(*question);  // as at the app's end, when the engine removes what is left
+  EXPECT_FALSE(called);
+}
+
 TEST_F(Providers, TheSignInQuestionAnswersOnceAndARemovedQuestionIsANo) {
   std::vector<bool> answers;
   SignInScreen* screen = SignInScreen::Open(engine, "Brisk Otter 12", [&answers](bool yes) { answers.push_back(yes); });
