@@ -138,7 +138,7 @@ TEST(OnlineServicesDown, AServerThatIsDownFailsTheSignInAndThePlayGoesOn) {
                                          "press CanvasInterstitial/ButtonClose\nframes 40\nleaderboard\nframes 40\ndump\n",
                                      game, 5, {"--server", url});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
-  EXPECT_EQ(run.errors, "Login failed\nLogin failed\n");
+  EXPECT_EQ(run.errors, "Login failed\n") << "the question still up at the end answers nothing";
   const json paused = run.dumps[1];
   EXPECT_EQ(paused["gameState"], "Pause");
   EXPECT_EQ(paused["adFlags"]["InterstitialAd"], true) << "the scene value stands";
