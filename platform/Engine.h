@@ -122,6 +122,7 @@ class Engine {
     int fingerId;
     ObjectHandle object;
     Button* button;
+    bool held;  // until the finger lifts, is cancelled or leaves the button
   };
   class BuildScope;
 
@@ -132,6 +133,7 @@ class Engine {
   void SwitchScene(int buildIndex);
   void DeliverAppEvent(AppEvent event);
   void DispatchButtonPresses();
+  void ReleasePress(Press& press);
   Button* ButtonAt(Vec2 scenePoint) const;
   void EndFrame();
   void CollectTree(const GameObject& object, const Mat4* parentWorld, std::vector<DrawItem>& items) const;

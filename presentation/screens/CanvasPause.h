@@ -11,6 +11,7 @@ class TextLabel;
 class CanvasPause : public Component {
  public:
   Ref<TextLabel> textScore;
+  bool isTumble = false;
 
   // The resume: play goes on and the screen closes.
   void HidePanelMain();
