@@ -105,11 +105,12 @@ void BuildWell(Engine& engine, GameManager& manager, const Layout& layout) {
   GameObject& plate = Object(engine, "WellPlate", &well, {0, 0, 0},
                              {GameManager::nCol * pitch + 0.24f, GameManager::nRow * pitch + 0.24f, 1});
   Sprite(engine, plate, art::kBoardBackground, "Board", 0, Color::White());
-  const float glow = GameManager::nRow * pitch * 1.25f;
-  GameObject& shadow1 = Object(engine, "WellShadow1", &well, {}, {glow * 0.7f, glow, 1});
-  Sprite(engine, shadow1, art::kShadow, "Board", -2, {0.45f, 0.55f, 1.0f, 0.55f});
-  GameObject& shadow2 = Object(engine, "WellShadow2", &well, {}, {glow * 0.62f, glow * 0.92f, 1});
-  Sprite(engine, shadow2, art::kShadow, "Board", -1, {1.0f, 0.6f, 0.35f, 0.35f});
+  // Two soft glows just around the well, breathing out of step.
+  const Vec3 glow{GameManager::nCol * pitch * 1.34f, GameManager::nRow * pitch * 1.17f, 1};
+  GameObject& shadow1 = Object(engine, "WellShadow1", &well, {}, glow);
+  Sprite(engine, shadow1, art::kShadow, "Board", -2, {0.45f, 0.55f, 1.0f, 0.4f});
+  GameObject& shadow2 = Object(engine, "WellShadow2", &well, {}, {glow.x * 0.95f, glow.y * 0.97f, 1});
+  Sprite(engine, shadow2, art::kShadow, "Board", -1, {1.0f, 0.6f, 0.35f, 0.25f});
   manager.background = well.handle();
   manager.rtBackground = well.handle();
   manager.spriteRenderShadow1 = shadow1.GetRef<SpriteRenderer>();
@@ -195,8 +196,9 @@ void BuildButtons(Engine& engine, GameManager& manager, GameObject& canvas, cons
       button.AddReleaseHandler([game, up] {
         if (game) (game.get()->*up)();
       });
-    Label(engine, button.gameObject(), std::string(control.name) + "Text", {0, 0}, {size, size}, 64, Color::White(),
-          control.text)
+    const float fontSize = std::string(control.text).size() > 1 ? 40 : 72;
+    Label(engine, button.gameObject(), std::string(control.name) + "Text", {0, 0}, {size, size}, fontSize,
+          Color::White(), control.text)
         .sortingOrder = 1;
   }
   const float y = layout.well.y - GameManager::nRow * 0.27f * layout.boardScale + 0.4f;
