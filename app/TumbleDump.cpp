@@ -67,6 +67,15 @@ json Buttons(Engine& engine) {
   return buttons;
 }
 
+// Where well position [0, 0] is drawn and the screen step to the next column and row.
+json WellCells(Engine& engine, const GameManager& game) {
+  const Camera* camera = engine.mainCamera();
+  if (!camera) return nullptr;
+  const Vec3 first = camera->WorldToScreenPoint({game.CalculateXTransform(0), game.CalculateYTransform(0), 0});
+  const Vec3 next = camera->WorldToScreenPoint({game.CalculateXTransform(1), game.CalculateYTransform(1), 0});
+  return {{"x", first.x}, {"y", first.y}, {"dx", next.x - first.x}, {"dy", next.y - first.y}};
+}
+
 json Sounds(const RecordingAudioDevice* audio, std::size_t& reported) {
   json sounds = json::array();
   if (!audio) return sounds;
@@ -96,6 +105,7 @@ std::string TumbleDump::Json(Engine& engine, const GameManager& game, const Reco
   state["message"] = Message(game);
   state["ghost"] = GameManager::showGhost;
   state["buttons"] = Buttons(engine);
+  state["cells"] = WellCells(engine, game);
   state["gameOverScreen"] = engine.Find("CanvasGameOverTumble") != nullptr;
   state["pauseScreen"] = engine.Find("CanvasPause") != nullptr;
   state["sounds"] = Sounds(audio, soundsReported);
