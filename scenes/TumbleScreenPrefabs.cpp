@@ -69,7 +69,7 @@ GameObject& BuildGameOverTumble(Engine& engine, GameObject* parent) {
   Panel(engine, root, "Dim", {0, 0}, {view.size.x * 100, view.size.y * 100}, art::kWhite, {0, 0, 0, 0.6f});
   GameObject& card = Panel(engine, root, "Card", {0, 0}, {480, 700}, art::kPanel, kCard);
   auto& screen = root.AddComponent<CanvasGameOverTumble>();
-  Label(engine, card, "Title", {0, 230}, 80, "GAME OVER");
+  Label(engine, card, "Title", {0, 230}, 70, "GAME OVER");
   Label(engine, card, "ScoreCaption", {0, 120}, 44, "Score");
   TextLabel& points = Label(engine, card, "FinalPoints", {0, 40}, 110, "0");
   points.gradient = true;
