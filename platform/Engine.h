@@ -34,7 +34,7 @@ struct EngineSettings {
 
 // Frame order (RunFrame):
 //  1. input: the backend's touches and keys, then app events (background, foreground, quit);
-//  2. button clicks of the interface;
+//  2. button presses, releases and clicks of the interface;
 //  3. start steps of components that have not started, then the fixed steps owed by the clock;
 //  4. start steps again (for components made by fixed steps), then every component's Update;
 //  5. timed routines, then calls by name whose delay has run out (delayed removals among them);
