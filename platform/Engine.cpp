@@ -251,10 +251,13 @@ void Engine::DispatchButtonPresses() {
   for (const Touch& touch : input_.touches()) {
     if (touch.phase == TouchPhase::Stationary) continue;
     auto press = std::find_if(presses_.begin(), presses_.end(), [&](const Press& p) { return p.fingerId == touch.fingerId; });
+    const bool holding = press != presses_.end() && press->held;
+    // A moving finger matters only while it holds a button: the look-up scans the interface.
+    if (touch.phase == TouchPhase::Moved && !holding) continue;
     const Vec3 scene = camera->ScreenToWorldPoint({touch.position.x, touch.position.y, 0});
     Button* under = touch.phase == TouchPhase::Cancelled ? nullptr : ButtonAt({scene.x, scene.y});
     if (touch.phase == TouchPhase::Moved) {
-      if (press != presses_.end() && press->held && under != press->button) ReleasePress(*press);
+      if (under != press->button) ReleasePress(*press);
       continue;
     }
     Press lifted{touch.fingerId, ObjectHandle(), nullptr, false};
