@@ -10,7 +10,9 @@
 #include <thread>
 
 #include "app/StateDump.h"
+#include "app/TumbleDump.h"
 #include "app/TrayPlacement.h"
+#include "falling/GameManager.h"
 #include "grid/GameController.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
@@ -151,7 +153,8 @@ const std::vector<ScriptDriver::Command>& ScriptDriver::Commands() {
       {"key", 1, 1, &ScriptDriver::KeyPress},         {"background", 0, 0, &ScriptDriver::AppEventCommand},
       {"foreground", 0, 0, &ScriptDriver::AppEventCommand}, {"quit", 0, 0, &ScriptDriver::QuitCommand},
       {"dump", 0, 0, &ScriptDriver::Dump},            {"screenshot", 1, 1, &ScriptDriver::Screenshot},
-      {"hat", 1, 1, &ScriptDriver::Hat},              {"press", 1, 1, &ScriptDriver::Press},
+      {"hat", 1, 1, &ScriptDriver::Hat},              {"tap", 1, 1, &ScriptDriver::Tap},
+      {"press", 1, 1, &ScriptDriver::PressButton},    {"release", 1, 1, &ScriptDriver::PressButton},
       {"leaderboard", 0, 0, &ScriptDriver::Leaderboard}, {"network", 0, 0, &ScriptDriver::Network},
   };
   return commands;
@@ -226,7 +229,11 @@ bool ScriptDriver::QuitCommand(const Words&, std::string&) {
 
 bool ScriptDriver::Dump(const Words&, std::string&) {
   EnsureStarted();
-  out_ << StateDump::Json(engine_, recordedAudio_, soundsReported_) << std::endl;  // flushed at once
+  // flushed at once
+  if (const GameManager* game = GameManager::sharedInstance)
+    out_ << TumbleDump::Json(engine_, *game, recordedAudio_, soundsReported_) << std::endl;
+  else
+    out_ << StateDump::Json(engine_, recordedAudio_, soundsReported_) << std::endl;
   return true;
 }
 
@@ -280,16 +287,16 @@ GameObject* FindByPath(const Engine& engine, const std::string& path) {
 
 // A press and a release over the named button, through the same path a finger takes: whatever is
 // drawn over the button takes the press instead.
-bool ScriptDriver::Press(const Words& words, std::string& error) {
+bool ScriptDriver::Tap(const Words& words, std::string& error) {
   EnsureStarted();
   GameObject* object = FindByPath(engine_, words[1]);
   if (!object || !object->activeInHierarchy() || !object->GetComponent<Button>()) {
-    error = "'press' finds no active button '" + words[1] + "'";
+    error = "'tap' finds no active button '" + words[1] + "'";
     return false;
   }
   const Camera* camera = engine_.mainCamera();
   if (!camera) {
-    error = "'press' needs a camera";
+    error = "'tap' needs a camera";
     return false;
   }
   const Vec3 screen = camera->WorldToScreenPoint(object->position());
@@ -388,6 +395,35 @@ bool ScriptDriver::Place(const Words& words, std::string& error) {
   if (placement.Place(static_cast<int>(slot), static_cast<int>(column), static_cast<int>(row), error)) return true;
   error = "'place' " + error;
   return false;
+}
+
+// A finger of its own on one of the falling-block game's buttons, so that several can be held.
+bool ScriptDriver::PressButton(const Words& words, std::string& error) {
+  static const char* const kButtons[][2] = {
+      {"left", "ButtonLeft"}, {"right", "ButtonRight"}, {"rotate", "ButtonRotate"}, {"turbo", "ButtonTurbo"}};
+  int finger = -1;
+  const char* objectName = nullptr;
+  for (int i = 0; i < 4; ++i)
+    if (words[1] == kButtons[i][0]) {
+      finger = 100 + i;
+      objectName = kButtons[i][1];
+    }
+  if (!objectName) {
+    error = "unknown button '" + words[1] + "' (left, right, rotate or turbo)";
+    return false;
+  }
+  EnsureStarted();
+  const GameObject* button = engine_.Find(objectName);
+  const Camera* camera = engine_.mainCamera();
+  if (!button || !camera) {
+    error = "'" + words[0] + "' needs the falling-block game on screen";
+    return false;
+  }
+  const Vec3 at = camera->WorldToScreenPoint(button->position());
+  const TouchPhase phase = words[0] == "press" ? TouchPhase::Began : TouchPhase::Ended;
+  engine_.input().Queue(TouchEvent{finger, phase, {at.x, at.y}});
+  RunFrames(1);
+  return true;
 }
 
 }  // namespace gridfall
