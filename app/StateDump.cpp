@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ServicesDump.h"
 #include "grid/Block.h"
 #include "grid/BlockList.h"
 #include "grid/Board.h"
@@ -15,12 +16,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/backends/headless/HeadlessBackend.h"
-#include "platform/GameServices.h"
 #include "records/GameData.h"
-#include "services/HouseAdverts.h"
-#include "services/LeaderboardScreen.h"
-#include "services/Leaderboards.h"
-#include "services/RemoteConfigHandler.h"
 
 namespace gridfall {
 
@@ -137,32 +133,6 @@ json Sounds(const RecordingAudioDevice* audio, std::size_t& reported) {
   return sounds;
 }
 
-// The sign-in, the advert flags, what the adverts component showed, and the screens of the services.
-void AddServices(json& state, Engine& engine) {
-  const GameServices* services = GameServices::Instance();
-  state["signedIn"] = services && services->IsSignedIn();
-  if (const RemoteConfigHandler* flags = RemoteConfigHandler::Instance)
-    state["adFlags"] = {{"BannerAd", flags->BannerAd}, {"InterstitialAd", flags->InterstitialAd},
-                        {"RewardedAd", flags->RewardedAd}, {"RewardedInterstitialAd", flags->RewardedInterstitialAd},
-                        {"AppOpenAd", flags->AppOpenAd}, {"MRECAd", flags->MRECAd},
-                        {"isInitialized", flags->isInitialized}};
-  json adverts = json::array();
-  if (const HouseAdverts* house = HouseAdverts::Current())
-    for (const ShownAdvert& shown : house->shown())
-      adverts.push_back({{"kind", shown.kind}, {"advert", shown.advert}, {"frame", shown.frame}});
-  state["adverts"] = adverts;
-  state["signInAsked"] = engine.Find("CanvasSignIn") != nullptr;
-  state["leaderboard"] = nullptr;
-  const GameObject* object = engine.Find("CanvasLeaderboard");
-  if (const LeaderboardScreen* screen = object ? object->GetComponent<LeaderboardScreen>() : nullptr) {
-    json rows = json::array();
-    for (const LeaderboardRow& row : screen->shown.rows)
-      rows.push_back({{"rank", row.rank}, {"name", row.name}, {"score", row.score}, {"mine", row.mine}});
-    state["leaderboard"] = {{"tab", Leaderboards::kAll[screen->selectedTab]}, {"available", screen->shown.available},
-                            {"rows", rows}, {"footer", screen->shown.footer}};
-  }
-}
-
 }  // namespace
 
 std::string StateDump::Json(Engine& engine, const RecordingAudioDevice* audio, std::size_t& soundsReported) {
@@ -181,7 +151,7 @@ std::string StateDump::Json(Engine& engine, const RecordingAudioDevice* audio, s
   state["hint"] = nullptr;
   if (const GameController* controller = GameController::sharedGameController) AddGridGame(state, *controller, engine.mainCamera());
   state["sounds"] = Sounds(audio, soundsReported);
-  AddServices(state, engine);
+  ServicesDump::Add(state, engine);
   return state.dump();
 }
 

@@ -16,7 +16,8 @@ class TumbleDump {
   // ({"kind", "cells": [[row, column], ...]} in child order, or null), next, score, level,
   // rowsCleared, interval, isPaused, gameOver, bestScore, message (the clear or countdown text on
   // screen, or null), ghost, buttons (each one's screen x and y), cells (the screen
-  // centre of position [0, 0] and the step to the next column and row), the sounds since the last dump, frame.
+  // centre of position [0, 0] and the step to the next column and row), the sounds since the last dump, frame,
+  // and the services' fields (ServicesDump).
   static std::string Json(Engine& engine, const GameManager& game, const RecordingAudioDevice* audio,
                           std::size_t& soundsReported);
 };

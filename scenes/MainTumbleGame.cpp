@@ -20,6 +20,7 @@
 #include "presentation/ThemeModeController.h"
 #include "scenes/PersistentObjects.h"
 #include "scenes/ScreenPrefabs.h"
+#include "scenes/ServicePrefabs.h"
 #include "scenes/TumblePrefabs.h"
 #include "scenes/TumbleScreenPrefabs.h"
 
@@ -249,6 +250,7 @@ void BuildMainTumbleGame(Engine& engine) {
   PersistentObjects::Ensure(engine);
   ScreenPrefabs::Register(engine);
   TumbleScreenPrefabs::Register(engine);
+  ServicePrefabs::Register(engine);
 
   // The theme applies the skin before the controller draws the first cells.
   GameObject& camera = Object(engine, "Main Camera", nullptr, {0, 0, -10});
