@@ -86,6 +86,8 @@ class GameController : public Component, public ScreenGame {
   void UpdateNumMagicHatText();
   void UpdatePointsScoredText();
   void GameOver(bool bombExploded);
+  // A bomb has reached zero: input stops and the saved game goes at once, before the explosion plays.
+  void BombWillExplode();
   void RestartGame();
   void PauseGame();
   void ChangeToNextSkin();
@@ -114,6 +116,8 @@ class GameController : public Component, public ScreenGame {
  private:
   void LayOut(float& expectedBoardHeight);
   void UpdateHint(float deltaTime);
+  void StopHint();
+  void RaiseBestScore();
   void TouchBegan(const Touch& touch);
   void TouchMoved(const Touch& touch);
   void TouchEnded();

@@ -50,6 +50,15 @@ void GameController::UpdateHint(float deltaTime) {
   isShowHint = true;
 }
 
+void GameController::StopHint() {
+  if (isShowHint)
+    if (Block* piece = blockHint.get()) piece->StopRunHintAnimation(blockHintScale);
+  hintTime = 0;
+  isShowHint = false;
+  blockHint = {};
+  blockHintScale = {};
+}
+
 Vec3 GameController::TouchPoint(const Touch& touch) const {
   const Camera* camera = engine().mainCamera();
   return camera ? camera->ScreenToWorldPoint({touch.position.x, touch.position.y, 0}) : Vec3{};
@@ -65,8 +74,9 @@ void GameController::TouchBegan(const Touch& touch) {
   if (!piece) return;
 
   hintTime = 0;
-  if (blockHint && isShowHint) {
-    blockHint->StopRunHintAnimation(blockHintScale);
+  // Also a hint that found no piece ends here, so the timer counts again.
+  if (isShowHint) {
+    if (blockHint) blockHint->StopRunHintAnimation(blockHintScale);
     isShowHint = false;
   }
   GameObject& object = piece->gameObject();
