@@ -1,10 +1,13 @@
-// 1, 2, 3 start Classic, Bomb and Hard; S the next skin; T day or night; P pause; R restart; Esc quits.
+// 1, 2, 3 start Classic, Bomb and Hard; S the next skin; T day or night; P pauses and resumes;
+// R restarts from the pause or game-over screen; Esc resumes from the pause screen, else quits.
 #include "app/DesktopKeys.h"
 
 #include "grid/GameController.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "presentation/ThemeModeController.h"
+#include "presentation/screens/CanvasGameOver.h"
+#include "presentation/screens/CanvasPause.h"
 
 namespace gridfall {
 
@@ -23,18 +26,54 @@ void DesktopKeys::Install(Engine& engine) {
   object.AddComponent<DesktopKeys>();
 }
 
+template <class Screen>
+Screen* DesktopKeys::OpenScreen(const char* name) const {
+  GameObject* object = engine().Find(name);
+  // A screen the keys have already closed is on its way out.
+  if (!object || object->handle() == closing_) return nullptr;
+  return object->GetComponent<Screen>();
+}
+
 void DesktopKeys::Update() {
   const Input& input = engine().input();
   GameController* controller = GameController::sharedGameController;
+  const bool paused = controller && controller->gameState == GameState::Pause;
+  const bool over = controller && controller->gameState == GameState::GameOver;
+  CanvasPause* pause = paused ? OpenScreen<CanvasPause>("CanvasPause") : nullptr;
+
+  if (input.GetKeyDown(Key::Escape)) {
+    if (!paused) {
+      engine().Quit();
+      return;
+    }
+    Close(pause, false);
+  }
+  if (paused) {
+    // The pause screen owns the game: only resume and restart reach it.
+    if (input.GetKeyDown(Key::P)) Close(pause, false);
+    if (input.GetKeyDown(Key::R)) Close(OpenScreen<CanvasPause>("CanvasPause"), true);
+    return;
+  }
   if (input.GetKeyDown(Key::Digit1)) StartMode(engine(), GameMode::Classic);
   if (input.GetKeyDown(Key::Digit2)) StartMode(engine(), GameMode::Bomb);
   if (input.GetKeyDown(Key::Digit3)) StartMode(engine(), GameMode::Hard);
   if (input.GetKeyDown(Key::T)) ThemeModeController::ToogleThemeMode();
-  if (input.GetKeyDown(Key::Escape)) engine().Quit();
   if (!controller) return;
   if (input.GetKeyDown(Key::S)) controller->ChangeToNextSkin();
   if (input.GetKeyDown(Key::P) && controller->gameState == GameState::Playing) controller->PauseGame();
-  if (input.GetKeyDown(Key::R)) controller->RestartGame();
+  // Only a game that has ended restarts from a key: one stray press never throws a game away.
+  if (input.GetKeyDown(Key::R) && over)
+    if (CanvasGameOver* screen = OpenScreen<CanvasGameOver>("CanvasGameOver")) {
+      closing_ = screen->gameObject().handle();
+      screen->RestartGame();
+    }
+}
+
+void DesktopKeys::Close(CanvasPause* pause, bool restart) {
+  if (!pause) return;
+  closing_ = pause->gameObject().handle();
+  if (restart) pause->RestartGame();
+  else pause->HidePanelMain();  // hiding the pause screen is the resume
 }
 
 }  // namespace gridfall

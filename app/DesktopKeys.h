@@ -1,10 +1,13 @@
-// Keyboard shortcuts of the desktop program, until the menus exist: mode, skin, theme, pause, restart.
+// Keyboard shortcuts of the desktop program, until the menus exist: mode, skin, theme, pause and resume,
+// restart from the pause and game-over screens.
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/ObjectHandle.h"
 
 namespace gridfall {
 
+class CanvasPause;
 class Engine;
 
 class DesktopKeys : public Component {
@@ -14,6 +17,14 @@ class DesktopKeys : public Component {
 
  protected:
   void Update() override;
+
+ private:
+  // The screen of that name when it is up and the keys have not closed it already.
+  template <class Screen>
+  Screen* OpenScreen(const char* name) const;
+  void Close(CanvasPause* pause, bool restart);
+
+  ObjectHandle closing_;
 };
 
 }  // namespace gridfall
