@@ -104,6 +104,11 @@ void Block::StopRunHintAnimation(Vec3 blockHintScale) {
   }
 }
 
+void Block::SetCellAlpha(float alpha) {
+  for (GameObject* cell : Cells())
+    if (auto* sprite = cell->GetComponent<SpriteRenderer>()) sprite->color.a = alpha;
+}
+
 ShapeMatrix Block::CellMask() const {
   ShapeMatrix mask(width(), height());
   for (int x = 0; x < width(); ++x)

@@ -129,6 +129,8 @@ void GameController::LayOut(float& expectedBoardHeight) {
   }
 }
 
+int GameController::CurrentBestScore() { return BestScoreOf(GameData::getSharedGamedata(), gameMode); }
+
 void GameController::UpdateBestScoreText() {
   SetText(textBestScore, std::to_string(BestScoreOf(GameData::getSharedGamedata(), gameMode)));
 }

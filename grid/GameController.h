@@ -77,11 +77,16 @@ class GameController : public Component, public ScreenGame {
   Vec3 blockHintScale{};
   bool isShowHint = false;
   PickResult hit;
+  // Display only: the held piece is over the hat.
+  bool isHatHovered = false;
+  static constexpr float kGhostAlpha = 0.55f;  // a held piece over a place it fits
 
   // The saved game of the current mode, or none; storing none discards it. Both write the file.
   static std::shared_ptr<GameProgressGrid> GetGameProgress();
   static void SaveGameProgress(std::shared_ptr<GameProgressGrid> savedProgress);
 
+  // The best score of the current mode in the player record.
+  static int CurrentBestScore();
   void UpdateBestScoreText();
   void UpdateNumMagicHatText();
   void UpdatePointsScoredText();

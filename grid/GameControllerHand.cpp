@@ -113,9 +113,11 @@ void GameController::TouchMoved(const Touch& touch) {
   v3Target = touchWorldPos - offset;
   // The piece keeps the finger's displacement since the pick-up, raised by the lift.
   object->setPosition({v3Target.x + deltaVector.x, v3Target.y + deltaVector.y, 0});
-  if (board) board->CheckBlockIsValid(piece, true);
+  const bool fits = board && board->CheckBlockIsValid(piece, true);
+  piece->SetCellAlpha(fits ? kGhostAlpha : 1.0f);
 
-  if (OverHat(*object)) {
+  isHatHovered = OverHat(*object);
+  if (isHatHovered) {
     const Vec3 scale = object->localScale();
     const float k = DragRules::HatHoverScale(piece->blockWidth, piece->blockHeight, scale.x, scale.y,
                                              hatBounds->WorldRect().width);
@@ -131,6 +133,8 @@ void GameController::TouchEnded() {
   GameObject* object = gameObjectToDrag.get();
   if (!object) return;
   if (Block* piece = object->GetComponent<Block>()) {
+    piece->SetCellAlpha(1);
+    isHatHovered = false;
     if (OverHat(*object)) {
       if (GameData::getSharedGamedata().numMagicHat < 1) {
         object->setLocalScale(localScaleOriginal);
@@ -190,7 +194,9 @@ void GameController::GameOverCheckAfterTouch() {
 void GameController::OnApplicationPause(bool paused) {
   // Back from the background mid-drag, the piece is back in its slot at once; it stays remembered.
   if (paused || !draggingMode) return;
+  isHatHovered = false;
   if (GameObject* object = gameObjectToDrag.get()) {
+    if (Block* piece = object->GetComponent<Block>()) piece->SetCellAlpha(1);
     engine().animations().StopAll(*object);
     object->setLocalScale(localScaleOriginal);
     object->setPosition(localPosOriginal);
