@@ -20,8 +20,9 @@ void BombWarning::didExploded() {
 void BombWarning::Burst() {
   GameObject* bomb = gameObject().parent();
   if (!bomb) return;
-  // What is left of the bomb is charred.
-  if (auto* sprite = bomb->GetComponent<SpriteRenderer>()) sprite->color = {0.3f, 0.26f, 0.24f, 1};
+  // What is left of the bomb is charred, its count gone.
+  if (auto* sprite = bomb->GetComponent<SpriteRenderer>()) sprite->color = {0.62f, 0.5f, 0.44f, 1};
+  if (GameObject* count = bomb->FindChild("BombCount")) count->SetActive(false);
   GameObject* burst = engine().Instantiate(kBurstPrefab);
   if (!burst) return;
   const float cell = bomb->lossyScale().x;

@@ -1,4 +1,4 @@
-// Keeps the band's mode name and best score current; the best changes when a game ends.
+// Keeps the band's mode name and best score current.
 #include "grid/ModeBand.h"
 
 #include "grid/GameController.h"
@@ -16,10 +16,11 @@ std::string ModeBand::ModeName() {
 
 void ModeBand::Refresh() {
   if (textMode && textMode->text.empty()) textMode->text = ModeName();
-  const int best = GameController::CurrentBestScore();
+  // The same best as the game's own label shows, which changes only when the game refreshes it.
+  const std::string best = source ? source->text : std::to_string(GameController::CurrentBestScore());
   if (best == shownBest_ || !textBest) return;
   shownBest_ = best;
-  textBest->text = "BEST " + std::to_string(best);
+  textBest->text = "BEST " + best;
 }
 
 }  // namespace gridfall

@@ -15,6 +15,7 @@ class ModeBand : public Component {
  public:
   Ref<TextLabel> textMode;
   Ref<TextLabel> textBest;
+  Ref<TextLabel> source;  // the game's best-score label, which the band repeats
 
   // "CLASSIC", "BOMB" or "HARD"; any other mode plays as Classic.
   static std::string ModeName();
@@ -25,7 +26,7 @@ class ModeBand : public Component {
 
  private:
   void Refresh();
-  int shownBest_ = -1;
+  std::string shownBest_;
 };
 
 }  // namespace gridfall

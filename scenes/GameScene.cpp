@@ -126,7 +126,7 @@ GameObject& IconButton(Engine& engine, GameObject& canvas, const std::string& na
 void Themed(GameObject& object, Color day, Color night);
 
 // Until the house banner takes the bottom band, it names the mode and its best score.
-void BuildModeBand(GameObject& banner) {
+void BuildModeBand(GameObject& banner, const Ref<TextLabel>& bestScore) {
   Engine& engine = banner.engine();
   GameObject& band = Object(engine, "ModeBand", &banner, {});
   GameObject& mode = Object(engine, "TextMode", &band, {0, 24, 0});
@@ -138,6 +138,7 @@ void BuildModeBand(GameObject& banner) {
   auto& component = band.AddComponent<ModeBand>();
   component.textMode = mode.GetRef<TextLabel>();
   component.textBest = best.GetRef<TextLabel>();
+  component.source = bestScore;
 }
 
 // A colour by day and one by night on the object's label, image or sprite.
@@ -164,11 +165,10 @@ void BuildInterface(Engine& engine, GameController& controller, View view) {
   Picture(engine, banner, {width, kBannerHeight}, art::kWhite, Color::White(), "Default");
   Themed(banner, kPanelDay, kPanelNight);
   controller.panelBanner = banner.GetRef<Rectangle>();
-  BuildModeBand(banner);
 
   // Between the hat's column and the buttons' column, whatever the score's length.
   const float scoreWidth = 2 * (right - kSideColumn);
-  GameObject& score = Object(engine, "TextPointsScored", &canvas, {0, top - 100, 0});
+  GameObject& score = Object(engine, "TextPointsScored", &canvas, {0, top - 104, 0});
   TextLabel& scoreLabel = Label(score, {scoreWidth, 100}, 92, Color::White(), "Default");
   scoreLabel.text = "0";
   Gradient(scoreLabel, kGold, kOrange);
@@ -181,6 +181,7 @@ void BuildInterface(Engine& engine, GameController& controller, View view) {
   Label(best, {170, 40}, 34, kMuted, "Default").alignment = TextAlignment::Left;
   Themed(best, kMutedDay, kMuted);
   controller.textBestScore = best.GetRef<TextLabel>();
+  BuildModeBand(banner, controller.textBestScore);
 
   GameController* self = &controller;
   const Ref<GameController> ref(controller.gameObject().handle(), self);
@@ -202,14 +203,14 @@ void BuildInterface(Engine& engine, GameController& controller, View view) {
   pointsAdd.SetActive(false);
   controller.textPointsAdd = pointsAdd.GetRef<TextLabel>();
 
-  // Placed at the score raised by 0.6 of its height: 60 above a score 100 down, so its top edge,
-  // 38 above its middle, stays under the top of the view.
+  // Placed at the score raised by 0.6 of its height: 60 above a score 104 down, so its top edge,
+  // 35 above its middle, stays under the top of the view even as its elastic entry overshoots.
   GameObject& award = Object(engine, "PanelNumHatAdd", &canvas, {});
-  Picture(engine, award, {150, 76}, art::kPanel, {0.2f, 0.2f, 0.3f, 0.92f}, "Effects");
-  GameObject& awardHat = Object(engine, "HatIcon", &award, {-34, 0, 0});
-  Picture(engine, awardHat, {52, 52}, art::kMagicHat, Color::White(), "Effects", 1);
+  Picture(engine, award, {140, 70}, art::kPanel, {0.2f, 0.2f, 0.3f, 0.92f}, "Effects");
+  GameObject& awardHat = Object(engine, "HatIcon", &award, {-32, 0, 0});
+  Picture(engine, awardHat, {48, 48}, art::kMagicHat, Color::White(), "Effects", 1);
   GameObject& awardText = Object(engine, "TextNumHatAdd", &award, {30, 0, 0});
-  Label(awardText, {70, 60}, 50, kGold, "Effects", 2).text = "+1";
+  Label(awardText, {64, 56}, 46, kGold, "Effects", 2).text = "+1";
   award.SetActive(false);
   controller.panelNumHatAdd = award.handle();
   controller.textNumHatAdd = awardText.GetRef<TextLabel>();
