@@ -21,9 +21,11 @@ void MagicHatLook::Update() {
     const float k = std::min(1.0f, engine().deltaTime() * 14);
     const float next = now + (target - now) * k;
     sprite->setLocalScale({next, next, next});
-    if (auto* renderer = sprite->GetComponent<SpriteRenderer>())
-      renderer->color = spent ? Color{0.55f, 0.55f, 0.62f, 0.5f} : Color::White();
   }
+  const Color tint = spent ? Color{0.55f, 0.55f, 0.62f, 0.5f} : Color::White();
+  for (const ObjectHandle& handle : {hatSprite, wand})
+    if (GameObject* object = handle.get())
+      if (auto* renderer = object->GetComponent<SpriteRenderer>()) renderer->color = tint;
   if (GameObject* glow = halo.get()) glow->SetActive(hovered && !spent);
 }
 

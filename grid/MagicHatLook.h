@@ -13,6 +13,7 @@ class MagicHatLook : public Component {
   static constexpr float kSpentHoverScale = 1.06f;  // with no hat left it only stirs
 
   ObjectHandle hatSprite;  // scaled and tinted
+  ObjectHandle wand;       // tinted with the hat
   ObjectHandle halo;       // shown while hovered with a hat to use
   float restingScale = 1;
 

@@ -223,8 +223,8 @@ void BuildMagicHat(Engine& engine, GameController& controller, View view) {
   controller.hatPosition = Object(engine, "HatPosition", nullptr, hatAt + Vec3{0, -0.74f, 0}).handle();
 
   GameObject& hat = Object(engine, "MagicHat", nullptr, {});
-  GameObject& halo = Object(engine, "HatHalo", &hat, {0, 0.02f, 0}, 1.5f);
-  Sprite(engine, halo, art::kParticle, "Default", 4, {1.0f, 0.86f, 0.4f, 0.85f});
+  GameObject& halo = Object(engine, "HatHalo", &hat, {0, 0.02f, 0}, 1.35f);
+  Sprite(engine, halo, art::kShadow, "Default", 4, {1.0f, 0.86f, 0.35f, 1});
   halo.SetActive(false);
   GameObject& sprite = Object(engine, "HatSprite", &hat, {}, kHatSize);
   Sprite(engine, sprite, art::kMagicHat, "Default", 5);
@@ -243,6 +243,7 @@ void BuildMagicHat(Engine& engine, GameController& controller, View view) {
   auto& look = hat.AddComponent<MagicHatLook>();
   look.hatSprite = sprite.handle();
   look.halo = halo.handle();
+  look.wand = wand.handle();
   look.restingScale = kHatSize;
 
   controller.magicHat = hat.handle();
