@@ -79,9 +79,10 @@ SpritePtr IconPainter::LineGlow() {
 SpritePtr IconPainter::Flash() {
   PixelCanvas canvas(128);
   canvas.Fill(Everywhere(), [](Vec2 p) {
+    // A white-hot core, an orange body and a soft edge.
     const float d = Clamp01(Length(p));
-    const float fade = (1 - d) * (1 - d);
-    return WithAlpha(Mix(Hex(0xFFF3C4), Hex(0xFF7A1A), Clamp01(d * 1.6f)), fade);
+    const float body = 1 - SmoothStep(0.45f, 1.0f, d);
+    return WithAlpha(Mix(Hex(0xFFFBE8), Hex(0xFF7A1A), SmoothStep(0.1f, 0.7f, d)), body);
   });
   return canvas.ToSprite("Flash");
 }

@@ -30,8 +30,8 @@ void BombWarning::Burst() {
   burst->setLocalScale({cell, cell, cell});
   Animations& animations = engine().animations();
   if (GameObject* flash = burst->FindChild("Flash")) {
-    animations.Animate(*flash, Animation::ScaleTo({kFlashSize, kFlashSize, 1}).Time(0.35f));
-    animations.Animate(*flash, Animation::FadeTo(0).Delay(0.2f).Time(0.7f));
+    animations.Animate(*flash, Animation::ScaleTo({kFlashSize, kFlashSize, 1}).Time(0.3f));
+    animations.Animate(*flash, Animation::FadeTo(0).Delay(0.35f).Time(0.6f));
   }
   if (auto* effect = burst->GetComponentInChildren<ParticleEffect>(true)) effect->Play();
   engine().Destroy(*burst, kBurstSeconds);
