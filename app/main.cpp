@@ -17,6 +17,7 @@
 #include "scenes/SceneList.h"
 #ifdef GRIDFALL_HAS_GLFW
 #include "platform/backends/glfw/GlfwBackend.h"
+#include "platform/backends/glfw/GlfwHost.h"
 #endif
 
 namespace gridfall {
@@ -64,10 +65,17 @@ void RunWindowed(Engine& engine) {
   std::signal(SIGINT, RequestStop);
   std::signal(SIGTERM, RequestStop);
   engine.LoadSceneNow(0);
-  while (!engine.quitRequested()) {
+  auto frame = [&engine] {
     if (stopRequested) engine.Quit();
     else engine.RunFrame();
+    return !engine.quitRequested();
+  };
+#ifdef GRIDFALL_HAS_GLFW
+  GlfwHost::RunLoop(frame);
+#else
+  while (frame()) {
   }
+#endif
 }
 
 int Main(const std::vector<std::string>& arguments) {

@@ -38,13 +38,13 @@ void FitToWorkArea(int& width, int& height) {
   height = std::max(1, static_cast<int>(height * fit));
 }
 
-std::string LastGlfwError() {
+}  // namespace
+
+std::string GlfwHost::LastError() {
   const char* description = nullptr;
   glfwGetError(&description);
   return description ? description : "unknown error";
 }
-
-}  // namespace
 
 GLFWwindow* GlfwHost::OpenWindow(int width, int height, const std::string& title, std::string& problem) {
   FitToWorkArea(width, height);
@@ -63,7 +63,7 @@ GLFWwindow* GlfwHost::OpenWindow(int width, int height, const std::string& title
     CommonHints();
     window = glfwCreateWindow(width, height, title.c_str(), nullptr, nullptr);
   }
-  if (!window) problem = "cannot open a window: " + LastGlfwError();
+  if (!window) problem = "cannot open a window: " + LastError();
   return window;
 }
 
@@ -97,6 +97,13 @@ bool GlfwHost::pacesFrames() { return true; }
 
 void GlfwHost::Sleep(double seconds) {
   if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+void GlfwHost::TakeHostInput(const Letterbox&, std::vector<TouchEvent>&, std::vector<AppEvent>&) {}
+
+void GlfwHost::RunLoop(std::function<bool()> frame) {
+  while (frame()) {
+  }
 }
 
 }  // namespace gridfall

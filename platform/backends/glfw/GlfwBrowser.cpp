@@ -1,0 +1,158 @@
+// The browser host: the canvas as the window, the page's own touches and visibility, addresses in a new tab.
+#include <GLFW/glfw3.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "platform/backends/glfw/GlfwHost.h"
+#include "platform/backends/glfw/ScreenTouches.h"
+
+namespace gridfall {
+
+namespace {
+
+enum class PagePhase { Began = 0, Moved = 1, Ended = 2, Cancelled = 3 };
+
+struct PageTouch {
+  PagePhase phase;
+  long identifier;
+  Vec2 point;  // canvas pixels: CSS pixels × device pixel ratio, origin at the top-left
+};
+
+// What the page reported between two polls. The page calls in from its event handlers, which run
+// between frames on the same thread, so no lock is needed.
+struct PageInput {
+  GLFWwindow* window = nullptr;
+  std::vector<PageTouch> touches;
+  std::vector<AppEvent> appEvents;
+  bool hidden = false;
+  ScreenTouches fingers;
+  std::function<bool()> frame;  // the game's frame while the loop runs
+};
+
+PageInput& Page() {
+  static PageInput page;
+  return page;
+}
+
+// The canvas's backing store follows its CSS size at the device's pixel ratio, so the game is
+// drawn one to one on the phone's own pixels.
+void FitCanvas() {
+  GLFWwindow* window = Page().window;
+  if (!window) return;
+  double cssWidth = 0, cssHeight = 0;
+  emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
+  const double ratio = std::max(1.0, emscripten_get_device_pixel_ratio());
+  const int width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
+  const int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
+  int current = 0, currentHeight = 0;
+  glfwGetWindowSize(window, &current, &currentHeight);
+  if (current != width || currentHeight != height) glfwSetWindowSize(window, width, height);
+}
+
+EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
+  FitCanvas();
+  return EM_FALSE;
+}
+
+// One frame of the game, timed for the page's frame figures.
+void RunOneFrame() {
+  PageInput& page = Page();
+  if (!page.frame) return;
+  const double start = emscripten_get_now();
+  const bool goOn = page.frame();
+  EM_ASM({ gridfallHost.frameDone($0); }, emscripten_get_now() - start);
+  if (!goOn) {
+    page.frame = nullptr;
+    emscripten_cancel_main_loop();
+  }
+}
+
+}  // namespace
+
+GLFWwindow* GlfwHost::OpenWindow(int width, int height, const std::string& title, std::string& problem) {
+  glfwDefaultWindowHints();
+  glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
+  GLFWwindow* window = glfwCreateWindow(width, height, title.c_str(), nullptr, nullptr);
+  if (!window) {
+    problem = "this browser cannot draw with WebGL";
+    return nullptr;
+  }
+  Page().window = window;
+  FitCanvas();
+  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnResize);
+  return window;
+}
+
+// This GLFW keeps no error text; the only thing that fails here is WebGL.
+std::string GlfwHost::LastError() { return "WebGL is not available"; }
+
+// Only web addresses leave the game, in a tab of their own that cannot reach back into this page.
+std::string GlfwHost::OpenAddress(const std::string& address) {
+  if (address.rfind("https://", 0) != 0 && address.rfind("http://", 0) != 0)
+    return "refusing to open '" + address + "': only web addresses open from the browser";
+  EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, address.c_str());
+  return "";
+}
+
+// The browser calls each frame at the display's pace; holding a frame back would only stall the page.
+bool GlfwHost::pacesFrames() { return false; }
+
+void GlfwHost::Sleep(double) {}
+
+void GlfwHost::RunLoop(std::function<bool()> frame) {
+  Page().frame = std::move(frame);
+  // Called at the display's pace; main() does not return, and what it made stays alive.
+  emscripten_set_main_loop(RunOneFrame, 0, 1);
+}
+
+void GlfwHost::TakeHostInput(const Letterbox& letterbox, std::vector<TouchEvent>& touches, std::vector<AppEvent>& appEvents) {
+  FitCanvas();
+  PageInput& page = Page();
+  for (const PageTouch& touch : page.touches) {
+    switch (touch.phase) {
+      case PagePhase::Began: page.fingers.Begin(touch.identifier, touch.point, letterbox); break;
+      case PagePhase::Moved: page.fingers.Move(touch.identifier, touch.point, letterbox); break;
+      case PagePhase::Ended: page.fingers.End(touch.identifier, touch.point, letterbox); break;
+      case PagePhase::Cancelled: page.fingers.Cancel(touch.identifier); break;
+    }
+  }
+  page.touches.clear();
+  for (const TouchEvent& event : page.fingers.TakeEvents()) touches.push_back(event);
+  for (AppEvent event : page.appEvents) appEvents.push_back(event);
+  page.appEvents.clear();
+}
+
+}  // namespace gridfall
+
+// Called by the page (web/host.js). Touch points are in canvas pixels, origin at the top-left.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void gridfall_touch(int phase, double identifier, double x, double y) {
+  if (phase < 0 || phase > 3 || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(identifier)) return;
+  gridfall::Page().touches.push_back({static_cast<gridfall::PagePhase>(phase), static_cast<long>(identifier),
+                                      {static_cast<float>(x), static_cast<float>(y)}});
+}
+
+// The page hidden is the app going to the background; shown again, coming back. A finger down when
+// the page goes away never lifts, so it is cancelled.
+EMSCRIPTEN_KEEPALIVE void gridfall_page_hidden(int hidden) {
+  gridfall::PageInput& page = gridfall::Page();
+  if ((hidden != 0) == page.hidden) return;
+  page.hidden = hidden != 0;
+  if (page.hidden) {
+    page.touches.clear();
+    page.fingers.CancelAll();
+  }
+  page.appEvents.push_back(page.hidden ? gridfall::AppEvent::Background : gridfall::AppEvent::Foreground);
+  // A hidden page gets no more frames: this one lets the game see that it is in the background and
+  // save before the browser freezes it.
+  if (page.hidden) gridfall::RunOneFrame();
+}
+
+}  // extern "C"
