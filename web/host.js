@@ -123,7 +123,12 @@ var gridfallHost = (function () {
     dataDirectory: DATA,
     flush: flush,
     frameDone: function (milliseconds) {
-      if (firstFrameMs === null) firstFrameMs = performance.now();
+      if (firstFrameMs === null) {
+        firstFrameMs = performance.now();
+        // The game opened its sound device while starting; it stays silent until the first tap on
+        // every browser, also those that would let it play at once.
+        if (!soundUnlocked) audioContexts().forEach(function (context) { context.suspend(); });
+      }
       if (frameMs.length >= 600) frameMs.shift();
       frameMs.push(milliseconds);
     },
