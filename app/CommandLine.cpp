@@ -1,7 +1,10 @@
-// Reads the program's options and finds the desktop's persistent data directory.
+// Reads the program's options and checks the script file they name.
 #include "app/CommandLine.h"
 
-#include <cstdlib>
+#include <cerrno>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
 
 namespace gridfall {
 
@@ -29,7 +32,12 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments, std::s
     } else if (argument == "--script" && hasValue) {
       options.script = arguments[++i];
     } else if (argument == "--data-dir" && hasValue) {
-      options.dataDirectory = arguments[++i];
+      // An empty name would put the record files in the root directory.
+      if (arguments[++i].empty()) {
+        error = "--data-dir needs a directory, not an empty name";
+        return options;
+      }
+      options.dataDirectory = arguments[i];
     } else if (argument == "--seed" && hasValue) {
       std::uint64_t seed = 0;
       if (!ParseSeed(arguments[++i], seed)) {
@@ -51,11 +59,13 @@ const char* CommandLine::Usage() {
   return "usage: gridfall [--headless] [--script FILE|-] [--seed N] [--data-dir DIR]";
 }
 
-std::string DefaultDataDirectory() {
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && *xdg) return std::string(xdg) + "/gridfall";
-  const char* home = std::getenv("HOME");
-  return std::string(home && *home ? home : ".") + "/.local/share/gridfall";
+std::string ScriptFileProblem(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0)
+    return "cannot read the script '" + path + "': " + std::generic_category().message(errno);
+  if (!S_ISREG(status.st_mode)) return "the script '" + path + "' is not a regular file";
+  if (::access(path.c_str(), R_OK) != 0) return "cannot read the script '" + path + "': permission denied";
+  return "";
 }
 
 }  // namespace gridfall

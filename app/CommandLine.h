@@ -19,7 +19,8 @@ struct CommandLine {
   static const char* Usage();
 };
 
-// The persistent data directory: $XDG_DATA_HOME/gridfall, else ~/.local/share/gridfall.
-std::string DefaultDataDirectory();
+// Why the script at `path` cannot be run: the empty string for a readable regular file. Checked
+// before the file is opened, so a FIFO nobody writes cannot hold the start.
+std::string ScriptFileProblem(const std::string& path);
 
 }  // namespace gridfall

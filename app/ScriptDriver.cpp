@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <istream>
+#include <limits>
 #include <ostream>
 #include <sstream>
 
@@ -23,24 +24,44 @@ std::vector<std::string> SplitWords(const std::string& line) {
   return words;
 }
 
-bool ParseInt(const std::string& text, long& value) {
+// The longest run one line may ask for: an hour of play, at 60 frames a second.
+constexpr long kMostFrames = 60L * 60 * 60;
+constexpr double kMostSeconds = 60.0 * 60;
+constexpr int kLastSlot = 2;
+constexpr int kLastFinger = 9;
+// Cells a placement may aim at, the board's and a margin around it for drops beside it.
+constexpr long kFarthestCell = 100;
+
+// A whole decimal number in [low, high], all of the text and nothing else: no sign tricks, no wrap.
+bool ParseWhole(const std::string& text, long low, long high, long& value) {
+  if (text.empty() || text.find_first_not_of("-0123456789") != std::string::npos) return false;
   std::size_t used = 0;
   try {
     value = std::stol(text, &used);
   } catch (const std::exception&) {
     return false;
   }
-  return used == text.size();
+  return used == text.size() && value >= low && value <= high;
 }
 
-bool ParseFloat(const std::string& text, float& value) {
+// A finite decimal number in [low, high], all of the text.
+bool ParseNumber(const std::string& text, double low, double high, double& value) {
+  if (text.empty() || text.find_first_not_of("+-.0123456789eE") != std::string::npos) return false;
   std::size_t used = 0;
   try {
-    value = std::stof(text, &used);
+    value = std::stod(text, &used);
   } catch (const std::exception&) {
     return false;
   }
-  return used == text.size() && std::isfinite(value);
+  return used == text.size() && std::isfinite(value) && value >= low && value <= high;
+}
+
+bool ParseCoordinate(const std::string& text, float& value) {
+  double number = 0;
+  const double largest = std::numeric_limits<float>::max();
+  if (!ParseNumber(text, -largest, largest, number)) return false;
+  value = static_cast<float>(number);
+  return true;
 }
 
 bool ParsePhase(const std::string& text, TouchPhase& phase) {
@@ -149,8 +170,8 @@ bool ScriptDriver::Mode(const Words& words, std::string& error) {
 
 bool ScriptDriver::Frames(const Words& words, std::string& error) {
   long count = 0;
-  if (!ParseInt(words[1], count) || count < 0) {
-    error = "'frames' takes a whole number of frames, not '" + words[1] + "'";
+  if (!ParseWhole(words[1], 0, kMostFrames, count)) {
+    error = "'frames' takes a whole number of frames from 0 to " + std::to_string(kMostFrames) + ", not '" + words[1] + "'";
     return false;
   }
   RunFrames(count);
@@ -158,12 +179,13 @@ bool ScriptDriver::Frames(const Words& words, std::string& error) {
 }
 
 bool ScriptDriver::Seconds(const Words& words, std::string& error) {
-  float seconds = 0;
-  if (!ParseFloat(words[1], seconds) || seconds < 0) {
-    error = "'seconds' takes a number of seconds, not '" + words[1] + "'";
+  double seconds = 0;
+  if (!ParseNumber(words[1], 0, kMostSeconds, seconds)) {
+    error = "'seconds' takes a number of seconds from 0 to " + std::to_string(static_cast<long>(kMostSeconds)) + ", not '" +
+            words[1] + "'";
     return false;
   }
-  RunSeconds(seconds);
+  RunSeconds(static_cast<float>(seconds));
   return true;
 }
 
@@ -213,8 +235,8 @@ bool ScriptDriver::Screenshot(const Words& words, std::string& error) {
 
 bool ScriptDriver::Hat(const Words& words, std::string& error) {
   long slot = 0;
-  if (!ParseInt(words[1], slot)) {
-    error = "'hat' takes the tray SLOT as a whole number";
+  if (!ParseWhole(words[1], 0, kLastSlot, slot)) {
+    error = "'hat' takes the tray SLOT from 0 to 2, not '" + words[1] + "'";
     return false;
   }
   EnsureStarted();
@@ -226,7 +248,7 @@ bool ScriptDriver::Hat(const Words& words, std::string& error) {
 
 bool ScriptDriver::Scene(const Words& words, std::string& error) {
   long index = 0;
-  if (ParseInt(words[1], index)) {
+  if (ParseWhole(words[1], std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), index)) {
     if (index < 0 || index >= engine_.scenes().sceneCount()) {
       error = "no scene has build index " + words[1];
       return false;
@@ -251,12 +273,12 @@ bool ScriptDriver::Touch(const Words& words, std::string& error) {
     error = "unknown touch phase '" + words[1] + "' (began, moved, ended or cancelled)";
     return false;
   }
-  if (!ParseFloat(words[2], x) || !ParseFloat(words[3], y)) {
-    error = "a touch takes X and Y in screen pixels";
+  if (!ParseCoordinate(words[2], x) || !ParseCoordinate(words[3], y)) {
+    error = "a touch takes X and Y as finite numbers of screen pixels";
     return false;
   }
-  if (words.size() == 5 && (!ParseInt(words[4], finger) || finger < 0)) {
-    error = "the finger of a touch is a whole number from 0";
+  if (words.size() == 5 && !ParseWhole(words[4], 0, kLastFinger, finger)) {
+    error = "the finger of a touch is a whole number from 0 to 9, not '" + words[4] + "'";
     return false;
   }
   event.position = {x, y};
@@ -269,8 +291,13 @@ bool ScriptDriver::Touch(const Words& words, std::string& error) {
 
 bool ScriptDriver::Place(const Words& words, std::string& error) {
   long slot = 0, column = 0, row = 0;
-  if (!ParseInt(words[1], slot) || !ParseInt(words[2], column) || !ParseInt(words[3], row)) {
-    error = "'place' takes SLOT COLUMN ROW as whole numbers";
+  if (!ParseWhole(words[1], 0, kLastSlot, slot)) {
+    error = "'place' takes the tray SLOT from 0 to 2, not '" + words[1] + "'";
+    return false;
+  }
+  if (!ParseWhole(words[2], -kFarthestCell, kFarthestCell, column) ||
+      !ParseWhole(words[3], -kFarthestCell, kFarthestCell, row)) {
+    error = "'place' takes COLUMN and ROW as whole numbers from -100 to 100";
     return false;
   }
   EnsureStarted();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Math.h"
+#include "platform/ObjectHandle.h"
 
 namespace gridfall {
 
@@ -24,10 +25,12 @@ class TrayPlacement {
   bool DropOnHat(int slot, std::string& error);
 
  private:
-  // Presses on the piece once it rests in its slot; none (with `error`) without a game or a piece.
-  Block* PickUp(int slot, std::string& error);
-  // Moves the finger so that the lifted piece stands at `piecePosition`, and lifts the finger there.
-  void DragTo(Vec3 piecePosition);
+  // Presses on the piece once it rests in its slot; none (with `error`) without a game or a piece,
+  // also when the frames run meanwhile removed either.
+  Ref<Block> PickUp(int slot, std::string& error);
+  // Moves the finger so that the lifted piece stands at `piecePosition`, and lifts the finger there;
+  // false (with `error`) when the game has gone.
+  bool DragTo(Vec3 piecePosition, std::string& error);
 
   Engine& engine_;
   std::function<void(long)> runFrames_;

@@ -1,6 +1,4 @@
 // main(): reads the options, picks the backend, opens the start-up scene or runs a script, and loops.
-#include <csignal>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -11,13 +9,13 @@
 #include "app/ScriptDriver.h"
 #include "art/ArtLibrary.h"
 #include "platform/Engine.h"
+#include "platform/Host.h"
 #include "platform/PersistentFiles.h"
 #include "platform/Random.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "scenes/SceneList.h"
 #ifdef GRIDFALL_HAS_GLFW
 #include "platform/backends/glfw/GlfwBackend.h"
-#include "platform/backends/glfw/GlfwHost.h"
 #endif
 
 namespace gridfall {
@@ -31,6 +29,8 @@ std::unique_ptr<Backend> MakeBackend(const CommandLine& options, std::string& er
     error = "could not open a window: " + window->problem() + " (try --headless --script FILE)";
     return nullptr;
   }
+  // A player's window sleeps while nothing moves; a scripted one keeps its fixed pace of frames.
+  if (!options.script) window->setIdleWaits(true);
   return window;
 #else
   error = "this build has no window; run with --headless --script FILE";
@@ -57,25 +57,31 @@ int RunScript(Engine& engine, Backend& backend, const std::string& path) {
   return driver.Run(file);
 }
 
-// Ctrl-C in the terminal or a polite kill quits like the close button, so the player record is written.
-volatile std::sig_atomic_t stopRequested = 0;
-void RequestStop(int) { stopRequested = 1; }
-
+// The host runs the frames; a stop from outside quits like the close button, so the record is written.
 void RunWindowed(Engine& engine) {
-  std::signal(SIGINT, RequestStop);
-  std::signal(SIGTERM, RequestStop);
   engine.LoadSceneNow(0);
-  auto frame = [&engine] {
-    if (stopRequested) engine.Quit();
-    else engine.RunFrame();
-    return !engine.quitRequested();
-  };
-#ifdef GRIDFALL_HAS_GLFW
-  GlfwHost::RunLoop(frame);
-#else
-  while (frame()) {
+  Host::RunLoop(
+      [&engine] {
+        if (engine.quitRequested()) return false;
+        engine.RunFrame();
+        return true;
+      },
+      [&engine] { engine.Quit(); });
+}
+
+// The data directory and the script are checked before anything opens, so a bad one costs nothing.
+bool CheckInputs(const CommandLine& options, std::string& error) {
+  const std::string dataDirectory = options.dataDirectory.value_or(Host::DataDirectory());
+  std::string problem;
+  if (!Host::PrepareDataDirectory(dataDirectory, problem)) {
+    error = "cannot keep the records in the data directory: " + problem;
+    return false;
   }
-#endif
+  PersistentFiles::SetDirectory(dataDirectory);
+  PersistentFiles::RemoveStaleTemporaries(dataDirectory);
+  PersistentFiles::SetAfterSave(&Host::AfterSave);
+  if (options.script && *options.script != "-") error = ScriptFileProblem(*options.script);
+  return error.empty();
 }
 
 int Main(const std::vector<std::string>& arguments) {
@@ -85,10 +91,10 @@ int Main(const std::vector<std::string>& arguments) {
     std::cerr << "gridfall: " << error << "\n" << CommandLine::Usage() << "\n";
     return 2;
   }
-  const std::string dataDirectory = options.dataDirectory.value_or(DefaultDataDirectory());
-  std::error_code ignored;
-  std::filesystem::create_directories(dataDirectory, ignored);
-  PersistentFiles::SetDirectory(dataDirectory);
+  if (!CheckInputs(options, error)) {
+    std::cerr << "gridfall: " << error << "\n";
+    return 2;
+  }
   // Without --seed every run deals differently; the seed is the only outside randomness.
   const std::uint64_t seed = options.seed.value_or(std::random_device{}());
   Random::Shared().Seed(seed);

@@ -2,11 +2,12 @@
 #pragma once
 
 #include "art/Shapes.h"
+#include "records/SavedGameRules.h"
 
 namespace gridfall::art {
 
 inline constexpr int kSkinCount = 6;
-inline constexpr int kColourCount = 7;
+inline constexpr int kColourCount = SavedGameRules::kColourCount;
 
 class SkinPalettes {
  public:

@@ -6,6 +6,7 @@
 
 #include "grid/BlockRandomData.h"
 #include "grid/Board.h"
+#include "grid/GameController.h"
 #include "grid/Tile.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -18,7 +19,7 @@ void Block::RandomBlock(bool isSmall, ShapeMatrixPtr shapeMatrix, int blockShape
   if (shapeMatrix) {
     shapeName = blockShapeName;
   } else {
-    shapeMatrix = BlockRandomData::getRandomShapeData2(isSmall, shapeName);
+    shapeMatrix = BlockRandomData::getRandomShapeData2(GameController::gameMode, isSmall, shapeName);
   }
   renderMatrix = std::move(shapeMatrix);
   const int w = renderMatrix->Width(), h = renderMatrix->Height();

@@ -22,11 +22,6 @@ namespace {
 
 constexpr int kRescueDraws = 10;
 
-Board* CurrentBoard() {
-  GameController* controller = GameController::sharedGameController;
-  return controller ? controller->board.get() : nullptr;
-}
-
 }  // namespace
 
 void BlockList::Start() { listBlocks.clear(); }
@@ -43,7 +38,7 @@ void BlockList::RandomBlocks(const std::vector<BlockData>* listBlockData) {
   const bool hard = EffectiveMode(GameController::gameMode) == GameMode::Hard;
   if (hard ? held >= numRandomBlocks : held > 0) return;
 
-  AudioManager::PlaySound(AudioManager::Instance() ? AudioManager::Instance()->newBlocks : nullptr);
+  AudioManager::Play(&AudioManager::newBlocks);
   maxHeight = Board::tileHeight * 6;
   scale = maxHeight > 0 ? blockListHeight / maxHeight : 1;
   const float viewWidth = Utilities::OrthographicBounds().size.x;
@@ -64,7 +59,6 @@ void BlockList::RandomBlocks(const std::vector<BlockData>* listBlockData) {
     const int rescueSlot = Random::Shared().Range(0, 3);
     for (int i = 0; i < missing; ++i) {
       Block& piece = CreatePiece();
-      Board* board = CurrentBoard();
       if (i == rescueSlot && !hard && board && !board->CheckGameOver()) DrawRescuePiece(piece);
       else piece.RandomBlock(false, nullptr, 0);
       piece.gameObject().SetParent(&gameObject(), false);
@@ -76,17 +70,17 @@ void BlockList::RandomBlocks(const std::vector<BlockData>* listBlockData) {
 }
 
 void BlockList::DrawRescuePiece(Block& piece) {
-  const Board& board = *CurrentBoard();
+  const Board& target = *board;
   int colour = 0;
   for (int draw = 0; draw < kRescueDraws; ++draw) {
-    ShapeMatrixPtr shape = BlockRandomData::getRandomShapeData2(false, colour);
-    if (board.CheckMatrixCanFillInBoard(*shape)) {
+    ShapeMatrixPtr shape = BlockRandomData::getRandomShapeData2(GameController::gameMode, false, colour);
+    if (target.CheckMatrixCanFillInBoard(*shape)) {
       piece.RandomBlock(false, shape, colour);
       return;
     }
   }
   // The single cell is taken untested: on a full board nothing fits and the game ends anyway.
-  ShapeMatrixPtr single = BlockRandomData::getRandomShapeData2(true, colour);
+  ShapeMatrixPtr single = BlockRandomData::getRandomShapeData2(GameController::gameMode, true, colour);
   piece.RandomBlock(false, single, colour);
 }
 

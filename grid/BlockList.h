@@ -13,6 +13,7 @@
 namespace gridfall {
 
 class Block;
+class Board;
 
 class BlockList : public Component {
  public:
@@ -23,6 +24,7 @@ class BlockList : public Component {
   float blockListHeight = 0;           // the tray's height, set by the controller
   Prefab blockPrefab;
   std::array<ObjectHandle, 3> listBlockBgr;  // slot backgrounds, each with a rectangle
+  Ref<Board> board;                          // set by the scene: the rescue rule tests fits on it
 
   // Refills the tray: from the saved pieces of a resumed game, or by drawing what the mode needs.
   void RandomBlocks(const std::vector<BlockData>* listBlockData);

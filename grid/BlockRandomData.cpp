@@ -4,7 +4,7 @@
 #include <cassert>
 #include <string>
 
-#include "grid/GameController.h"
+#include "platform/ProcessState.h"
 #include "platform/Random.h"
 
 namespace gridfall {
@@ -74,22 +74,29 @@ BlockRandomData::BlockRandomData() {
   for (int colour = 0; colour < kColourCount; ++colour) shapeColors.push_back(colour);
 }
 
+namespace {
+// The catalogue and its colour deal start afresh.
+[[maybe_unused]] const bool registered = ProcessState::AddReset([] { BlockRandomData::ResetShared(); });
+}  // namespace
+
+void BlockRandomData::ResetShared() { sharedInstance.reset(); }
+
 BlockRandomData& BlockRandomData::getSharedInstance() {
   if (!sharedInstance) {
     sharedInstance.reset(new BlockRandomData());
-    sharedInstance->RandmonShapeColors();
+    sharedInstance->RandmonShapeColors(GameMode::Classic);
   }
   return *sharedInstance;
 }
 
-void BlockRandomData::RandomShapeColors() { getSharedInstance().RandmonShapeColors(); }
+void BlockRandomData::RandomShapeColors(GameMode mode) { getSharedInstance().RandmonShapeColors(mode); }
 
 const std::vector<ShapeMatrixPtr>& BlockRandomData::ShapesOf(GameMode mode) const {
   return EffectiveMode(mode) == GameMode::Hard ? shapeDataHard : shapeData;
 }
 
-void BlockRandomData::RandmonShapeColors() {
-  const int shapeCount = static_cast<int>(ShapesOf(GameController::gameMode).size());
+void BlockRandomData::RandmonShapeColors(GameMode mode) {
+  const int shapeCount = static_cast<int>(ShapesOf(mode).size());
   randomShapeColors.clear();
   std::vector<int> bag(shapeColors);
   for (int shape = 0; shape < shapeCount; ++shape) {
@@ -100,9 +107,9 @@ void BlockRandomData::RandmonShapeColors() {
   }
 }
 
-ShapeMatrixPtr BlockRandomData::getRandomShapeData2(bool isSmall, int& shapeIndex) {
+ShapeMatrixPtr BlockRandomData::getRandomShapeData2(GameMode mode, bool isSmall, int& shapeIndex) {
   BlockRandomData& data = getSharedInstance();
-  const auto& shapes = data.ShapesOf(GameController::gameMode);
+  const auto& shapes = data.ShapesOf(mode);
   const int shape = isSmall ? 0 : Random::Shared().Range(0, static_cast<int>(shapes.size()));
   // A deal made for the other catalogue is shorter than Hard's; colour 0 keeps such a draw valid.
   shapeIndex = shape < static_cast<int>(data.randomShapeColors.size()) ? data.randomShapeColors[shape] : 0;

@@ -6,6 +6,7 @@
 
 #include "grid/GameMode.h"
 #include "grid/ShapeMatrix.h"
+#include "records/SavedGameRules.h"
 
 namespace gridfall {
 
@@ -13,21 +14,23 @@ class BlockRandomData {
  public:
   static constexpr int kClassicShapeCount = 9;
   static constexpr int kHardShapeCount = 29;
-  static constexpr int kColourCount = 7;
+  static constexpr int kColourCount = SavedGameRules::kColourCount;
 
   // The one catalogue, built on the first call (with a first colour deal) and kept for the process.
   static BlockRandomData& getSharedInstance();
-  // A fresh colour deal on the shared catalogue for the current mode.
-  static void RandomShapeColors();
-  // A random shape of the current mode, turned by a random quarter turn; `shapeIndex` receives the
-  // colour index of the drawn shape. The small draw always yields the single cell.
-  static ShapeMatrixPtr getRandomShapeData2(bool isSmall, int& shapeIndex);
+  // Drops the catalogue; the next use builds it with a fresh deal.
+  static void ResetShared();
+  // A fresh colour deal on the shared catalogue for `mode`.
+  static void RandomShapeColors(GameMode mode);
+  // A random shape of `mode`, turned by a random quarter turn; `shapeIndex` receives the colour
+  // index of the drawn shape. The small draw always yields the single cell.
+  static ShapeMatrixPtr getRandomShapeData2(GameMode mode, bool isSmall, int& shapeIndex);
   // The shape turned by `rotate` (0..3); rotation 0 returns the very same matrix, others a new one;
   // none for any other value.
   static ShapeMatrixPtr getRotatedMatrix(int rotate, const ShapeMatrixPtr& matrix);
 
-  // Deals colours to the shapes of the current mode: each run of seven shapes gets a permutation.
-  void RandmonShapeColors();
+  // Deals colours to the shapes of `mode`: each run of seven shapes gets a permutation.
+  void RandmonShapeColors(GameMode mode);
   // The shapes of a mode: nine for Classic and Bomb, all 29 for Hard.
   const std::vector<ShapeMatrixPtr>& ShapesOf(GameMode mode) const;
 

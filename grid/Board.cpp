@@ -15,6 +15,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/ParticleEffect.h"
+#include "platform/ProcessState.h"
 #include "platform/Random.h"
 #include "platform/Rectangle.h"
 #include "platform/SoundSource.h"
@@ -22,10 +23,18 @@
 #include "presentation/AudioManager.h"
 #include "presentation/Utilities.h"
 #include "records/GameData.h"
+#include "records/SavedGameRules.h"
 
 namespace gridfall {
 
 namespace {
+
+// The cell size is measured again by the next board.
+[[maybe_unused]] const bool registered = ProcessState::AddReset([] {
+  Board::tileWidth = 0;
+  Board::tileHeight = 0;
+  Board::padding = 0;
+});
 
 float RectangleWidth(const GameObject& object) {
   const Rectangle* rectangle = object.rectangle();
@@ -118,7 +127,7 @@ void Board::Reset() {
       cell.reset();
     }
   highlightedTiles.clear();
-  BlockRandomData::RandomShapeColors();
+  BlockRandomData::RandomShapeColors(gameMode);
   bombGenerateCount = 0;
 }
 
@@ -219,9 +228,8 @@ int Board::SetSelectedBlock(Block& block) {
 }
 
 Ref<Block> Board::CheckGameOver() const {
-  GameController* controller = GameController::sharedGameController;
-  if (!controller || !controller->blockList) return {};
-  const auto& pieces = controller->blockList->listBlocks;
+  if (!blockList) return {};
+  const auto& pieces = blockList->listBlocks;
   std::vector<ShapeMatrix> masks;
   masks.reserve(pieces.size());
   for (const Ref<Block>& piece : pieces) masks.push_back(piece ? piece->CellMask() : ShapeMatrix());
@@ -294,7 +302,7 @@ void Board::PlayFillLineSoundWithNumLines(int numLines) {
 
 void Board::StepBombCounter() {
   bombGenerateCount += 1;
-  if (bombGenerateCount < 5) return;
+  if (bombGenerateCount < SavedGameRules::kPlacementsPerBomb) return;
   bombGenerateCount = 0;
   // With no filled cell free of a bomb there is nothing to arm this time.
   if (Ref<Tile> tile = RandomOneFilledTile()) tile->SetHaveBomb();
@@ -313,7 +321,7 @@ Ref<Tile> Board::RandomOneFilledTile() {
 }
 
 void Board::Explose() {
-  AudioManager::PlaySound(AudioManager::Instance() ? AudioManager::Instance()->bombExploded : nullptr);
+  AudioManager::Play(&AudioManager::bombExploded);
   engine().animations().Animate(gameObject(),
                                 Animation::Shake({1, 1, 0}).Time(1.5f).OnComplete(
                                     "GameOverByBombExplode", gameObject().handle(), [this] { GameOverByBombExplode(); }));

@@ -19,6 +19,7 @@
 namespace gridfall {
 
 class Block;
+class BlockList;
 class SoundSource;
 class SpriteRenderer;
 class Tile;
@@ -43,6 +44,7 @@ class Board : public Component {
   Cells<ObjectHandle> matrix{};           // background cells
   Cells<Ref<Tile>> matrixFill{};          // filled cells; none = free
   int bombGenerateCount = 0;              // placements since the last new bomb
+  Ref<BlockList> blockList;               // set by the scene: game over is no tray piece fitting
 
   // The cell size and gap, shared with the tray; they keep their values for the process.
   inline static float tileWidth = 0;

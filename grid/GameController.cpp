@@ -8,16 +8,17 @@
 #include "grid/BlockList.h"
 #include "grid/BlockRandomData.h"
 #include "grid/Board.h"
-#include "grid/GameOverScreen.h"
 #include "grid/GridSnapshot.h"
 #include "grid/LayoutRules.h"
 #include "grid/ScoreRules.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/ProcessState.h"
 #include "platform/Rectangle.h"
 #include "platform/TextLabel.h"
 #include "presentation/AudioManager.h"
 #include "presentation/ThemeModeController.h"
+#include "presentation/screens/CanvasGameOver.h"
 #include "records/GameData.h"
 #include "records/ProgressData.h"
 #include "records/SaveLoadProgress.h"
@@ -25,6 +26,12 @@
 namespace gridfall {
 
 namespace {
+
+// The next game plays Classic, and no controller is live.
+[[maybe_unused]] const bool registered = ProcessState::AddReset([] {
+  GameController::gameMode = GameMode::Classic;
+  GameController::sharedGameController = nullptr;
+});
 
 std::int32_t& BestScoreOf(GameData& data, GameMode mode) {
   switch (EffectiveMode(mode)) {
@@ -67,10 +74,11 @@ void GameController::SaveGameProgress(std::shared_ptr<GameProgressGrid> savedPro
 
 void GameController::Start() {
   const std::shared_ptr<GameProgressGrid> saved = GetGameProgress();
-  BlockRandomData::RandomShapeColors();
+  BlockRandomData::RandomShapeColors(gameMode);
   gameData = &GameData::getSharedGamedata();
   gameState = GameState::Playing;
   sharedGameController = this;
+  ScreenGame::SetCurrent(this);
   UpdateBestScoreText();
   UpdateNumMagicHatText();
 
@@ -130,9 +138,9 @@ void GameController::UpdateNumMagicHatText() {
 void GameController::UpdatePointsScoredText() { SetText(textPointsScored, std::to_string(pointsScored)); }
 
 void GameController::CompleteTurn(Block& piece, int points) {
-  AudioManager::PlaySound(AudioManager::Instance() ? AudioManager::Instance()->drop : nullptr);
+  AudioManager::Play(&AudioManager::drop);
   lastPointsScored = pointsScored;
-  pointsScored += points;
+  pointsScored = ScoreRules::SaturatingAdd(pointsScored, points);
   // The hat itself is added when its award animation lands on the hat.
   if (const auto thousands = ScoreRules::HatAward(pointsScored, currentNumHatAdded)) {
     currentNumHatAdded = *thousands;
@@ -173,7 +181,7 @@ void GameController::GameOver(bool bombExploded) {
   GameObject* screen = engine().Instantiate("Prefab/CanvasGameOver");
   canvasGameOver = screen ? screen->handle() : ObjectHandle();
   if (screen && EffectiveMode(gameMode) == GameMode::Bomb && bombExploded)
-    if (auto* flags = screen->GetComponentInChildren<GameOverScreen>(true)) flags->isBombExplode = true;
+    if (auto* flags = screen->GetComponentInChildren<CanvasGameOver>(true)) flags->isBombExplode = true;
 }
 
 void GameController::RestartGame() {
@@ -205,6 +213,7 @@ void GameController::UpdateSkin() {
 
 void GameController::OnDestroy() {
   if (sharedGameController == this) sharedGameController = nullptr;
+  ScreenGame::Withdraw(this);
 }
 
 }  // namespace gridfall

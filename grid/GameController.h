@@ -11,6 +11,7 @@
 #include "platform/Math.h"
 #include "platform/ObjectHandle.h"
 #include "presentation/Utilities.h"
+#include "presentation/screens/ScreenGame.h"
 #include "records/GameProgressGrid.h"
 
 namespace gridfall {
@@ -25,7 +26,7 @@ class Rectangle;
 class TextLabel;
 struct Touch;
 
-class GameController : public Component {
+class GameController : public Component, public ScreenGame {
  public:
   static constexpr float kHintDelay = 10.0f;
 
@@ -92,6 +93,12 @@ class GameController : public Component {
   // The rest of a turn once the board has taken the piece for `points` points.
   void CompleteTurn(Block& piece, int points);
   void CheckGameOVer();
+
+  // What the pause and game-over screens ask of the game.
+  int ScreenPoints() const override { return pointsScored; }
+  void ResumeFromPause() override { gameState = GameState::Playing; }
+  void RestartFromScreen() override { RestartGame(); }
+  void SaveBeforeHome() override {}  // the game is saved after every placement
 
   // Completions of the "+N" label and of the hat award.
   void HideTextPoint();

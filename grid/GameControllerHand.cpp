@@ -9,6 +9,7 @@
 #include "grid/DragRules.h"
 #include "grid/GameController.h"
 #include "grid/GridSnapshot.h"
+#include "grid/ScoreRules.h"
 #include "platform/BoxArea.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -19,15 +20,6 @@
 #include "records/GameData.h"
 
 namespace gridfall {
-
-namespace {
-
-AudioClipPtr Clip(AudioClipPtr AudioManager::*clip) {
-  AudioManager* sounds = AudioManager::Instance();
-  return sounds ? sounds->*clip : nullptr;
-}
-
-}  // namespace
 
 void GameController::Update() {
   if (gameState != GameState::Playing) return;
@@ -152,7 +144,7 @@ void GameController::DropPiece(Block& piece) {
     CompleteTurn(piece, points);
     return;
   }
-  AudioManager::PlaySound(Clip(&AudioManager::returned));
+  AudioManager::Play(&AudioManager::returned);
   SendBack(piece, 0.5f);
 }
 
@@ -164,7 +156,7 @@ void GameController::SendBack(Block& piece, float seconds) {
 }
 
 void GameController::UseMagicHat(Block& piece) {
-  AudioManager::PlaySound(Clip(&AudioManager::newMagicHat));
+  AudioManager::Play(&AudioManager::newMagicHat);
   GameData& data = GameData::getSharedGamedata();
   data.numMagicHat = std::max(0, data.numMagicHat - 1);
   UpdateNumMagicHatText();
@@ -229,12 +221,13 @@ void GameController::RunAnimationAddMagicHat() {
 }
 
 void GameController::DidRunAnimationAddMagicHat() {
-  AudioManager::PlaySound(Clip(&AudioManager::newMagicHat));
+  AudioManager::Play(&AudioManager::newMagicHat);
   if (textNumMagicHat)
     engine().animations().Animate(textNumMagicHat->gameObject(),
                                   Animation::ScaleFrom(Vec3::One() * 1.5f).Time(1.5f).WithEase(Ease::OutElastic));
   if (GameObject* panel = panelNumHatAdd.get()) panel->SetActive(false);
-  GameData::getSharedGamedata().numMagicHat += 1;
+  GameData& data = GameData::getSharedGamedata();
+  data.numMagicHat = ScoreRules::SaturatingAdd(data.numMagicHat, 1);
   UpdateNumMagicHatText();
   if (particleMagicHatApply) particleMagicHatApply->Play();
 }

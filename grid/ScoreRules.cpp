@@ -1,7 +1,9 @@
 // The line bonus table, the score of a placement and the every-thousand-points hat award.
 #include "grid/ScoreRules.h"
 
+#include <algorithm>
 #include <array>
+#include <limits>
 
 namespace gridfall::ScoreRules {
 
@@ -19,6 +21,11 @@ std::optional<int> HatAward(int pointsScored, int currentNumHatAdded) {
   const int thousands = pointsScored / 1000;
   if (pointsScored >= 1000 && thousands > currentNumHatAdded) return thousands;
   return std::nullopt;
+}
+
+int SaturatingAdd(int total, int amount) {
+  const long long sum = static_cast<long long>(total) + amount;
+  return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace gridfall::ScoreRules

@@ -12,5 +12,7 @@ int PlacementScore(int cells, int lines, int clearedBombCounts);
 // The thousands reached when the score earns a hat now, or none: at most one hat per placement,
 // and a thousand counts only once per game.
 std::optional<int> HatAward(int pointsScored, int currentNumHatAdded);
+// total + amount, held at the int limits instead of wrapping: a score or a hat count never overflows.
+int SaturatingAdd(int total, int amount);
 
 }  // namespace gridfall::ScoreRules

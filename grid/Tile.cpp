@@ -49,7 +49,7 @@ void Tile::SetHaveBomb(int bombCountVal, bool effect) {
     bombObject = bomb->handle();
     ShowCount();
     if (effect) {
-      AudioManager::PlaySound(AudioManager::Instance() ? AudioManager::Instance()->bombOpen : nullptr);
+      AudioManager::Play(&AudioManager::bombOpen);
       engine().animations().Animate(*bomb, Animation::RotateTo({0, 0, 0}).Time(2.0f).Local());
     } else {
       // The template stands turned away; a restored bomb faces the player at once.

@@ -3,12 +3,13 @@
 
 #include "platform/Component.h"
 #include "platform/ObjectHandle.h"
+#include "records/SavedGameRules.h"
 
 namespace gridfall {
 
 class Tile : public Component {
  public:
-  static constexpr int kNewBombCount = 9;
+  static constexpr int kNewBombCount = SavedGameRules::kMaximumBombCount;
   static constexpr int kWarningCount = 3;
   static constexpr const char* kCountdownNotification = "DecreaseBombCount";
 

@@ -6,7 +6,8 @@
 namespace gridfall {
 
 GameObject* ObjectHandle::get() const {
-  return registry_ ? registry_->Resolve(index_, generation_) : nullptr;
+  const ObjectRegistry* registry = ObjectRegistry::Live(registry_);
+  return registry ? registry->Resolve(index_, generation_) : nullptr;
 }
 
 }  // namespace gridfall

@@ -9,12 +9,13 @@ namespace gridfall {
 class GameObject;
 class ObjectRegistry;
 
-// An index into the object registry plus the generation the slot had when the handle was made:
-// a removed object's slot gets a new generation, so stale handles answer none instead of dangling.
+// The number of a registry plus an index into it and the generation the slot had when the handle
+// was made: a removed object's slot gets a new generation, and a registry that is gone leaves its
+// number unused for ever, so stale handles answer none instead of dangling, whichever went first.
 class ObjectHandle {
  public:
   ObjectHandle() = default;
-  ObjectHandle(const ObjectRegistry* registry, std::uint32_t index, std::uint32_t generation)
+  ObjectHandle(std::uint32_t registry, std::uint32_t index, std::uint32_t generation)
       : registry_(registry), index_(index), generation_(generation) {}
 
   // The object, or nullptr when there is none or it has been removed.
@@ -34,7 +35,7 @@ class ObjectHandle {
 
  private:
   friend class ObjectRegistry;
-  const ObjectRegistry* registry_ = nullptr;
+  std::uint32_t registry_ = 0;  // 0: no registry
   std::uint32_t index_ = 0;
   std::uint32_t generation_ = 0;
 };

@@ -9,9 +9,27 @@
 
 namespace gridfall {
 
-ObjectRegistry::ObjectRegistry(Engine& engine) : engine_(engine) {}
+namespace {
 
-ObjectRegistry::~ObjectRegistry() = default;
+// Slot n holds registry number n while it exists; number 0 stands for no registry.
+std::vector<const ObjectRegistry*>& Registries() {
+  static std::vector<const ObjectRegistry*> registries{nullptr};
+  return registries;
+}
+
+}  // namespace
+
+ObjectRegistry::ObjectRegistry(Engine& engine)
+    : engine_(engine), number_(static_cast<std::uint32_t>(Registries().size())) {
+  Registries().push_back(this);
+}
+
+ObjectRegistry::~ObjectRegistry() { Registries()[number_] = nullptr; }
+
+const ObjectRegistry* ObjectRegistry::Live(std::uint32_t number) {
+  const auto& registries = Registries();
+  return number < registries.size() ? registries[number] : nullptr;
+}
 
 GameObject& ObjectRegistry::Create(std::string name, GameObject* parent) {
   assert(!parent || !parent->destroyed());
@@ -24,7 +42,7 @@ GameObject& ObjectRegistry::Create(std::string name, GameObject* parent) {
     slots_.emplace_back();
   }
   Slot& slot = slots_[index];
-  slot.object = std::make_unique<GameObject>(engine_, std::move(name), ObjectHandle(this, index, slot.generation));
+  slot.object = std::make_unique<GameObject>(engine_, std::move(name), ObjectHandle(number_, index, slot.generation));
   GameObject& object = *slot.object;
   order_.push_back(&object);
   ++liveCount_;

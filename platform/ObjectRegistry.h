@@ -18,6 +18,11 @@ class ObjectRegistry {
  public:
   explicit ObjectRegistry(Engine& engine);
   ~ObjectRegistry();
+  ObjectRegistry(const ObjectRegistry&) = delete;
+  ObjectRegistry& operator=(const ObjectRegistry&) = delete;
+
+  // The registry with this number while it exists; none for 0 and for one that is gone.
+  static const ObjectRegistry* Live(std::uint32_t number);
 
   GameObject& Create(std::string name, GameObject* parent);
   GameObject* Resolve(std::uint32_t index, std::uint32_t generation) const;
@@ -49,6 +54,7 @@ class ObjectRegistry {
   void NotifyTree(GameObject& object);
 
   Engine& engine_;
+  std::uint32_t number_;  // never reused within the process
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> freeSlots_;
   std::vector<std::unique_ptr<GameObject>> graveyard_;  // removed, released at the end of the frame

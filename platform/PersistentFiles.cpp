@@ -1,8 +1,14 @@
 // The app's persistent data directory and the few file operations the record files need.
 #include "platform/PersistentFiles.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <limits>
+#include <string_view>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +20,11 @@ namespace {
 std::string& DirectoryStorage() {
   static std::string directory = ".";
   return directory;
+}
+
+std::function<void()>& AfterSaveHook() {
+  static std::function<void()> hook;
+  return hook;
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -55,7 +66,51 @@ void SyncDirectory(const std::string& directory) {
   ::close(fd);
 }
 
+bool AllDigits(std::string_view text) {
+  return !text.empty() && text.size() <= 18 &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The process id of a temporary file of our replace ("NAME.tmp.PID.COUNTER"), or 0 for any other name.
+long TemporaryOwner(std::string_view name) {
+  const auto counterDot = name.rfind('.');
+  if (counterDot == std::string_view::npos || !AllDigits(name.substr(counterDot + 1))) return 0;
+  const std::string_view rest = name.substr(0, counterDot);
+  const auto pidDot = rest.rfind('.');
+  if (pidDot == std::string_view::npos || !AllDigits(rest.substr(pidDot + 1))) return 0;
+  const std::string_view marker = ".tmp";
+  const std::string_view head = rest.substr(0, pidDot);
+  if (head.size() <= marker.size() || head.substr(head.size() - marker.size()) != marker) return 0;
+  return std::stol(std::string(rest.substr(pidDot + 1)));
+}
+
+// A process that no longer exists; one we may not signal (EPERM) is alive. Our own id counts as
+// gone: the clean-up runs before this process has begun any replace.
+bool IsGone(long pid) {
+  if (pid <= 0 || pid > std::numeric_limits<pid_t>::max()) return false;
+  if (pid == ::getpid()) return true;
+  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
 }  // namespace
+
+int PersistentFiles::RemoveStaleTemporaries(const std::string& directory) {
+  DIR* entries = ::opendir(directory.c_str());
+  if (!entries) return 0;
+  int removed = 0;
+  while (const dirent* entry = ::readdir(entries)) {
+    const std::string_view name = entry->d_name;
+    if (!IsGone(TemporaryOwner(name))) continue;
+    struct stat status {};
+    // Only our own kind of file: a link or a directory of that name is left alone.
+    if (::fstatat(::dirfd(entries), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode)) {
+      continue;
+    }
+    if (::unlinkat(::dirfd(entries), entry->d_name, 0) == 0) ++removed;
+  }
+  ::closedir(entries);
+  return removed;
+}
 
 void PersistentFiles::SetDirectory(std::string directory) { DirectoryStorage() = std::move(directory); }
 
@@ -68,19 +123,41 @@ bool PersistentFiles::Exists(const std::string& path) {
   return ::stat(path.c_str(), &status) == 0;
 }
 
-std::optional<std::vector<std::uint8_t>> PersistentFiles::ReadAll(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+// Opened without blocking (a FIFO nobody writes would hang a blocking open), and checked on the
+// descriptor itself so that nothing can be swapped in between the check and the read.
+std::optional<std::vector<std::uint8_t>> PersistentFiles::ReadAll(const std::string& path, std::string* whyNot) {
+  const auto fail = [whyNot](std::string reason) -> std::optional<std::vector<std::uint8_t>> {
+    if (whyNot) *whyNot = std::move(reason);
+    return std::nullopt;
+  };
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return fail(std::strerror(errno));
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(fd);
+    return fail("not a regular file");
+  }
+  if (status.st_size > static_cast<off_t>(kMaxFileSize)) {
+    ::close(fd);
+    return fail("larger than " + std::to_string(kMaxFileSize) + " bytes");
+  }
   std::vector<std::uint8_t> bytes;
+  bytes.reserve(static_cast<std::size_t>(status.st_size));
   std::uint8_t chunk[16384];
   for (;;) {
     const ssize_t n = ::read(fd, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
+      const int error = errno;
       ::close(fd);
-      return std::nullopt;
+      return fail(std::strerror(error));
     }
     if (n == 0) break;
+    // A file that grows while it is read is held to the same cap.
+    if (bytes.size() + static_cast<std::size_t>(n) > kMaxFileSize) {
+      ::close(fd);
+      return fail("larger than " + std::to_string(kMaxFileSize) + " bytes");
+    }
     bytes.insert(bytes.end(), chunk, chunk + n);
   }
   ::close(fd);
@@ -98,7 +175,10 @@ bool PersistentFiles::ReplaceAtomically(const std::string& path, const std::vect
     return false;
   }
   SyncDirectory(DirectoryOf(path));
+  if (AfterSaveHook()) AfterSaveHook()();
   return true;
 }
+
+void PersistentFiles::SetAfterSave(std::function<void()> hook) { AfterSaveHook() = std::move(hook); }
 
 }  // namespace gridfall

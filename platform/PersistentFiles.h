@@ -1,7 +1,9 @@
 // The app's persistent data directory and the few file operations the record files need.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,12 +19,22 @@ class PersistentFiles {
   static std::string PathOf(const std::string& fileName);
 
   static bool Exists(const std::string& path);
-  // The whole file, or none when it cannot be opened or read.
-  static std::optional<std::vector<std::uint8_t>> ReadAll(const std::string& path);
+  // Far above any record file (the largest saved games take about 12.5 KB); nothing larger is read.
+  static constexpr std::size_t kMaxFileSize = 4 * 1024 * 1024;
+  // The whole file, or none when it cannot be opened or read, is not a regular file (a FIFO, a
+  // device, a directory) or is larger than kMaxFileSize; whyNot, when given, then says which.
+  static std::optional<std::vector<std::uint8_t>> ReadAll(const std::string& path, std::string* whyNot = nullptr);
   // Crash-safe replace: the bytes go to a temporary file in the same directory, which is flushed to
   // the disk and renamed over the target, so a crash leaves either the old file or the new one.
   // On failure the old file is kept, the temporary file removed, and the answer is false.
   static bool ReplaceAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes);
+  // Removes the temporary files that a replace interrupted by a crash or a kill left in the
+  // directory: regular files named like ours whose process is gone. Run at launch, before any
+  // save; answers how many were removed.
+  static int RemoveStaleTemporaries(const std::string& directory);
+  // Called after each replace that succeeded; the program hands in its host's AfterSave, and the
+  // record tools, which need no host, set none.
+  static void SetAfterSave(std::function<void()> hook);
 };
 
 }  // namespace gridfall

@@ -3,7 +3,17 @@
 
 #include <cmath>
 
+#include "platform/ProcessState.h"
+
 namespace gridfall {
+
+namespace {
+// Both sources start over as in a fresh process.
+[[maybe_unused]] const bool registered = ProcessState::AddReset([] {
+  Random::Shared() = Random();
+  Random::Effects() = Random();
+});
+}  // namespace
 
 Random& Random::Shared() {
   static Random shared;

@@ -8,7 +8,7 @@ namespace gridfall {
 
 class Random {
  public:
-  // The game's draws: the deal, the rescue rule, the bomb cells, the line-clear sounds.
+  // The game's own draws; a seed replays them.
   static Random& Shared();
   // Looks only: shakes and particle bursts. Kept apart so that effects never change the game's draws.
   static Random& Effects();

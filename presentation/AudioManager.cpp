@@ -3,35 +3,48 @@
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/ProcessState.h"
 #include "platform/SoundSource.h"
 #include "records/GameData.h"
 
 namespace gridfall {
 
-AudioManager* AudioManager::sharedInstance = nullptr;
+Ref<AudioManager> AudioManager::sharedInstance;
 
+namespace {
+[[maybe_unused]] const bool registered = ProcessState::AddReset([] { AudioManager::ForgetInstance(); });
+}  // namespace
+
+void AudioManager::ForgetInstance() { sharedInstance.reset(); }
+
+// A handle, so a player removed with its engine reads as none instead of dangling.
 AudioManager* AudioManager::Instance() {
   if (!sharedInstance) {
     Engine* engine = Engine::Active();
     GameObject* object = engine ? engine->Find("AudioManager") : nullptr;
-    sharedInstance = object ? object->GetComponent<AudioManager>() : nullptr;
+    sharedInstance = object ? object->GetRef<AudioManager>() : Ref<AudioManager>();
   }
-  return sharedInstance;
+  return sharedInstance.get();
+}
+
+void AudioManager::Play(AudioClipPtr AudioManager::*clip) {
+  AudioManager* manager = Instance();
+  PlaySound(manager ? manager->*clip : nullptr);
 }
 
 SoundSource* AudioManager::AudioSource() {
   AudioManager* manager = Instance();
-  return manager ? manager->audioSource : nullptr;
+  return manager ? manager->audioSource.get() : nullptr;
 }
 
 SoundSource* AudioManager::AudioSourceMusic() {
   AudioManager* manager = Instance();
-  return manager ? manager->audioSourceMusic : nullptr;
+  return manager ? manager->audioSourceMusic.get() : nullptr;
 }
 
 SoundSource* AudioManager::AudioSourceButton() {
   AudioManager* manager = Instance();
-  return manager ? manager->audioSourceButton : nullptr;
+  return manager ? manager->audioSourceButton.get() : nullptr;
 }
 
 void AudioManager::PlaySound(const AudioClipPtr& clip) {
@@ -58,7 +71,7 @@ void AudioManager::Start() {
 }
 
 void AudioManager::OnDestroy() {
-  if (sharedInstance == this) sharedInstance = nullptr;
+  if (sharedInstance.get() == this) sharedInstance.reset();
 }
 
 }  // namespace gridfall

@@ -5,6 +5,7 @@
 
 #include "platform/AudioClip.h"
 #include "platform/Component.h"
+#include "platform/ObjectHandle.h"
 
 namespace gridfall {
 
@@ -18,12 +19,16 @@ class AudioManager : public Component {
   static SoundSource* AudioSourceMusic();
   static SoundSource* AudioSourceButton();
   static void PlaySound(const AudioClipPtr& clip);
+  // Plays one clip of the catalogue, e.g. Play(&AudioManager::drop); silent without a player.
+  static void Play(AudioClipPtr AudioManager::*clip);
   static void UpdateSound();
   static void UpdateMusic();
+  // Forgets the player found; the next Instance looks again.
+  static void ForgetInstance();
 
-  SoundSource* audioSource = nullptr;
-  SoundSource* audioSourceButton = nullptr;
-  SoundSource* audioSourceMusic = nullptr;
+  Ref<SoundSource> audioSource;
+  Ref<SoundSource> audioSourceButton;
+  Ref<SoundSource> audioSourceMusic;
   AudioClipPtr musicBackground;
   std::vector<AudioClipPtr> collapseLevel1_1, collapseLevel1_2;
   std::vector<AudioClipPtr> collapseLevel2_1, collapseLevel2_2;
@@ -37,7 +42,7 @@ class AudioManager : public Component {
   void OnDestroy() override;
 
  private:
-  static AudioManager* sharedInstance;
+  static Ref<AudioManager> sharedInstance;
 };
 
 }  // namespace gridfall

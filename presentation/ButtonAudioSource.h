@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/ObjectHandle.h"
 
 namespace gridfall {
 
@@ -9,7 +10,7 @@ class SoundSource;
 
 class ButtonAudioSource : public Component {
  public:
-  SoundSource* audioSource = nullptr;  // set in the scene
+  Ref<SoundSource> audioSource;  // set in the scene; none once its object is gone
 
   void PlayButtonClicked();
 };

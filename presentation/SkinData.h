@@ -6,21 +6,26 @@
 #include <string>
 
 #include "platform/Sprite.h"
+#include "records/SavedGameRules.h"
 
 namespace gridfall {
 
 class SkinData {
  public:
+  static constexpr int kColourCount = SavedGameRules::kColourCount;
+
   explicit SkinData(std::string blockNameVal) : blockName(std::move(blockNameVal)) {}
 
-  // The cell sprite of colour index 0..6; none when the resource is missing.
+  // The cell sprite of colour index 0..6; none when the resource is missing or no engine runs.
   SpritePtr GetBlockSprite(int index);
+  // The next request loads the sprites again, from the engine running then.
+  void ForgetSprites() { sprites.reset(); }
 
   std::string blockName;
   std::string folderName = "Skin/";
 
  private:
-  std::optional<std::array<SpritePtr, 7>> sprites;  // filled on the first request, never refreshed
+  std::optional<std::array<SpritePtr, kColourCount>> sprites;  // filled on the first request
 };
 
 }  // namespace gridfall

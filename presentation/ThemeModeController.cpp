@@ -2,15 +2,27 @@
 #include "presentation/ThemeModeController.h"
 
 #include "platform/Camera.h"
+#include "art/SkinPalettes.h"
 #include "platform/Engine.h"
+#include "platform/ProcessState.h"
 #include "records/GameData.h"
+#include "records/ProgressData.h"
 #include "records/SaveLoad.h"
 
 namespace gridfall {
 
 namespace {
 
-constexpr int kSkinCount = 6;
+constexpr int kSkinCount = art::kSkinCount;
+
+// No skin is chosen, and every skin loads its sprites again from the engine of its next use.
+[[maybe_unused]] const bool registered = ProcessState::AddReset([] {
+  ThemeModeController::currentSkin = nullptr;
+  for (SkinData& skin : ThemeModeController::skins()) skin.ForgetSprites();
+  // The records know no engine or reset registry; their shared copies are dropped here with the rest.
+  GameData::ResetSharedForTests();
+  ProgressData::ResetSharedForTests();
+});
 
 bool IsSkinIndex(int index) { return index >= 0 && index < kSkinCount; }
 

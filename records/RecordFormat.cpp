@@ -3,60 +3,38 @@
 
 #include <array>
 
+#include "records/RecordFields.h"
+
 namespace gridfall {
 
 namespace {
 
-using Member = RecordFormat::Member;
-using Kind = RecordFormat::TypeKind;
-using Primitive = RecordFormat::PrimitiveType;
-using Class = RecordFormat::RecordClass;
+// Each class's members, made once from its field table.
+template <typename Record>
+constexpr auto kMembers = MembersOf<Record>();
 
-constexpr Member Bool(std::string_view name) { return {name, Kind::Primitive, Primitive::Boolean, {}}; }
-constexpr Member Int(std::string_view name) { return {name, Kind::Primitive, Primitive::Int32, {}}; }
-constexpr Member Object(std::string_view name, std::string_view className) {
-  return {name, Kind::Class, Primitive::None, className};
+template <typename Record>
+constexpr RecordFormat::ClassLayout LayoutOf() {
+  return {RecordFields<Record>::recordClass, RecordFields<Record>::name, kMembers<Record>};
 }
 
-constexpr std::array gameDataMembers{
-    Bool("isRated"),        Bool("isAdvertising"),   Int("bestScored"),
-    Int("bestScoredBomb"),  Int("bestScoredHard"),   Int("bestScoredTumble"),
-    Int("numMagicHat"),     Bool("isDayMode"),       Int("currentSkinIndex"),
-    Bool("isSoundOff"),     Bool("isMusicOff"),
-};
-constexpr std::array progressDataMembers{
-    Object("progressClassic", "GameProgressGrid"),
-    Object("progressBomb", "GameProgressGrid"),
-    Object("progressHard", "GameProgressGrid"),
-    Object("progressTumble", "GameProgressTumble"),
-};
-constexpr std::array gameProgressGridMembers{
-    Object("matrix", "TileData[,]"),
-    Object("blockList", "BlockData[]"),
-    Int("pointsScored"),
-    Int("bombGenerateCount"),
-};
-constexpr std::array gameProgressTumbleMembers{
-    Object("matrix", "TileData[,]"), Int("currentBlockID"), Int("currentGridX"), Int("currentGridY"),
-    Int("nextBlockID"),              Int("pointsScored"),   Int("rowsCleared"),
-};
-constexpr std::array tileDataMembers{Int("shapeColorName"), Int("bombCount")};
-constexpr std::array blockDataMembers{
-    Member{"matrix", Kind::SystemClass, Primitive::None, "System.Int32[,]"},
-    Int("blockColor"),
-};
-
 // In the order of RecordClass.
-const std::array<RecordFormat::ClassLayout, 6> layouts{{
-    {Class::GameData, "GameData", gameDataMembers},
-    {Class::ProgressData, "ProgressData", progressDataMembers},
-    {Class::GameProgressGrid, "GameProgressGrid", gameProgressGridMembers},
-    {Class::GameProgressTumble, "GameProgressTumble", gameProgressTumbleMembers},
-    {Class::TileData, "TileData", tileDataMembers},
-    {Class::BlockData, "BlockData", blockDataMembers},
+constexpr std::array<RecordFormat::ClassLayout, 6> layouts{{
+    LayoutOf<GameData>(),
+    LayoutOf<ProgressData>(),
+    LayoutOf<GameProgressGrid>(),
+    LayoutOf<GameProgressTumble>(),
+    LayoutOf<TileData>(),
+    LayoutOf<BlockData>(),
 }};
 
-static_assert(gameDataMembers.size() == RecordFormat::maxMembers);
+constexpr bool InRecordClassOrder() {
+  for (std::size_t i = 0; i < layouts.size(); ++i)
+    if (static_cast<std::size_t>(layouts[i].recordClass) != i) return false;
+  return true;
+}
+static_assert(InRecordClassOrder());
+static_assert(kMembers<GameData>.size() == RecordFormat::maxMembers);
 
 }  // namespace
 

@@ -29,18 +29,27 @@ class RecordStreamReader {
   const Object* ClassObject(std::int32_t id, RecordFormat::RecordClass recordClass) const;
   const Object* ArrayObject(const Value& reference, RecordStreamParser::ArrayElement element) const;
   const Value& Member(const Object& object, std::size_t slot) const { return stream_.values[object.first + slot]; }
-  std::int32_t Int(const Object& object, std::size_t slot) const { return Member(object, slot).value; }
 
-  std::optional<GameData> GameDataAt(std::int32_t id) const;
-  std::optional<ProgressData> ProgressDataAt(std::int32_t id);
-  bool Grid(const Value& value, std::shared_ptr<GameProgressGrid>& save);
-  bool Tumble(const Value& value, std::shared_ptr<GameProgressTumble>& save);
-  std::shared_ptr<GameProgressGrid> GridAt(std::int32_t id);
-  std::shared_ptr<GameProgressTumble> TumbleAt(std::int32_t id);
+  template <typename Record>
+  std::optional<Record> RootAt(std::int32_t id);
+  template <typename Record>
+  bool Fields(const Object& object, Record& record);
+  // One member value into its field; false when it is not what the field must hold.
+  bool Read(const Value& value, bool& flag) { flag = value.value != 0; return true; }
+  bool Read(const Value& value, std::int32_t& number) { number = value.value; return true; }
+  template <typename Save>
+  bool Read(const Value& value, std::shared_ptr<Save>& save);
   template <typename Cells>
-  bool CellsAt(const Value& reference, Cells& cells) const;
-  bool TrayAt(const Value& reference, std::vector<BlockData>& tray);
-  bool BlockAt(std::int32_t id, BlockData& block);
+  bool Read(const Value& reference, Cells& cells) { return CellsAt(reference, cells); }
+  bool Read(const Value& reference, std::vector<BlockData>& tray);
+  bool Read(const Value& reference, std::shared_ptr<const IntMatrix>& shape);
+
+  template <typename Save>
+  std::shared_ptr<Save> SaveAt(std::int32_t id);
+  auto& KnownSaves(GameProgressGrid*) { return grids_; }
+  auto& KnownSaves(GameProgressTumble*) { return tumbles_; }
+  template <typename Cells>
+  bool CellsAt(const Value& reference, Cells& cells);
   std::shared_ptr<const IntMatrix> MatrixAt(const Value& reference);
 
   const RecordStreamParser::Stream& stream_;

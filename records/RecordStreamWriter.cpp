@@ -3,42 +3,26 @@
 
 #include <algorithm>
 #include <cassert>
+#include <type_traits>
+
+#include "records/RecordFields.h"
 
 namespace gridfall {
 
 using RecordType = RecordFormat::RecordType;
 using RecordClass = RecordFormat::RecordClass;
 
-std::vector<std::uint8_t> RecordStreamWriter::Write(const GameData& record) {
-  RecordStreamWriter writer;
-  writer.Header();
-  writer.ClassRecord(RecordClass::GameData, writer.nextId_++);
-  writer.Bool(record.isRated);
-  writer.Bool(record.isAdvertising);
-  writer.Int32(record.bestScored);
-  writer.Int32(record.bestScoredBomb);
-  writer.Int32(record.bestScoredHard);
-  writer.Int32(record.bestScoredTumble);
-  writer.Int32(record.numMagicHat);
-  writer.Bool(record.isDayMode);
-  writer.Int32(record.currentSkinIndex);
-  writer.Bool(record.isSoundOff);
-  writer.Bool(record.isMusicOff);
-  writer.Type(RecordType::MessageEnd);
-  return writer.Finish();
-}
+std::vector<std::uint8_t> RecordStreamWriter::Write(const GameData& record) { return WriteRoot(record); }
 
-std::vector<std::uint8_t> RecordStreamWriter::Write(const ProgressData& record) {
+std::vector<std::uint8_t> RecordStreamWriter::Write(const ProgressData& record) { return WriteRoot(record); }
+
+template <typename Record>
+std::vector<std::uint8_t> RecordStreamWriter::WriteRoot(const Record& record) {
   RecordStreamWriter writer;
-  writer.queue_.reserve(1024);
+  // The saved games hold a few hundred objects; the player record holds one.
+  if constexpr (std::is_same_v<Record, ProgressData>) writer.queue_.reserve(1024);
   writer.Header();
-  writer.ClassRecord(RecordClass::ProgressData, writer.nextId_++);
-  for (const auto* save : {&record.progressClassic, &record.progressBomb, &record.progressHard}) {
-    if (*save) writer.Reference(save->get());
-    else writer.Null();
-  }
-  if (record.progressTumble) writer.Reference(record.progressTumble.get());
-  else writer.Null();
+  writer.Write(writer.nextId_++, record);
   writer.WriteQueued();
   writer.Type(RecordType::MessageEnd);
   return writer.Finish();
@@ -159,30 +143,34 @@ void RecordStreamWriter::WriteQueued() {
   }
 }
 
-void RecordStreamWriter::Write(std::int32_t id, const GameProgressGrid& save) {
-  // A saved game always has a board and one to three tray pieces; anything else would not read back.
-  assert(!save.blockList.empty() && save.blockList.size() <= GameProgressGrid::maxTrayPieces);
-  ClassRecord(RecordClass::GameProgressGrid, id);
-  Reference(&save.matrix);
-  Reference(&save.blockList);
-  Int32(save.pointsScored);
-  Int32(save.bombGenerateCount);
+// A class record: its class record or a reference to it, then its fields in the order of its table.
+template <typename Record>
+void RecordStreamWriter::Write(std::int32_t id, const Record& record) {
+  ClassRecord(RecordFields<Record>::recordClass, id);
+  ForEachField<Record>([&](const auto& field) { Member(record.*field.member); });
 }
 
-void RecordStreamWriter::Write(std::int32_t id, const GameProgressTumble& save) {
-  ClassRecord(RecordClass::GameProgressTumble, id);
-  Reference(&save.matrix);
-  Int32(save.currentBlockID);
-  Int32(save.currentGridX);
-  Int32(save.currentGridY);
-  Int32(save.nextBlockID);
-  Int32(save.pointsScored);
-  Int32(save.rowsCleared);
+template <typename Save>
+void RecordStreamWriter::Member(const std::shared_ptr<Save>& save) {
+  if (save) Reference(save.get());
+  else Null();
+}
+
+void RecordStreamWriter::Member(const std::vector<BlockData>& tray) {
+  // A saved game always has one to three tray pieces; anything else would not read back.
+  assert(!tray.empty() && tray.size() <= GameProgressGrid::maxTrayPieces);
+  Reference(&tray);
+}
+
+void RecordStreamWriter::Member(const std::shared_ptr<const IntMatrix>& shape) {
+  assert(shape && "a saved piece always has a shape");
+  if (shape) Reference(shape.get());
+  else Null();
 }
 
 // A rank-2 array writes every empty cell as its own null, never as a run.
 template <typename Cells>
-void RecordStreamWriter::Write(std::int32_t id, const Cells& cells) {
+void RecordStreamWriter::WriteCells(std::int32_t id, const Cells& cells) {
   const auto outer = static_cast<std::int32_t>(cells.size());
   const auto inner = static_cast<std::int32_t>(cells[0].size());
   const std::int32_t library = Library();
@@ -202,20 +190,6 @@ void RecordStreamWriter::Write(std::int32_t id, const std::vector<BlockData>& tr
   ArrayHeader(id, RecordFormat::ArrayKind::Single, static_cast<std::int32_t>(tray.size()), 0);
   ClassElement("BlockData", library);
   for (const auto& block : tray) Reference(&block);
-}
-
-void RecordStreamWriter::Write(std::int32_t id, const TileData& tile) {
-  ClassRecord(RecordClass::TileData, id);
-  Int32(tile.shapeColorName);
-  Int32(tile.bombCount);
-}
-
-void RecordStreamWriter::Write(std::int32_t id, const BlockData& block) {
-  assert(block.matrix && "a saved piece always has a shape");
-  ClassRecord(RecordClass::BlockData, id);
-  if (block.matrix) Reference(block.matrix.get());
-  else Null();
-  Int32(block.blockColor);
 }
 
 void RecordStreamWriter::Write(std::int32_t id, const IntMatrix& matrix) {

@@ -50,14 +50,26 @@ class RecordStreamWriter {
   std::int32_t IdOf(const Pending& object);
   void WriteQueued();
 
-  void Write(std::int32_t id, const GameProgressGrid& save);
-  void Write(std::int32_t id, const GameProgressTumble& save);
+  template <typename Record>
+  static std::vector<std::uint8_t> WriteRoot(const Record& record);
+  // The record classes (saved games, cells, pieces), each by its field table.
+  template <typename Record>
+  void Write(std::int32_t id, const Record& record);
+  void Write(std::int32_t id, const GameProgressGrid::Cells& cells) { WriteCells(id, cells); }
+  void Write(std::int32_t id, const GameProgressTumble::Cells& cells) { WriteCells(id, cells); }
   template <typename Cells>
-  void Write(std::int32_t id, const Cells& cells);
+  void WriteCells(std::int32_t id, const Cells& cells);
   void Write(std::int32_t id, const std::vector<BlockData>& tray);
-  void Write(std::int32_t id, const TileData& tile);
-  void Write(std::int32_t id, const BlockData& block);
   void Write(std::int32_t id, const IntMatrix& matrix);
+  // One member value: a primitive as it is, anything else as a reference to it or a null.
+  void Member(bool value) { Bool(value); }
+  void Member(std::int32_t value) { Int32(value); }
+  template <typename Save>
+  void Member(const std::shared_ptr<Save>& save);
+  template <typename Cells>
+  void Member(const Cells& cells) { Reference(&cells); }
+  void Member(const std::vector<BlockData>& tray);
+  void Member(const std::shared_ptr<const IntMatrix>& shape);
   void ArrayHeader(std::int32_t id, RecordFormat::ArrayKind kind, std::int32_t length0, std::int32_t length1);
   void ClassElement(std::string_view className, std::int32_t library);
 

@@ -2,6 +2,7 @@
 #include "records/SaveLoad.h"
 
 #include "platform/PersistentFiles.h"
+#include "records/PlayerRecordRules.h"
 #include "records/RecordStreamReader.h"
 #include "records/RecordStreamWriter.h"
 
@@ -12,7 +13,9 @@ GameData SaveLoad::LoadGame() {
   if (!PersistentFiles::Exists(path)) return GameData{};
   const auto bytes = PersistentFiles::ReadAll(path);
   if (!bytes) return GameData{};
-  return RecordStreamReader::ReadGameData(*bytes).value_or(GameData{});
+  GameData record = RecordStreamReader::ReadGameData(*bytes).value_or(GameData{});
+  PlayerRecordRules::Clamp(record);
+  return record;
 }
 
 bool SaveLoad::SaveGame() {

@@ -1,6 +1,8 @@
 // Range checks of saved games: a tampered or damaged value must not reach a sprite table or a counter.
 #include "records/SavedGameRules.h"
 
+#include <limits>
+
 namespace gridfall {
 
 namespace {
@@ -26,13 +28,19 @@ bool CellsAreColoured(const Cells& cells, int maximumBombCount) {
 }  // namespace
 
 bool SavedGameRules::IsPlayable(const GameProgressGrid& save) {
+  // A score no game reaches, or one that the next placement would push past the int32 limit.
+  constexpr std::int32_t kHighestScore = std::numeric_limits<std::int32_t>::max() - kMostPointsOfOnePlacement;
+  if (save.pointsScored < 0 || save.pointsScored > kHighestScore) return false;
   if (save.bombGenerateCount < 0 || save.bombGenerateCount >= kPlacementsPerBomb) return false;
   for (const BlockData& piece : save.blockList)
     if (!IsColour(piece.blockColor) || !piece.matrix || !HasACell(*piece.matrix)) return false;
   return CellsAreColoured(save.matrix, kMaximumBombCount);
 }
 
-bool SavedGameRules::IsPlayable(const GameProgressTumble& save) { return CellsAreColoured(save.matrix, 0); }
+bool SavedGameRules::IsPlayable(const GameProgressTumble& save) {
+  if (save.pointsScored < 0 || save.rowsCleared < 0) return false;
+  return CellsAreColoured(save.matrix, 0);
+}
 
 void SavedGameRules::DropUnplayable(ProgressData& record) {
   for (auto* save : {&record.progressClassic, &record.progressBomb, &record.progressHard})

@@ -11,11 +11,9 @@
 #include "grid/GameController.h"
 #include "grid/LayoutRules.h"
 #include "platform/BoxArea.h"
-#include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
-#include "platform/Image.h"
 #include "platform/ParticleEffect.h"
 #include "platform/Rectangle.h"
 #include "platform/SpriteRenderer.h"
@@ -23,8 +21,10 @@
 #include "presentation/SoundButton.h"
 #include "presentation/ThemeModeController.h"
 #include "scenes/GridPrefabs.h"
+#include "scenes/GameSettings.h"
 #include "scenes/PersistentObjects.h"
 #include "scenes/ScreenPrefabs.h"
+#include "scenes/UiKit.h"
 
 namespace gridfall {
 
@@ -47,47 +47,11 @@ struct View {
   float halfHeight;
 };
 
-GameObject& Object(Engine& engine, const std::string& name, GameObject* parent, Vec3 at, float scale = 1) {
-  GameObject& object = engine.CreateObject(name, parent);
-  object.setLocalPosition(at);
-  object.setLocalScale({scale, scale, scale});
-  return object;
-}
-
-SpriteRenderer& Sprite(Engine& engine, GameObject& object, const char* path, const char* layer, int order,
-                       Color color = Color::White()) {
-  auto& sprite = object.AddComponent<SpriteRenderer>();
-  sprite.sprite = engine.resources().LoadSprite(path);
-  sprite.sortingLayer = layer;
-  sprite.sortingOrder = order;
-  sprite.color = color;
-  return sprite;
-}
-
-// Interface pieces live under the main canvas, in canvas units.
-Image& Picture(Engine& engine, GameObject& object, Vec2 size, const char* path, Color color, const char* layer) {
-  object.AddComponent<Rectangle>().setSize(size.x, size.y);
-  auto& image = object.AddComponent<Image>();
-  image.sprite = engine.resources().LoadSprite(path);
-  image.color = color;
-  image.sortingLayer = layer;
-  return image;
-}
-
-TextLabel& Label(GameObject& object, Vec2 size, float fontSize, Color color, const char* layer) {
-  object.AddComponent<Rectangle>().setSize(size.x, size.y);
-  auto& label = object.AddComponent<TextLabel>();
-  label.fontSize = fontSize;
-  label.color = color;
-  label.sortingLayer = layer;
-  return label;
-}
-
-void Gradient(TextLabel& label, Color top, Color bottom) {
-  label.gradient = true;
-  label.gradientTop = top;
-  label.gradientBottom = bottom;
-}
+using UiKit::Gradient;
+using UiKit::Label;
+using UiKit::Object;
+using UiKit::Picture;
+using UiKit::Sprite;
 
 Board& BuildBoard(Engine& engine) {
   GameObject& object = Object(engine, "Board", nullptr, {});
@@ -135,10 +99,10 @@ BlockList& BuildTray(Engine& engine, View view) {
 }
 
 GameObject& IconButton(Engine& engine, GameObject& canvas, const std::string& name, Vec2 at, float size,
-                   const char* icon, std::function<void()> action) {
+                       const char* icon, std::function<void()> action) {
   GameObject& object = Object(engine, name, &canvas, {at.x, at.y, 0});
-  Picture(engine, object, {size, size}, icon, Color::White(), "Default").sortingOrder = 2;
-  object.AddComponent<Button>().AddClickHandler(std::move(action));
+  Picture(engine, object, {size, size}, icon, Color::White(), "Default", 2);
+  UiKit::OnClick(object, std::move(action));
   return object;
 }
 
@@ -163,7 +127,7 @@ void BuildInterface(Engine& engine, GameController& controller, View view) {
   controller.textPointsScored = score.GetRef<TextLabel>();
 
   GameObject& star = Object(engine, "BestScoreStar", &canvas, {-48, top - 152, 0});
-  Picture(engine, star, {44, 44}, art::kStar, kGold, "Default").sortingOrder = 2;
+  Picture(engine, star, {44, 44}, art::kStar, kGold, "Default", 2);
   GameObject& best = Object(engine, "TextBestScore", &canvas, {62, top - 152, 0});
   Label(best, {170, 56}, 46, kMuted, "Default").alignment = TextAlignment::Left;
   controller.textBestScore = best.GetRef<TextLabel>();
@@ -179,7 +143,7 @@ void BuildInterface(Engine& engine, GameController& controller, View view) {
   });
 
   GameObject& hats = Object(engine, "TextNumMagicHat", &canvas, {});
-  Label(hats, {90, 56}, 46, kGold, "Default").sortingOrder = 3;
+  Label(hats, {90, 56}, 46, kGold, "Default", 3);
   controller.textNumMagicHat = hats.GetRef<TextLabel>();
 
   GameObject& pointsAdd = Object(engine, "TextPointsAdd", &canvas, {});
@@ -190,10 +154,9 @@ void BuildInterface(Engine& engine, GameController& controller, View view) {
   GameObject& award = Object(engine, "PanelNumHatAdd", &canvas, {});
   Picture(engine, award, {190, 96}, art::kPanel, {0.2f, 0.2f, 0.3f, 0.9f}, "Effects");
   GameObject& awardHat = Object(engine, "HatIcon", &award, {-45, 0, 0});
-  Picture(engine, awardHat, {64, 64}, art::kMagicHat, Color::White(), "Effects").sortingOrder = 1;
+  Picture(engine, awardHat, {64, 64}, art::kMagicHat, Color::White(), "Effects", 1);
   GameObject& awardText = Object(engine, "TextNumHatAdd", &award, {38, 0, 0});
-  Label(awardText, {90, 70}, 58, kGold, "Effects").text = "+1";
-  awardText.GetComponent<TextLabel>()->sortingOrder = 2;
+  Label(awardText, {90, 70}, 58, kGold, "Effects", 2).text = "+1";
   award.SetActive(false);
   controller.panelNumHatAdd = award.handle();
   controller.textNumHatAdd = awardText.GetRef<TextLabel>();
@@ -230,6 +193,7 @@ void BuildMagicHat(Engine& engine, GameController& controller, View view) {
 }  // namespace
 
 void BuildGameScene(Engine& engine) {
+  ApplyGameSettings(engine);
   PersistentObjects::Ensure(engine);
   GridPrefabs::RegisterBomb(engine);
   ScreenPrefabs::Register(engine);
@@ -249,6 +213,8 @@ void BuildGameScene(Engine& engine) {
   auto& controller = object.AddComponent<GameController>();
   controller.board = board.gameObject().GetRef<Board>();
   controller.blockList = tray.gameObject().GetRef<BlockList>();
+  board.blockList = controller.blockList;
+  tray.board = controller.board;
   BuildInterface(engine, controller, view);
   BuildMagicHat(engine, controller, view);
 }

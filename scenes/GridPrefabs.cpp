@@ -12,24 +12,16 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/ParticleEffect.h"
-#include "platform/Rectangle.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/TextLabel.h"
 #include "platform/TouchArea.h"
+#include "scenes/UiKit.h"
 
 namespace gridfall {
 
 namespace {
 
 constexpr float kExplosionSeconds = 0.6f;
-
-SpriteRenderer& AddSprite(GameObject& object, Engine& engine, const char* path, const char* layer, int order) {
-  auto& sprite = object.AddComponent<SpriteRenderer>();
-  sprite.sprite = engine.resources().LoadSprite(path);
-  sprite.sortingLayer = layer;
-  sprite.sortingOrder = order;
-  return sprite;
-}
 
 // The warning ring swells and fades as the bomb goes off, then hands over to the board.
 Animator::Clip ExplosionClip(ObjectHandle warning) {
@@ -51,21 +43,16 @@ GameObject& BuildBomb(Engine& engine, GameObject* parent) {
   GameObject& bomb = engine.CreateObject("Bomb", parent);
   // It stands edge-on until it turns in; a restored bomb is turned to face the player at once.
   bomb.setLocalEulerAngles({0, 90, 0});
-  AddSprite(bomb, engine, art::kBomb, "BoardFill", 20);
+  UiKit::Sprite(engine, bomb, art::kBomb, "BoardFill", 20);
   auto& component = bomb.AddComponent<Bomb>();
 
-  GameObject& count = engine.CreateObject("BombCount", &bomb);
-  count.setLocalPosition({0, -0.08f, 0});
-  count.AddComponent<Rectangle>().setSize(1, 0.5f);
-  auto& label = count.AddComponent<TextLabel>();
-  label.fontSize = 0.42f;
-  label.sortingLayer = "BoardFill";
-  label.sortingOrder = 22;
+  GameObject& count = UiKit::Object(engine, "BombCount", &bomb, {0, -0.08f, 0});
+  UiKit::Label(count, {1, 0.5f}, 0.42f, Color::White(), "BoardFill", 22);
   component.textBombCount = count.GetRef<TextLabel>();
 
   GameObject& warning = engine.CreateObject("BombWarning", &bomb);
   warning.SetActive(false);
-  AddSprite(warning, engine, art::kBombWarning, "BoardFill", 21);
+  UiKit::Sprite(engine, warning, art::kBombWarning, "BoardFill", 21);
   warning.AddComponent<BombWarning>();
   warning.AddComponent<Animator>().Bind("isExploded", ExplosionClip(warning.handle()));
   return bomb;

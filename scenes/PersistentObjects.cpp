@@ -18,23 +18,23 @@ std::vector<AudioClipPtr> CollapseList(const Resources& resources, int level, in
   return clips;
 }
 
-SoundSource& AddSource(GameObject& object, AudioClipPtr clip, bool loop, bool playOnAwake) {
+Ref<SoundSource> AddSource(GameObject& object, AudioClipPtr clip, bool loop, bool playOnAwake) {
   auto& source = object.AddComponent<SoundSource>();
   source.clip = std::move(clip);
   source.loop = loop;
   source.playOnAwake = playOnAwake;
-  return source;
+  return Ref<SoundSource>(object.handle(), &source);
 }
 
 GameObject& BuildAudioManager(Engine& engine, GameObject* parent) {
   const Resources& resources = engine.resources();
   GameObject& object = engine.CreateObject("AudioManager", parent);
   auto& manager = object.AddComponent<AudioManager>();
-  manager.audioSource = &AddSource(object, nullptr, false, false);
-  manager.audioSourceButton = &AddSource(object, resources.LoadClip(art::kButtonClicked), false, false);
+  manager.audioSource = AddSource(object, nullptr, false, false);
+  manager.audioSourceButton = AddSource(object, resources.LoadClip(art::kButtonClicked), false, false);
   manager.musicBackground = resources.LoadClip(art::kMusicBackground);
   // The music source carries the background loop and starts whenever it is enabled.
-  manager.audioSourceMusic = &AddSource(object, manager.musicBackground, true, true);
+  manager.audioSourceMusic = AddSource(object, manager.musicBackground, true, true);
   manager.audioSourceMusic->volume = 0.45f;
 
   manager.collapseLevel1_1 = CollapseList(resources, 1, 1);

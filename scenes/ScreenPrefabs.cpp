@@ -5,16 +5,15 @@
 #include <string>
 
 #include "art/ArtPaths.h"
-#include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
-#include "platform/Image.h"
 #include "platform/Rectangle.h"
 #include "platform/TextLabel.h"
 #include "presentation/SoundButton.h"
 #include "presentation/Utilities.h"
 #include "presentation/screens/CanvasGameOver.h"
 #include "presentation/screens/CanvasPause.h"
+#include "scenes/UiKit.h"
 
 namespace gridfall {
 
@@ -26,40 +25,30 @@ constexpr Color kPrimary{1.0f, 0.62f, 0.2f, 1};
 constexpr Color kSecondary{0.32f, 0.55f, 0.95f, 1};
 
 GameObject& Panel(Engine& engine, GameObject& parent, const std::string& name, Vec2 at, Vec2 size,
-                  const char* sprite, Color color) {
-  GameObject& object = engine.CreateObject(name, &parent);
-  object.setLocalPosition({at.x, at.y, 0});
-  object.AddComponent<Rectangle>().setSize(size.x, size.y);
-  auto& image = object.AddComponent<Image>();
-  image.sprite = engine.resources().LoadSprite(sprite);
-  image.color = color;
-  image.sortingLayer = kLayer;
+                  const char* sprite, Color color, int order = 0) {
+  GameObject& object = UiKit::Object(engine, name, &parent, {at.x, at.y, 0});
+  UiKit::Picture(engine, object, size, sprite, color, kLayer, order);
   return object;
 }
 
 TextLabel& Label(Engine& engine, GameObject& parent, const std::string& name, Vec2 at, float fontSize,
                  const std::string& text) {
-  GameObject& object = engine.CreateObject(name, &parent);
-  object.setLocalPosition({at.x, at.y, 0});
-  object.AddComponent<Rectangle>().setSize(520, fontSize * 1.3f);
-  auto& label = object.AddComponent<TextLabel>();
+  GameObject& object = UiKit::Object(engine, name, &parent, {at.x, at.y, 0});
+  TextLabel& label = UiKit::Label(object, {520, fontSize * 1.3f}, fontSize, Color::White(), kLayer, 2);
   label.text = text;
-  label.fontSize = fontSize;
-  label.sortingLayer = kLayer;
-  label.sortingOrder = 2;
   return label;
 }
 
 void AddButton(Engine& engine, GameObject& parent, const std::string& name, Vec2 at, Color color,
                const std::string& text, std::function<void()> action) {
-  GameObject& button = Panel(engine, parent, name, at, {380, 110}, art::kPanel, color);
-  button.GetComponent<Image>()->sortingOrder = 1;
-  button.AddComponent<Button>().AddClickHandler(std::move(action));
+  GameObject& button = Panel(engine, parent, name, at, {380, 110}, art::kPanel, color, 1);
+  UiKit::OnClick(button, std::move(action));
   Label(engine, button, name + " Text", {0, 0}, 56, text);
 }
 
 // The screen's root: a canvas over the whole camera view, dimming the game, and the card on it.
-GameObject& Screen(Engine& engine, GameObject* parent, const std::string& name, GameObject*& card) {
+template <class Screen>
+Screen& MakeScreen(Engine& engine, GameObject* parent, const std::string& name, GameObject*& card) {
   const Bounds view = Utilities::OrthographicBounds();
   GameObject& root = engine.CreateObject(name, parent);
   root.setPosition({view.center.x, view.center.y, 0});
@@ -67,18 +56,22 @@ GameObject& Screen(Engine& engine, GameObject* parent, const std::string& name, 
   root.AddComponent<Rectangle>().setSize(view.size.x * 100, view.size.y * 100);
   root.AddComponent<SoundButton>();  // every button of the screen clicks
   // The dim takes every press that misses the card's buttons, so nothing below can be clicked.
-  Panel(engine, root, "Dim", {0, 0}, {view.size.x * 100, view.size.y * 100}, art::kWhite, {0, 0, 0, 0.6f});
+  GameObject& dim = Panel(engine, root, "Dim", {0, 0}, {view.size.x * 100, view.size.y * 100}, art::kWhite, {0, 0, 0, 0.6f});
   card = &Panel(engine, root, "Card", {0, 0}, {480, 640}, art::kPanel, kCard);
-  return root;
+  auto& screen = root.AddComponent<Screen>();
+  screen.panelBgr = dim.handle();
+  screen.panelMain = card->handle();
+  return screen;
 }
 
 GameObject& BuildPause(Engine& engine, GameObject* parent) {
   GameObject* card = nullptr;
-  GameObject& root = Screen(engine, parent, "CanvasPause", card);
-  auto& screen = root.AddComponent<CanvasPause>();
+  auto& screen = MakeScreen<CanvasPause>(engine, parent, "CanvasPause", card);
+  GameObject& root = screen.gameObject();
   Label(engine, *card, "Title", {0, 210}, 90, "Paused");
   screen.textScore = Label(engine, *card, "Score", {0, 100}, 54, "").gameObject().GetRef<TextLabel>();
   Ref<CanvasPause> self = root.GetRef<CanvasPause>();
+  // Hiding the screen is the resume.
   AddButton(engine, *card, "ButtonResume", {0, -40}, kPrimary, "Resume", [self] {
     if (self) self->HidePanelMain();
   });
@@ -90,14 +83,12 @@ GameObject& BuildPause(Engine& engine, GameObject* parent) {
 
 GameObject& BuildGameOver(Engine& engine, GameObject* parent) {
   GameObject* card = nullptr;
-  GameObject& root = Screen(engine, parent, "CanvasGameOver", card);
-  auto& screen = root.AddComponent<CanvasGameOver>();
+  auto& screen = MakeScreen<CanvasGameOver>(engine, parent, "CanvasGameOver", card);
+  GameObject& root = screen.gameObject();
   screen.textTitle = Label(engine, *card, "Title", {0, 200}, 80, "Game Over").gameObject().GetRef<TextLabel>();
   Label(engine, *card, "ScoreCaption", {0, 90}, 44, "Score");
   TextLabel& points = Label(engine, *card, "FinalPoints", {0, 10}, 110, "0");
-  points.gradient = true;
-  points.gradientTop = {1.0f, 0.86f, 0.4f, 1};
-  points.gradientBottom = {1.0f, 0.5f, 0.2f, 1};
+  UiKit::Gradient(points, {1.0f, 0.86f, 0.4f, 1}, {1.0f, 0.5f, 0.2f, 1});
   screen.textFinalPoints = points.gameObject().GetRef<TextLabel>();
   Ref<CanvasGameOver> self = root.GetRef<CanvasGameOver>();
   AddButton(engine, *card, "ButtonRestart", {0, -190}, kPrimary, "Restart", [self] {

@@ -8,6 +8,7 @@
 #include "platform/TextLabel.h"
 #include "presentation/DDOL.h"
 #include "presentation/ThemeModeController.h"
+#include "scenes/GameSettings.h"
 #include "scenes/PersistentObjects.h"
 
 namespace gridfall {
@@ -31,6 +32,7 @@ GameObject& BuildTitle(Engine& engine, GameObject* parent) {
 }  // namespace
 
 void BuildStartupScene(Engine& engine) {
+  ApplyGameSettings(engine);
   PersistentObjects::Ensure(engine);
   GameObject& camera = engine.CreateObject("Main Camera");
   camera.setLocalPosition({0, 0, -10});

@@ -2,8 +2,9 @@
 #include "tools/RecordJson.h"
 
 #include <cstdint>
-#include <initializer_list>
 #include <limits>
+
+#include "records/RecordFields.h"
 
 namespace gridfall {
 
@@ -12,53 +13,57 @@ namespace {
 using Json = RecordJson::Json;
 using Error = RecordJson::Error;
 
-// --- records to JSON ---
+// --- records to JSON: every record class by its field table ---
 
-Json TileJson(const std::optional<TileData>& tile) {
-  if (!tile) return nullptr;
-  return Json{{"shapeColorName", tile->shapeColorName}, {"bombCount", tile->bombCount}};
-}
+template <typename Record>
+Json ObjectJson(const Record& record);
 
-template <typename Cells>
-Json CellsJson(const Cells& cells) {
-  Json outer = Json::array();
-  for (const auto& line : cells) {
-    Json inner = Json::array();
-    for (const auto& cell : line) inner.push_back(TileJson(cell));
-    outer.push_back(std::move(inner));
-  }
-  return outer;
-}
+Json ValueJson(bool flag) { return flag; }
+Json ValueJson(std::int32_t number) { return number; }
 
-Json MatrixJson(const IntMatrix& matrix) {
+Json ValueJson(const std::shared_ptr<const IntMatrix>& shape) {
+  if (!shape) return nullptr;
   Json columns = Json::array();
-  for (int x = 0; x < matrix.Width(); ++x) {
+  for (int x = 0; x < shape->Width(); ++x) {
     Json column = Json::array();
-    for (int y = 0; y < matrix.Height(); ++y) column.push_back(matrix.At(x, y));
+    for (int y = 0; y < shape->Height(); ++y) column.push_back(shape->At(x, y));
     columns.push_back(std::move(column));
   }
   return columns;
 }
 
-Json GridJson(const std::shared_ptr<GameProgressGrid>& save) {
-  if (!save) return nullptr;
-  Json tray = Json::array();
-  for (const BlockData& block : save->blockList) {
-    tray.push_back(Json{{"matrix", block.matrix ? MatrixJson(*block.matrix) : Json(nullptr)},
-                        {"blockColor", block.blockColor}});
-  }
-  return Json{{"matrix", CellsJson(save->matrix)},
-              {"blockList", std::move(tray)},
-              {"pointsScored", save->pointsScored},
-              {"bombGenerateCount", save->bombGenerateCount}};
+template <typename Save>
+Json ValueJson(const std::shared_ptr<Save>& save) {
+  return save ? ObjectJson(*save) : Json(nullptr);
 }
 
-Json TumbleJson(const std::shared_ptr<GameProgressTumble>& save) {
-  if (!save) return nullptr;
-  return Json{{"matrix", CellsJson(save->matrix)},   {"currentBlockID", save->currentBlockID},
-              {"currentGridX", save->currentGridX},  {"currentGridY", save->currentGridY},
-              {"nextBlockID", save->nextBlockID},    {"pointsScored", save->pointsScored},
-              {"rowsCleared", save->rowsCleared}};
+Json ValueJson(const std::vector<BlockData>& tray) {
+  Json pieces = Json::array();
+  for (const BlockData& block : tray) pieces.push_back(ObjectJson(block));
+  return pieces;
+}
+
+template <typename Cells>
+Json ValueJson(const Cells& cells) {
+  Json outer = Json::array();
+  for (const auto& line : cells) {
+    Json inner = Json::array();
+    for (const auto& cell : line) inner.push_back(cell ? ObjectJson(*cell) : Json(nullptr));
+    outer.push_back(std::move(inner));
+  }
+  return outer;
+}
+
+template <typename Record>
+Json ObjectJson(const Record& record) {
+  Json object = Json::object();
+  ForEachField<Record>([&](const auto& field) { object[std::string(field.name)] = ValueJson(record.*field.member); });
+  return object;
+}
+
+template <typename Record>
+Json DocumentJson(const Record& record) {
+  return Json{{std::string(RecordFields<Record>::name), ObjectJson(record)}};
 }
 
 // --- JSON to records; every check names the path of the value it looked at ---
@@ -67,13 +72,19 @@ void Expect(bool condition, const std::string& path, const std::string& what) {
   if (!condition) throw Error(path + ": expected " + what);
 }
 
-// An object with exactly these keys.
-void ExpectFields(const Json& value, const std::string& path, std::initializer_list<const char*> keys) {
+std::string Indexed(const std::string& path, std::size_t index) { return path + "[" + std::to_string(index) + "]"; }
+
+// An object with exactly the fields of the record class.
+template <typename Record>
+void ExpectFields(const Json& value, const std::string& path) {
   Expect(value.is_object(), path, "an object");
-  for (const char* key : keys) Expect(value.contains(key), path, std::string("a field \"") + key + "\"");
-  for (const auto& [key, unused] : value.items()) {
+  ForEachField<Record>([&](const auto& field) {
+    Expect(value.contains(std::string(field.name)), path, "a field \"" + std::string(field.name) + "\"");
+  });
+  for (const auto& entry : value.items()) {
+    const std::string& key = entry.key();
     bool known = false;
-    for (const char* expected : keys) known = known || key == expected;
+    ForEachField<Record>([&](const auto& field) { known = known || key == field.name; });
     if (!known) throw Error(path + ": unknown field \"" + key + "\"");
   }
 }
@@ -88,11 +99,6 @@ std::int32_t Int(const Json& value, const std::string& path) {
   return static_cast<std::int32_t>(value.get<std::int64_t>());
 }
 
-bool Bool(const Json& value, const std::string& path) {
-  Expect(value.is_boolean(), path, "true or false");
-  return value.get<bool>();
-}
-
 void ExpectArray(const Json& value, const std::string& path, std::size_t minimum, std::size_t maximum) {
   const std::string lengths = minimum == maximum ? std::to_string(minimum)
                                                  : std::to_string(minimum) + " to " + std::to_string(maximum);
@@ -100,102 +106,68 @@ void ExpectArray(const Json& value, const std::string& path, std::size_t minimum
          "an array of " + lengths + " entries");
 }
 
-std::optional<TileData> TileFrom(const Json& value, const std::string& path) {
-  if (value.is_null()) return std::nullopt;
-  ExpectFields(value, path, {"shapeColorName", "bombCount"});
-  return TileData{Int(value["shapeColorName"], path + ".shapeColorName"), Int(value["bombCount"], path + ".bombCount")};
+template <typename Record>
+void ObjectFrom(const Json& value, const std::string& path, Record& record);
+
+void ValueFrom(const Json& value, const std::string& path, bool& flag) {
+  Expect(value.is_boolean(), path, "true or false");
+  flag = value.get<bool>();
+}
+
+void ValueFrom(const Json& value, const std::string& path, std::int32_t& number) { number = Int(value, path); }
+
+void ValueFrom(const Json& value, const std::string& path, std::shared_ptr<const IntMatrix>& shape) {
+  const std::size_t maximum = BlockData::maxShapeSize;
+  ExpectArray(value, path, 1, maximum);
+  ExpectArray(value[0], Indexed(path, 0), 1, maximum);
+  IntMatrix matrix(static_cast<int>(value.size()), static_cast<int>(value[0].size()));
+  for (int x = 0; x < matrix.Width(); ++x) {
+    const std::string columnPath = Indexed(path, static_cast<std::size_t>(x));
+    ExpectArray(value[x], columnPath, value[0].size(), value[0].size());
+    for (int y = 0; y < matrix.Height(); ++y) matrix.Set(x, y, Int(value[x][y], Indexed(columnPath, static_cast<std::size_t>(y))));
+  }
+  shape = std::make_shared<const IntMatrix>(std::move(matrix));
+}
+
+template <typename Save>
+void ValueFrom(const Json& value, const std::string& path, std::shared_ptr<Save>& save) {
+  if (value.is_null()) return save.reset();
+  save = std::make_shared<Save>();
+  ObjectFrom(value, path, *save);
+}
+
+void ValueFrom(const Json& value, const std::string& path, std::vector<BlockData>& tray) {
+  ExpectArray(value, path, 1, GameProgressGrid::maxTrayPieces);
+  tray.assign(value.size(), BlockData{});
+  for (std::size_t i = 0; i < tray.size(); ++i) ObjectFrom(value[i], Indexed(path, i), tray[i]);
 }
 
 template <typename Cells>
-Cells CellsFrom(const Json& value, const std::string& path) {
-  Cells cells{};
+void ValueFrom(const Json& value, const std::string& path, Cells& cells) {
+  cells = Cells{};
   ExpectArray(value, path, cells.size(), cells.size());
   for (std::size_t i = 0; i < cells.size(); ++i) {
-    const std::string linePath = path + "[" + std::to_string(i) + "]";
+    const std::string linePath = Indexed(path, i);
     ExpectArray(value[i], linePath, cells[i].size(), cells[i].size());
     for (std::size_t j = 0; j < cells[i].size(); ++j) {
-      cells[i][j] = TileFrom(value[i][j], linePath + "[" + std::to_string(j) + "]");
+      if (!value[i][j].is_null()) ObjectFrom(value[i][j], Indexed(linePath, j), cells[i][j].emplace());
     }
   }
-  return cells;
 }
 
-std::shared_ptr<const IntMatrix> MatrixFrom(const Json& value, const std::string& path) {
-  const std::size_t maximum = BlockData::maxShapeSize;
-  ExpectArray(value, path, 1, maximum);
-  ExpectArray(value[0], path + "[0]", 1, maximum);
-  IntMatrix matrix(static_cast<int>(value.size()), static_cast<int>(value[0].size()));
-  for (int x = 0; x < matrix.Width(); ++x) {
-    const std::string columnPath = path + "[" + std::to_string(x) + "]";
-    ExpectArray(value[x], columnPath, value[0].size(), value[0].size());
-    for (int y = 0; y < matrix.Height(); ++y) matrix.Set(x, y, Int(value[x][y], columnPath + "[" + std::to_string(y) + "]"));
-  }
-  return std::make_shared<const IntMatrix>(std::move(matrix));
+template <typename Record>
+void ObjectFrom(const Json& value, const std::string& path, Record& record) {
+  ExpectFields<Record>(value, path);
+  ForEachField<Record>([&](const auto& field) {
+    const std::string name(field.name);
+    ValueFrom(value[name], path + "." + name, record.*field.member);
+  });
 }
 
-std::shared_ptr<GameProgressGrid> GridFrom(const Json& value, const std::string& path) {
-  if (value.is_null()) return nullptr;
-  ExpectFields(value, path, {"matrix", "blockList", "pointsScored", "bombGenerateCount"});
-  auto save = std::make_shared<GameProgressGrid>();
-  save->matrix = CellsFrom<GameProgressGrid::Cells>(value["matrix"], path + ".matrix");
-  const Json& tray = value["blockList"];
-  ExpectArray(tray, path + ".blockList", 1, GameProgressGrid::maxTrayPieces);
-  std::vector<BlockData> blocks;
-  for (std::size_t i = 0; i < tray.size(); ++i) {
-    const std::string blockPath = path + ".blockList[" + std::to_string(i) + "]";
-    ExpectFields(tray[i], blockPath, {"matrix", "blockColor"});
-    blocks.push_back(BlockData{MatrixFrom(tray[i]["matrix"], blockPath + ".matrix"),
-                               Int(tray[i]["blockColor"], blockPath + ".blockColor")});
-  }
-  save->SaveBlockList(std::move(blocks));
-  save->pointsScored = Int(value["pointsScored"], path + ".pointsScored");
-  save->bombGenerateCount = Int(value["bombGenerateCount"], path + ".bombGenerateCount");
-  return save;
-}
-
-std::shared_ptr<GameProgressTumble> TumbleFrom(const Json& value, const std::string& path) {
-  if (value.is_null()) return nullptr;
-  ExpectFields(value, path, {"matrix", "currentBlockID", "currentGridX", "currentGridY", "nextBlockID",
-                             "pointsScored", "rowsCleared"});
-  auto save = std::make_shared<GameProgressTumble>();
-  save->matrix = CellsFrom<GameProgressTumble::Cells>(value["matrix"], path + ".matrix");
-  save->currentBlockID = Int(value["currentBlockID"], path + ".currentBlockID");
-  save->currentGridX = Int(value["currentGridX"], path + ".currentGridX");
-  save->currentGridY = Int(value["currentGridY"], path + ".currentGridY");
-  save->nextBlockID = Int(value["nextBlockID"], path + ".nextBlockID");
-  save->pointsScored = Int(value["pointsScored"], path + ".pointsScored");
-  save->rowsCleared = Int(value["rowsCleared"], path + ".rowsCleared");
-  return save;
-}
-
-GameData GameDataFrom(const Json& value) {
-  const std::string path = "GameData";
-  ExpectFields(value, path, {"isRated", "isAdvertising", "bestScored", "bestScoredBomb", "bestScoredHard",
-                             "bestScoredTumble", "numMagicHat", "isDayMode", "currentSkinIndex", "isSoundOff",
-                             "isMusicOff"});
-  GameData record;
-  record.isRated = Bool(value["isRated"], path + ".isRated");
-  record.isAdvertising = Bool(value["isAdvertising"], path + ".isAdvertising");
-  record.bestScored = Int(value["bestScored"], path + ".bestScored");
-  record.bestScoredBomb = Int(value["bestScoredBomb"], path + ".bestScoredBomb");
-  record.bestScoredHard = Int(value["bestScoredHard"], path + ".bestScoredHard");
-  record.bestScoredTumble = Int(value["bestScoredTumble"], path + ".bestScoredTumble");
-  record.numMagicHat = Int(value["numMagicHat"], path + ".numMagicHat");
-  record.isDayMode = Bool(value["isDayMode"], path + ".isDayMode");
-  record.currentSkinIndex = Int(value["currentSkinIndex"], path + ".currentSkinIndex");
-  record.isSoundOff = Bool(value["isSoundOff"], path + ".isSoundOff");
-  record.isMusicOff = Bool(value["isMusicOff"], path + ".isMusicOff");
-  return record;
-}
-
-ProgressData ProgressDataFrom(const Json& value) {
-  const std::string path = "ProgressData";
-  ExpectFields(value, path, {"progressClassic", "progressBomb", "progressHard", "progressTumble"});
-  ProgressData record;
-  record.progressClassic = GridFrom(value["progressClassic"], path + ".progressClassic");
-  record.progressBomb = GridFrom(value["progressBomb"], path + ".progressBomb");
-  record.progressHard = GridFrom(value["progressHard"], path + ".progressHard");
-  record.progressTumble = TumbleFrom(value["progressTumble"], path + ".progressTumble");
+template <typename Record>
+Record DocumentFrom(const Json& value) {
+  Record record;
+  ObjectFrom(value, std::string(RecordFields<Record>::name), record);
   return record;
 }
 
@@ -234,33 +206,14 @@ std::string RecordJson::Format(const Json& document) {
   return text;
 }
 
-RecordJson::Json RecordJson::ToJson(const GameData& record) {
-  return Json{{"GameData",
-               {{"isRated", record.isRated},
-                {"isAdvertising", record.isAdvertising},
-                {"bestScored", record.bestScored},
-                {"bestScoredBomb", record.bestScoredBomb},
-                {"bestScoredHard", record.bestScoredHard},
-                {"bestScoredTumble", record.bestScoredTumble},
-                {"numMagicHat", record.numMagicHat},
-                {"isDayMode", record.isDayMode},
-                {"currentSkinIndex", record.currentSkinIndex},
-                {"isSoundOff", record.isSoundOff},
-                {"isMusicOff", record.isMusicOff}}}};
-}
+RecordJson::Json RecordJson::ToJson(const GameData& record) { return DocumentJson(record); }
 
-RecordJson::Json RecordJson::ToJson(const ProgressData& record) {
-  return Json{{"ProgressData",
-               {{"progressClassic", GridJson(record.progressClassic)},
-                {"progressBomb", GridJson(record.progressBomb)},
-                {"progressHard", GridJson(record.progressHard)},
-                {"progressTumble", TumbleJson(record.progressTumble)}}}};
-}
+RecordJson::Json RecordJson::ToJson(const ProgressData& record) { return DocumentJson(record); }
 
 RecordJson::Record RecordJson::FromJson(const Json& document) {
   const bool single = document.is_object() && document.size() == 1;
-  if (single && document.contains("GameData")) return GameDataFrom(document["GameData"]);
-  if (single && document.contains("ProgressData")) return ProgressDataFrom(document["ProgressData"]);
+  if (single && document.contains("GameData")) return DocumentFrom<GameData>(document["GameData"]);
+  if (single && document.contains("ProgressData")) return DocumentFrom<ProgressData>(document["ProgressData"]);
   throw Error("expected an object with the single key \"GameData\" or \"ProgressData\"");
 }
 

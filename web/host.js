@@ -13,10 +13,8 @@ var gridfallHost = (function () {
 
   // The data directory lives in IndexedDB. The game may not start before it is read, or it would
   // find no records and save fresh ones over the stored.
-  Module.arguments = ["--data-dir", DATA];
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
-    ENV.GRIDFALL_FONT = "/font.ttf";
     FS.mkdir(DATA);
     FS.mount(IDBFS, {}, DATA);
     addRunDependency("gridfall-data");

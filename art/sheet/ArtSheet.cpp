@@ -12,6 +12,7 @@
 
 #include "art/ArtLibrary.h"
 #include "art/ArtPaths.h"
+#include "art/SkinPalettes.h"
 #include "platform/Resources.h"
 
 namespace {
@@ -74,7 +75,7 @@ int WriteSounds(const std::string& directory) {
     std::string name = path.substr(path.find('/') + 1);
     for (char& c : name)
       if (c == '/') c = '-';
-    WriteWav(*resources.LoadClip(path), directory + "/" + name + ".wav");
+    WriteWav(resources.LoadClip(path)->Ready(), directory + "/" + name + ".wav");
   }
   return 0;
 }
@@ -100,8 +101,8 @@ int main(int argc, char** argv) {
   for (int side = 0; side < 2; ++side) {
     const int left = side * half;
     sheet.Fill(left, 0, half, sheet.height, backgrounds[side]);
-    for (int skin = 0; skin < 6; ++skin)
-      for (int colour = 0; colour < 7; ++colour) {
+    for (int skin = 0; skin < gridfall::art::kSkinCount; ++skin)
+      for (int colour = 0; colour < gridfall::art::kColourCount; ++colour) {
         const auto sprite = resources.LoadSprite(gridfall::art::SkinCellPath(skin, colour));
         const int y = kGap + skin * (kCell + kGap);
         sheet.Draw(*sprite, left + kGap + colour * (kCell + kGap), y, kCell);

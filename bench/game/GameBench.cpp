@@ -1,7 +1,10 @@
 // Costs of the grid game: an idle frame, the busiest frame, and the game-over search on a full board.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <string>
 
 #include "app/TrayPlacement.h"
 #include "art/ArtLibrary.h"
@@ -13,6 +16,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/PersistentFiles.h"
+#include "platform/ProcessState.h"
 #include "platform/Random.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "records/GameData.h"
@@ -27,12 +31,11 @@ class Game {
  public:
   Game() : engine_(backend_) {
     // Each benchmark starts from no saved games at all.
-    const auto directory = std::filesystem::temp_directory_path() / "gridfall-bench";
+    const auto directory = std::filesystem::temp_directory_path() / ("gridfall-bench-" + std::to_string(::getpid()));
     std::filesystem::remove_all(directory);
     std::filesystem::create_directories(directory);
     PersistentFiles::SetDirectory(directory.string());
-    GameData::ResetSharedForTests();
-    ProgressData::ResetSharedForTests();
+    ProcessState::ResetAll();
     Random::Shared().Seed(7);
     ArtLibrary::RegisterSprites(engine_.resources());
     ArtLibrary::RegisterSounds(engine_.resources());

@@ -1,41 +1,48 @@
-// The game-over screen's sounds, title and score count-up, and its restart control.
+// The game-over screen's sounds, title and score count-up, and its restart and home controls.
 #include "presentation/screens/CanvasGameOver.h"
 
-#include "grid/GameController.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/TextLabel.h"
 #include "presentation/AudioManager.h"
 #include "presentation/Utilities.h"
+#include "presentation/screens/ScreenGame.h"
 
 namespace gridfall {
 
-namespace {
-
-void Play(AudioClipPtr AudioManager::*clip) {
-  AudioManager* sounds = AudioManager::Instance();
-  AudioManager::PlaySound(sounds ? sounds->*clip : nullptr);
+void CanvasGameOver::Start() {
+  AudioManager::Play(&AudioManager::outOfMove);
+  // The flags are set right after the screen is created, before this step runs.
+  if (textTitle) {
+    if (isTumble)
+      textTitle->text = "GAME OVER";
+    else if (isBombExplode)
+      textTitle->text = "BOMB EXPLODED";
+  }
+  CanvasGame::Start();
 }
 
-}  // namespace
-
-void CanvasGameOver::Start() {
-  Play(&AudioManager::outOfMove);
-  // The flag is set by the game right after it creates the screen, before this step runs.
-  if (isBombExplode && textTitle) textTitle->text = "BOMB EXPLODED";
-  engine().routines().After(gameObject(), kShowSeconds, "DidShowPanelMain", [this] { DidShowPanelMain(); });
+void CanvasGameOver::DidShowPanelMessage() {
+  if (GameObject* message = panelMessage.get()) message->SetActive(false);
+  if (GameObject* panel = panelMain.get()) panel->SetActive(true);
+  ShowPanelMain();
 }
 
 void CanvasGameOver::DidShowPanelMain() {
-  Play(&AudioManager::gameOver);
-  GameController* controller = GameController::sharedGameController;
-  if (controller && textFinalPoints)
-    Utilities::CoroutineIncreasePoint(gameObject(), *textFinalPoints, 0.5f, 0, controller->pointsScored);
+  AudioManager::Play(&AudioManager::gameOver);
+  ScreenGame* game = ScreenGame::Current();
+  if (game && textFinalPoints)
+    Utilities::CoroutineIncreasePoint(gameObject(), *textFinalPoints, kCountUpSeconds, 0, game->ScreenPoints());
 }
 
 void CanvasGameOver::RestartGame() {
-  if (GameController* controller = GameController::sharedGameController) controller->RestartGame();
-  engine().Destroy(gameObject());
+  HidePanelMain();
+  if (ScreenGame* game = ScreenGame::Current()) game->RestartFromScreen();
+}
+
+void CanvasGameOver::BackToHome() {
+  HidePanelMain();
+  engine().scenes().LoadScene("MainMenuScene");
 }
 
 }  // namespace gridfall

@@ -1,25 +1,31 @@
-// The grid game-over screen: the title (a bomb's own when one ended the game), the final score
-// counting up, and a restart control.
+// The game-over screen: a title (the reason of the end when the game gives one), the final score counting
+// up once the panel has come to rest, restart and home.
 #pragma once
 
-#include "grid/GameOverScreen.h"
 #include "platform/ObjectHandle.h"
+#include "presentation/screens/CanvasGame.h"
 
 namespace gridfall {
 
 class TextLabel;
 
-class CanvasGameOver : public GameOverScreen {
+class CanvasGameOver : public CanvasGame {
  public:
-  static constexpr float kShowSeconds = 0.5f;
+  static constexpr float kCountUpSeconds = 0.5f;
 
-  Ref<TextLabel> textTitle;
+  ObjectHandle panelMessage;  // shown before the main panel, when the screen has one
   Ref<TextLabel> textFinalPoints;
+  Ref<TextLabel> textTitle;
+  bool isTumble = false;       // set in the screen's template
+  bool isBombExplode = false;  // set by the game right after it creates the screen
 
-  // Once the screen is shown: the closing sound and the final score counting up from 0.
-  void DidShowPanelMain();
-  // A fresh game in the same scene; the screen closes.
-  void RestartGame();
+  // The message panel has made its appearance: the main panel comes in its place.
+  void DidShowPanelMessage();
+  // The closing sound and the final score counting up from 0.
+  void DidShowPanelMain() override;
+  // Restart at once; the screen closes with its hide animation.
+  virtual void RestartGame();
+  virtual void BackToHome();
 
  protected:
   void Start() override;

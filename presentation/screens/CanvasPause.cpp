@@ -1,28 +1,34 @@
-// Shows the running score and hands the resume and restart controls back to the grid game.
+// The pause screen hands resume, restart and home back to whichever game is current.
 #include "presentation/screens/CanvasPause.h"
 
 #include <string>
 
-#include "grid/GameController.h"
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
 #include "platform/TextLabel.h"
+#include "presentation/screens/ScreenGame.h"
 
 namespace gridfall {
 
 void CanvasPause::Start() {
-  if (GameController* controller = GameController::sharedGameController)
-    if (textScore) textScore->text = "Score " + std::to_string(controller->pointsScored);
-}
-
-void CanvasPause::HidePanelMain() {
-  if (GameController* controller = GameController::sharedGameController) controller->gameState = GameState::Playing;
-  engine().Destroy(gameObject());
+  CanvasGame::Start();
+  if (ScreenGame* game = ScreenGame::Current())
+    if (textScore) textScore->text = "Score " + std::to_string(game->ScreenPoints());
 }
 
 void CanvasPause::RestartGame() {
-  if (GameController* controller = GameController::sharedGameController) controller->RestartGame();
-  engine().Destroy(gameObject());
+  HidePanelMain();
+  if (ScreenGame* game = ScreenGame::Current()) game->RestartFromScreen();
+}
+
+void CanvasPause::BackToHome() {
+  if (isTumble)
+    if (ScreenGame* game = ScreenGame::Current()) game->SaveBeforeHome();
+  engine().scenes().LoadScene("MainMenuScene");
+}
+
+void CanvasPause::DidHidePanelMain() {
+  if (ScreenGame* game = ScreenGame::Current()) game->ResumeFromPause();
+  CanvasGame::DidHidePanelMain();
 }
 
 }  // namespace gridfall

@@ -1,21 +1,24 @@
-// The pause screen of the grid game: the score, a resume control and a restart control.
+// The pause screen of either game: the score, resume, restart, home, and the sound and music switches.
 #pragma once
 
-#include "platform/Component.h"
 #include "platform/ObjectHandle.h"
+#include "presentation/screens/CanvasGame.h"
 
 namespace gridfall {
 
 class TextLabel;
 
-class CanvasPause : public Component {
+class CanvasPause : public CanvasGame {
  public:
+  bool isTumble = false;  // set by the falling-block game right after it creates the screen
   Ref<TextLabel> textScore;
 
-  // The resume: play goes on and the screen closes.
-  void HidePanelMain();
-  // A fresh game in the same scene; the screen closes.
+  // Restart at once; the screen closes with its hide animation.
   void RestartGame();
+  // The game saves what it must, then the main menu loads.
+  void BackToHome();
+  // Hiding the screen is the resume: play goes on when the hide has ended.
+  void DidHidePanelMain() override;
 
  protected:
   void Start() override;

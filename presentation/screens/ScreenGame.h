@@ -19,15 +19,13 @@ class ScreenGame {
   virtual void SaveBeforeHome() = 0;
 
   // The game the screens serve now, or nullptr.
-  static ScreenGame* Current() { return current_; }
-  static void SetCurrent(ScreenGame* game) { current_ = game; }
+  static ScreenGame* Current();
+  static void SetCurrent(ScreenGame* game);
   // Withdraws `game` only if it is still the current one.
-  static void Withdraw(ScreenGame* game) {
-    if (current_ == game) current_ = nullptr;
-  }
+  static void Withdraw(ScreenGame* game);
 
  private:
-  inline static ScreenGame* current_ = nullptr;
+  static ScreenGame* current_;
 };
 
 }  // namespace gridfall

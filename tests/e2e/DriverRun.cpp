@@ -28,6 +28,13 @@ int RunCommand(const std::string& command, std::string& output) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// One shell word whatever the text holds.
+std::string Quoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
 }  // namespace
 
 DataDirectory::DataDirectory() {
@@ -55,6 +62,18 @@ DriverResult RunDriver(const std::string& script, const DataDirectory& data, uns
   std::istringstream lines(output);
   for (std::string line; std::getline(lines, line);)
     if (!line.empty()) result.dumps.push_back(nlohmann::json::parse(line));
+  return result;
+}
+
+DriverResult RunProgram(const std::vector<std::string>& arguments, const DataDirectory& data, int timeoutSeconds) {
+  const std::string errorPath = data.file("stderr.txt");
+  std::string command = "timeout " + std::to_string(timeoutSeconds) + " " + Quoted(GRIDFALL_BINARY);
+  for (const std::string& argument : arguments) command += " " + Quoted(argument);
+  command += " </dev/null 2>" + Quoted(errorPath);
+  DriverResult result;
+  std::string output;
+  result.exitCode = RunCommand(command, output);
+  result.errors = ReadFile(errorPath);
   return result;
 }
 

@@ -29,6 +29,9 @@ class DataDirectory {
 };
 
 DriverResult RunDriver(const std::string& script, const DataDirectory& data, unsigned seed = 1);
+// Runs the program with exactly these arguments; its messages are kept in `data`. A run that outlives
+// `timeoutSeconds` is stopped and reads as exit code 124.
+DriverResult RunProgram(const std::vector<std::string>& arguments, const DataDirectory& data, int timeoutSeconds = 30);
 // Writes a record file from JSON with the record tool; false when the tool refused it.
 bool WriteRecordFile(const std::string& path, const nlohmann::json& record);
 

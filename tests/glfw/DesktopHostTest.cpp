@@ -1,8 +1,9 @@
-// The desktop host: addresses handed to the opener as one argument, never through a shell; key names.
+// The desktop host: the loop and its stop, the data directory, addresses handed on whole; key names.
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,7 +11,7 @@
 #include <thread>
 
 #include "platform/backends/glfw/GlfwBackend.h"
-#include "platform/backends/glfw/GlfwHost.h"
+#include "platform/Host.h"
 
 namespace gridfall {
 namespace {
@@ -49,16 +50,62 @@ class FakeOpener : public testing::Test {
 
 TEST_F(FakeOpener, TheAddressArrivesAsOneArgumentUntouched) {
   const std::string address = "https://example.com/store/apps/details?id=com.gridfall.game&x=$(touch pwned); ls *";
-  EXPECT_EQ(GlfwHost::OpenAddress(address), "");
+  EXPECT_EQ(Host::OpenAddress(address), "");
   EXPECT_EQ(WhatTheOpenerSaw(), "1\n" + address);
   EXPECT_FALSE(fs::exists("pwned"));
 }
 
 TEST_F(FakeOpener, EmptyAddressesAndOptionLookalikesAreRefused) {
-  EXPECT_NE(GlfwHost::OpenAddress(""), "");
-  EXPECT_NE(GlfwHost::OpenAddress("--help"), "");
+  EXPECT_NE(Host::OpenAddress(""), "");
+  EXPECT_NE(Host::OpenAddress("--help"), "");
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_FALSE(fs::exists(seen()));
+}
+
+// A stop from outside comes between two frames, and the frames go on until the game says it is done.
+TEST(DesktopHost, ASignalToStopAsksTheGameToQuitAndTheLoopEndsWithIt) {
+  auto* const before = std::signal(SIGTERM, SIG_IGN);
+  std::vector<std::string> seen;
+  bool quitting = false;
+  Host::RunLoop(
+      [&] {
+        seen.push_back(quitting ? "last frame" : "frame");
+        if (seen.size() == 2) std::raise(SIGTERM);
+        return !quitting;
+      },
+      [&] {
+        seen.push_back("stop");
+        quitting = true;
+      });
+  EXPECT_EQ(seen, (std::vector<std::string>{"frame", "frame", "stop", "last frame"}));
+  EXPECT_EQ(std::signal(SIGTERM, before), SIG_IGN) << "the loop gives the signal back as it found it";
+}
+
+TEST(DesktopHost, TheDataDirectoryIsMadeWhenMissingAndRefusedWhenItCannotBeOne) {
+  const fs::path root = fs::path(testing::TempDir()) / ("gridfall-host-data-" + std::to_string(::getpid()));
+  fs::create_directories(root);
+  std::ofstream(root / "plain-file") << "x";
+  std::string problem;
+  EXPECT_TRUE(Host::PrepareDataDirectory((root / "a" / "b").string(), problem)) << problem;
+  EXPECT_TRUE(fs::is_directory(root / "a" / "b"));
+  for (const fs::path& unusable : {fs::path(), root / "plain-file", root / "plain-file" / "below"}) {
+    problem.clear();
+    EXPECT_FALSE(Host::PrepareDataDirectory(unusable.string(), problem)) << unusable;
+    EXPECT_FALSE(problem.empty()) << unusable;
+  }
+  fs::remove_all(root);
+}
+
+TEST(DesktopHost, TheDataDirectoryFollowsXdgThenHome) {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  const std::string savedXdg = xdg ? xdg : "";
+  setenv("XDG_DATA_HOME", "/xdg", 1);
+  EXPECT_EQ(Host::DataDirectory(), "/xdg/gridfall");
+  setenv("XDG_DATA_HOME", "", 1);
+  const char* home = std::getenv("HOME");
+  EXPECT_EQ(Host::DataDirectory(), std::string(home && *home ? home : ".") + "/.local/share/gridfall");
+  if (xdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+  else unsetenv("XDG_DATA_HOME");
 }
 
 TEST(GlfwKeys, KeysTheGameNamesAndNoOthers) {

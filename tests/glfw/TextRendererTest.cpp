@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 
 namespace gridfall {
 namespace {
@@ -141,14 +145,27 @@ TEST_F(TextRendererTest, SpacesDrawNothingAndUnknownCharactersDrawOneBoxEach) {
   EXPECT_TRUE(Glyphs(Label("A", {0, 0, 6, 2}, 0)).empty());
 }
 
-TEST(TextRenderer, AMissingFontDrawsNoTextAndSaysWhy) {
-  const TextRenderer missing("/nonexistent/font.ttf");
-  EXPECT_FALSE(missing.loaded());
-  EXPECT_NE(missing.problem().find("/nonexistent/font.ttf"), std::string::npos);
+TEST(TextRenderer, AMissingOrBrokenFontDrawsNoTextAndSaysWhy) {
+  // The host's font comes from $GRIDFALL_FONT; a directory or a FIFO there must neither load nor hang.
+  const std::string fifo = testing::TempDir() + "gridfall-font-fifo-" + std::to_string(::getpid());
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {std::string("/nonexistent/font.ttf"), testing::TempDir(), fifo}) {
+    setenv("GRIDFALL_FONT", path.c_str(), 1);
+    const TextRenderer missing;
+    EXPECT_FALSE(missing.loaded()) << path;
+    EXPECT_NE(missing.problem().find(path), std::string::npos) << missing.problem();
+  }
+  unsetenv("GRIDFALL_FONT");
+  ::unlink(fifo.c_str());
+
+  const std::string notAFont = "this is not a TrueType font";
+  const TextRenderer broken(std::vector<std::uint8_t>(notAFont.begin(), notAFont.end()));
+  EXPECT_FALSE(broken.loaded());
+  EXPECT_FALSE(broken.problem().empty());
   std::vector<QuadVertex> vertices;
-  missing.AppendGlyphs(Label("SCORE", {0, 0, 6, 2}, 1), vertices);
+  broken.AppendGlyphs(Label("SCORE", {0, 0, 6, 2}, 1), vertices);
   EXPECT_TRUE(vertices.empty());
-  EXPECT_EQ(missing.LineWidth("SCORE", 1), 0);
+  EXPECT_EQ(broken.LineWidth("SCORE", 1), 0);
 }
 
 TEST(DecodeUtf8, ReadsCodePointsAndReplacesBrokenBytes) {

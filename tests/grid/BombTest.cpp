@@ -1,7 +1,7 @@
 // Bomb mode: arming on every fifth placement, the countdown and its warning, defusal by a cleared
 // line, the explosion that ends the game, and bombs and counter across a resume.
 #include "grid/Bomb.h"
-#include "grid/GameOverScreen.h"
+#include "presentation/screens/CanvasGameOver.h"
 #include "platform/TextLabel.h"
 #include "tests/grid/GridFixture.h"
 
@@ -71,11 +71,44 @@ TEST_F(BombTest, BombArmedAtTheFifthPlacementWarnsAtThreeAndExplodesAtZero) {
   // The explosion plays, the board shakes for 1.5 s, then the game-over screen says why.
   Seconds(2.3f);
   ASSERT_TRUE(game().canvasGameOver);
-  EXPECT_TRUE(game().canvasGameOver->GetComponent<GameOverScreen>()->isBombExplode);
+  EXPECT_TRUE(game().canvasGameOver->GetComponent<CanvasGameOver>()->isBombExplode);
   EXPECT_EQ(game().canvasGameOver->FindChild("Card")->FindChild("Title")->GetComponent<TextLabel>()->text,
             "BOMB EXPLODED");
   EXPECT_EQ(backend.recordedAudio().played().at(0).clipName, "bombExploded");
   EXPECT_FALSE(GameController::GetGameProgress());
+}
+
+TEST_F(BombTest, RestartDuringTheShakeIsNotEndedByTheOldBomb) {
+  SaveBombGame({{{5, 5}, {3, 1}}}, 0);
+  StartGame(GameMode::Bomb);
+  PlaceSingle(0, 0);
+  ASSERT_EQ(game().gameState, GameState::GameOver);
+  Seconds(1.0f);  // the explosion has played; the shake is under way
+  game().RestartGame();
+  Seconds(2.0f);
+  EXPECT_EQ(game().gameState, GameState::Playing);
+  EXPECT_FALSE(game().canvasGameOver);
+}
+
+TEST_F(BombTest, NewBombGoesOnlyOnACellThatHasNone) {
+  for (unsigned seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE(seed);
+    // Forty armed cells in no full line, one cell without a bomb, and the fifth placement due.
+    std::vector<std::pair<CellIndex, TileData>> cells = {{{5, 7}, {2, 0}}};
+    for (int c = 1; c < 9; ++c)
+      for (int r = 1; r < 6; ++r) cells.push_back({{c, r}, {1, 9}});
+    SaveBombGame(cells, 4);
+    StartGame(GameMode::Bomb);
+    Random::Shared().Seed(seed);
+    PlaceSingle(0, 0);
+    const std::vector<Tile*> bombs = Bombs();
+    ASSERT_EQ(bombs.size(), 41u);
+    int fresh = 0;
+    for (const Tile* bomb : bombs) fresh += bomb->bombCount == 9;
+    EXPECT_EQ(fresh, 1);  // every old bomb counted down to 8; none was armed again
+    const bool onFreeCell = board().matrixFill[5][7]->isHaveBomb || board().matrixFill[0][0]->isHaveBomb;
+    EXPECT_TRUE(onFreeCell);
+  }
 }
 
 TEST_F(BombTest, BombOnAClearedLineIsDefusedAndPaysTenPerCount) {

@@ -20,11 +20,13 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/PersistentFiles.h"
+#include "platform/ProcessState.h"
 #include "platform/Random.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "records/GameData.h"
 #include "records/ProgressData.h"
 #include "scenes/GameScene.h"
+#include "tests/ScratchDirectory.h"
 
 namespace gridfall {
 
@@ -37,21 +39,13 @@ inline void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
 class GridTest : public ::testing::Test {
  protected:
   GridTest() {
-    directory = std::filesystem::temp_directory_path() /
-                ("gridfall-grid-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(directory);
-    std::filesystem::create_directories(directory);
     PersistentFiles::SetDirectory(directory.string());
-    GameData::ResetSharedForTests();
-    ProgressData::ResetSharedForTests();
+    ProcessState::ResetAll();
     Random::Shared().Seed(7);
   }
   ~GridTest() override {
     engine.reset();
-    GameController::gameMode = GameMode::Classic;
-    GameData::ResetSharedForTests();
-    ProgressData::ResetSharedForTests();
-    std::filesystem::remove_all(directory);
+    ProcessState::ResetAll();
   }
 
   // The generated art, made once for the whole suite: every test's engine takes a copy of the table.
@@ -149,7 +143,8 @@ class GridTest : public ::testing::Test {
     Touch(TouchPhase::Ended, finger);
   }
 
-  std::filesystem::path directory;
+  ScratchDirectory scratch{"gridfall-grid"};
+  std::filesystem::path directory = scratch.path();
   HeadlessBackend backend;
   std::unique_ptr<Engine> engine;
 };

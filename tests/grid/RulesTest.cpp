@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -73,9 +74,8 @@ TEST(Catalogue, TurnsAnAsymmetricShapeFourWays) {
 
 TEST(Catalogue, DealsEachRunOfSevenShapesAPermutationOfTheColours) {
   for (GameMode mode : {GameMode::Classic, GameMode::Hard}) {
-    GameController::gameMode = mode;
     Random::Shared().Seed(11);
-    BlockRandomData::RandomShapeColors();
+    BlockRandomData::RandomShapeColors(mode);
     const auto& colours = BlockRandomData::getSharedInstance().randomShapeColors;
     ASSERT_EQ(colours.size(), mode == GameMode::Hard ? 29u : 9u);
     for (std::size_t first = 0; first < colours.size(); first += 7) {
@@ -85,19 +85,16 @@ TEST(Catalogue, DealsEachRunOfSevenShapesAPermutationOfTheColours) {
       EXPECT_TRUE(std::all_of(run.begin(), run.end(), [](int c) { return c >= 0 && c < 7; }));
     }
   }
-  GameController::gameMode = GameMode::Classic;
 }
 
 TEST(Catalogue, SmallDrawIsTheSingleCellInShapeZerosColour) {
-  GameController::gameMode = GameMode::Hard;
-  BlockRandomData::RandomShapeColors();
+  BlockRandomData::RandomShapeColors(GameMode::Hard);
   for (int draw = 0; draw < 8; ++draw) {  // whatever quarter turn comes with it
     int colour = -1;
-    const ShapeMatrixPtr drawn = BlockRandomData::getRandomShapeData2(true, colour);
+    const ShapeMatrixPtr drawn = BlockRandomData::getRandomShapeData2(GameMode::Hard, true, colour);
     EXPECT_EQ(*drawn, *Hard()[0]);
     EXPECT_EQ(colour, BlockRandomData::getSharedInstance().randomShapeColors[0]);
   }
-  GameController::gameMode = GameMode::Classic;
 }
 
 TEST(FitRules, FitsOnlyInsideTheBoardAndOnFreeCells) {
@@ -165,6 +162,14 @@ TEST(ScoreRules, LineBonusAndPlacementScore) {
   EXPECT_EQ(ScoreRules::PlacementScore(3, 1, 0), 13);
   EXPECT_EQ(ScoreRules::PlacementScore(9, 6, 0), 219);
   EXPECT_EQ(ScoreRules::PlacementScore(1, 1, 4), 51);
+}
+
+TEST(ScoreRules, AdditionsHoldAtTheIntLimits) {
+  constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  struct Case {
+    int total, amount, sum;
+  } cases[] = {{10, 5, 15}, {kMax - 3, 219, kMax}, {kMax, 1, kMax}, {kMin, -1, kMin}, {kMin, kMax, -1}};
+  for (const Case& c : cases) EXPECT_EQ(ScoreRules::SaturatingAdd(c.total, c.amount), c.sum) << c.total;
 }
 
 TEST(ScoreRules, OneHatPerNewThousandAtMostOncePerPlacement) {

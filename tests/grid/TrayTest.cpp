@@ -38,6 +38,22 @@ TEST_F(TrayTest, RescueSlotZeroAlwaysDealsAPieceThatFits) {
   }
 }
 
+TEST_F(TrayTest, RescueDrawsShapesUntilOneFitsRatherThanFallingBackAtOnce) {
+  StartGame(GameMode::Classic);
+  // Only [4, 4] and [4, 5] are free: the single cell and the upright pair of two fit, nothing else.
+  for (int c = 0; c < 10; ++c)
+    for (int r = 0; r < 10; ++r)
+      if (c != 4 || (r != 4 && r != 5)) Fill(c, r);
+  int pairs = 0;
+  for (unsigned seed = 0; seed < 60;) {
+    SeedForRescueSlot(0, seed);
+    tray().Reset();
+    EXPECT_TRUE(board().CheckMatrixCanFillInBoard(*piece(0).renderMatrix)) << "seed " << seed;
+    pairs += piece(0).getPointScrored() == 2;
+  }
+  EXPECT_GT(pairs, 0) << "the rescue piece was always the fallback single cell";
+}
+
 TEST_F(TrayTest, RescueSlotTwoAppliesOnlyWhenTheFirstTwoPiecesDoNotFit) {
   StartGame(GameMode::Classic);
   FillAllButOneCell();

@@ -1,5 +1,5 @@
 // The turn flow of the grid game: layout, score and hat awards, game over, restart, save and resume.
-#include "grid/GameOverScreen.h"
+#include "presentation/screens/CanvasGameOver.h"
 #include "platform/Rectangle.h"
 #include "platform/TextLabel.h"
 #include "records/SaveLoad.h"
@@ -76,7 +76,7 @@ TEST_F(GridTest, GameOverKeepsTheBestScoreUnlessBeatenAndDiscardsTheSave) {
   StartGame(GameMode::Bomb);
   struct Case {
     int best, points, bestAfter;
-  } cases[] = {{50, 50, 50}, {50, 60, 60}};
+  } cases[] = {{50, 50, 50}, {50, 40, 50}, {50, 60, 60}};
   for (const Case& c : cases) {
     record().bestScoredBomb = c.best;
     game().pointsScored = c.points;
@@ -89,9 +89,10 @@ TEST_F(GridTest, GameOverKeepsTheBestScoreUnlessBeatenAndDiscardsTheSave) {
     EXPECT_FALSE(GameController::GetGameProgress());
     ASSERT_TRUE(game().canvasGameOver);
     // Nothing fitting is not a bomb.
-    EXPECT_FALSE(game().canvasGameOver->GetComponent<GameOverScreen>()->isBombExplode);
+    EXPECT_FALSE(game().canvasGameOver->GetComponent<CanvasGameOver>()->isBombExplode);
     engine->Destroy(*game().canvasGameOver);
     game().RestartGame();
+    Frames(40);  // the fresh tray slides in
   }
   // The record file is written only when the app is paused or quits.
   EXPECT_FALSE(PersistentFiles::Exists(PersistentFiles::PathOf(SaveLoad::fileName)));

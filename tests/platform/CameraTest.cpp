@@ -87,11 +87,12 @@ TEST_F(CameraTest, TheDrawListSortsByLayerThenOrderThenTreeOrder) {
     renderer.color.r = static_cast<float>(name[0]);  // the name's letter, to read the order back
     return &object;
   };
-  GameObject* a = add("a", "Block", 0);
-  add("b", "Board", 3, a);
-  add("c", "Board", 3);
+  engine.Configure({"", {"Background", "Default", "Middle", "Front", "Effects", "UI", "Overlay"}});
+  GameObject* a = add("a", "Front", 0);
+  add("b", "Middle", 3, a);
+  add("c", "Middle", 3);
   add("d", "NoSuchLayer", 0);
-  add("e", "Board", 1);
+  add("e", "Middle", 1);
   add("f", "UI", -5)->SetActive(false);
   GameObject& canvas = engine.CreateObject("Canvas");
   canvas.setLocalScale({0.01f, 0.01f, 0.01f});

@@ -9,12 +9,16 @@
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/ProcessState.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 
 namespace gridfall {
 
 class EngineTest : public ::testing::Test {
  protected:
+  EngineTest() { ProcessState::ResetAll(); }
+  ~EngineTest() override { ProcessState::ResetAll(); }
+
   std::vector<std::string> log;  // first, so that it outlives the components writing to it
   HeadlessBackend backend;       // 1080 × 1920, 1/60 s frames
   Engine engine{backend};

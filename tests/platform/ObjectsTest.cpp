@@ -1,5 +1,6 @@
 // Scene objects: transforms and parenting, removal and handles, build scopes and scene loads.
 #include <cmath>
+#include <memory>
 
 #include "platform/Sprite.h"
 #include "platform/SpriteRenderer.h"
@@ -165,6 +166,26 @@ TEST_F(ObjectsTest, TheNewestLiveEngineIsTheActiveOne) {
     EXPECT_EQ(Engine::Active(), &other);
   }
   EXPECT_EQ(Engine::Active(), &engine);
+}
+
+TEST_F(ObjectsTest, AHandleOutlivingItsEngineReadsAsNoneEvenWhenANewEngineTakesItsPlace) {
+  ObjectHandle kept;
+  Ref<SpriteRenderer> keptRef;
+  for (int round = 0; round < 2; ++round) {
+    // The second engine is built where the first one was, with an object in the same slot.
+    auto other = std::make_unique<Engine>(backend);
+    GameObject& object = other->CreateObject("Cell");
+    if (round == 0) {
+      kept = object.handle();
+      keptRef = Ref<SpriteRenderer>(object.handle(), &object.AddComponent<SpriteRenderer>());
+      ASSERT_TRUE(kept);
+    } else {
+      EXPECT_FALSE(kept);
+      EXPECT_FALSE(keptRef);
+      EXPECT_NE(kept, object.handle());
+    }
+  }
+  EXPECT_EQ(kept.get(), nullptr);
 }
 
 }  // namespace

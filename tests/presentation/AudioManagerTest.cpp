@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "PresentationFixture.h"
+#include "art/ArtPaths.h"
 #include "platform/Button.h"
 #include "platform/SoundSource.h"
 #include "presentation/AudioManager.h"
 #include "presentation/ButtonAudioSource.h"
 #include "presentation/SoundButton.h"
+#include "scenes/PersistentObjects.h"
 
 namespace gridfall {
 namespace {
@@ -22,30 +24,22 @@ AudioClipPtr Clip(const std::string& name) {
   return clip;
 }
 
-SoundSource& AddSource(GameObject& object, AudioClipPtr clip, bool loop, bool playOnAwake) {
+Ref<SoundSource> AddSource(GameObject& object, AudioClipPtr clip) {
   auto& source = object.AddComponent<SoundSource>();
   source.clip = std::move(clip);
-  source.loop = loop;
-  source.playOnAwake = playOnAwake;
-  return source;
+  return Ref<SoundSource>(object.handle(), &source);
 }
 
 class SoundPlayer : public PresentationTest {
  protected:
-  // The sound player as the scenes build it: three sources, the music one starting by itself.
+  // The sound player the game builds, over short stand-in clips named after their sounds.
   GameObject& BuildAudioManager() {
-    return engine.Instantiate([](Engine& e, GameObject* parent) -> GameObject& {
-      GameObject& object = e.CreateObject("AudioManager", parent);
-      auto& manager = object.AddComponent<AudioManager>();
-      manager.audioSource = &AddSource(object, nullptr, false, false);
-      manager.audioSourceButton = &AddSource(object, nullptr, false, false);
-      manager.musicBackground = Clip("musicBackground");
-      manager.audioSourceMusic = &AddSource(object, manager.musicBackground, true, true);
-      manager.buttonClicked = Clip("buttonClicked");
-      manager.drop = Clip("drop");
-      manager.returned = Clip("returned");
-      return object;
-    });
+    for (const char* path : {art::kMusicBackground, art::kButtonClicked, art::kDrop, art::kReturned}) {
+      const std::string name(path);
+      engine.resources().AddClip(path, Clip(name.substr(name.rfind('/') + 1)));
+    }
+    PersistentObjects::Ensure(engine);
+    return *engine.Find("AudioManager");
   }
 
   std::vector<std::string> Played() {
@@ -65,7 +59,7 @@ class SoundPlayer : public PresentationTest {
     GameObject& play = engine.CreateObject("ButtonPlay", &panel);
     auto& button = play.AddComponent<Button>();
     auto& own = play.AddComponent<ButtonAudioSource>();
-    own.audioSource = &AddSource(play, Clip("menuChime"), false, false);
+    own.audioSource = AddSource(play, Clip("menuChime"));
     button.AddClickHandler([&own] { own.PlayButtonClicked(); });
     return button;
   }
@@ -83,7 +77,7 @@ TEST_F(SoundPlayer, SwitchesSilenceEffectsAndClicksOrTheMusicSeparately) {
     GameObject& manager = BuildAudioManager();
     Button& button = BuildPanelWithButton();
     engine.RunFrame();
-    RunInFrame([] { AudioManager::PlaySound(AudioManager::Instance()->drop); });
+    RunInFrame([] { AudioManager::Play(&AudioManager::drop); });
     button.Click();
 
     EXPECT_EQ(WasPlayed("drop"), !c.soundOff);
@@ -113,8 +107,8 @@ TEST_F(SoundPlayer, TwoRequestsInOneFrameBothSound) {
   engine.RunFrame();
   backend.recordedAudio().Clear();
   RunInFrame([] {
-    AudioManager::PlaySound(AudioManager::Instance()->drop);
-    AudioManager::PlaySound(AudioManager::Instance()->returned);
+    AudioManager::Play(&AudioManager::drop);
+    AudioManager::Play(&AudioManager::returned);
   });
   const auto& played = backend.recordedAudio().played();
   ASSERT_EQ(played.size(), 2u);
@@ -166,7 +160,7 @@ TEST_F(SoundPlayer, SamePlayerServesAfterASceneChangeAndIsFoundAgainWhenReplaced
   ASSERT_EQ(engine.scenes().activeSceneName(), "Second");
   EXPECT_EQ(AudioManager::Instance(), first);
   backend.recordedAudio().Clear();
-  RunInFrame([] { AudioManager::PlaySound(AudioManager::Instance()->drop); });
+  RunInFrame([] { AudioManager::Play(&AudioManager::drop); });
   EXPECT_EQ(Played(), std::vector<std::string>{"drop"});
 
   engine.Destroy(first->gameObject());

@@ -13,8 +13,10 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/PersistentFiles.h"
+#include "platform/ProcessState.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "records/GameData.h"
+#include "tests/ScratchDirectory.h"
 
 namespace gridfall {
 
@@ -32,17 +34,10 @@ class DuringUpdate : public Component {
 class PresentationTest : public ::testing::Test {
  protected:
   explicit PresentationTest(float frameDuration = 0.125f) : backend({1080, 1920}, frameDuration), engine(backend) {
-    directory = std::filesystem::temp_directory_path() /
-                ("gridfall-presentation-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(directory);
-    std::filesystem::create_directories(directory);
     PersistentFiles::SetDirectory(directory.string());
-    GameData::ResetSharedForTests();
+    ProcessState::ResetAll();
   }
-  ~PresentationTest() override {
-    GameData::ResetSharedForTests();
-    std::filesystem::remove_all(directory);
-  }
+  ~PresentationTest() override { ProcessState::ResetAll(); }
 
   Camera& AddCamera() { return engine.CreateObject("Main Camera").AddComponent<Camera>(); }
 
@@ -52,7 +47,8 @@ class PresentationTest : public ::testing::Test {
     engine.RunFrame();
   }
 
-  std::filesystem::path directory;
+  ScratchDirectory scratch{"gridfall-presentation"};
+  std::filesystem::path directory = scratch.path();
   HeadlessBackend backend;
   Engine engine;
 };

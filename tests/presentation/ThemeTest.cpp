@@ -6,6 +6,8 @@
 
 #include "PresentationFixture.h"
 #include "art/ArtLibrary.h"
+#include "platform/ProcessState.h"
+#include "platform/Sprite.h"
 #include "platform/Engine.h"
 #include "presentation/SkinData.h"
 #include "presentation/ThemeModeController.h"
@@ -97,6 +99,17 @@ TEST_F(Theme, MissingSkinSpritesStayAbsentAndAreNotLookedUpAgain) {
   const int after = engine.resources().spriteLoads();
   EXPECT_EQ(skin.GetBlockSprite(2), nullptr);
   EXPECT_EQ(engine.resources().spriteLoads(), after);
+}
+
+TEST_F(Theme, TheResetMakesEverySkinLoadAgainFromTheEngineOfItsNextUse) {
+  ArtLibrary::RegisterSprites(engine.resources());
+  SkinData& skin = ThemeModeController::skins()[2];
+  ASSERT_TRUE(skin.GetBlockSprite(0));
+  const SpritePtr replacement = Sprite::Create("replacement", 4, 4, 4);
+  engine.resources().AddSprite("Skin/2/1", replacement);
+  EXPECT_NE(skin.GetBlockSprite(0), replacement);  // cached
+  ProcessState::ResetAll();
+  EXPECT_EQ(skin.GetBlockSprite(0), replacement);
 }
 
 TEST_F(Theme, RecordIsWrittenWhenTheAppGoesToTheBackgroundAndWhenItQuits) {

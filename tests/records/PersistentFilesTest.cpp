@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/PersistentFiles.h"
@@ -51,6 +53,48 @@ TEST_F(PersistentFilesTest, ReadAllGivesTheBytesOrNone) {
   EXPECT_FALSE(PersistentFiles::ReadAll(PathOf("missing")));
   EXPECT_TRUE(PersistentFiles::Exists(directory_.string()));
   EXPECT_FALSE(PersistentFiles::ReadAll(directory_.string())) << "a directory is not a readable file";
+}
+
+TEST_F(PersistentFilesTest, ReadAllRefusesWhatIsNoRegularFileAndSaysWhy) {
+  ASSERT_EQ(::mkfifo(PathOf("fifo").c_str(), 0600), 0);  // nobody writes it: a blocking open would hang
+  fs::create_symlink("/dev/zero", PathOf("zero"));
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {PathOf("fifo"), "not a regular file"},
+      {PathOf("zero"), "not a regular file"},
+      {directory_.string(), "not a regular file"},
+      {PathOf("missing"), "No such file or directory"},
+  };
+  for (const auto& [path, reason] : cases) {
+    std::string whyNot;
+    EXPECT_FALSE(PersistentFiles::ReadAll(path, &whyNot)) << path;
+    EXPECT_EQ(whyNot, reason) << path;
+  }
+  std::ofstream(PathOf("large")).put('x');
+  fs::resize_file(PathOf("large"), PersistentFiles::kMaxFileSize + 1);
+  std::string whyNot;
+  EXPECT_FALSE(PersistentFiles::ReadAll(PathOf("large"), &whyNot));
+  EXPECT_EQ(whyNot, "larger than 4194304 bytes");
+  fs::resize_file(PathOf("large"), PersistentFiles::kMaxFileSize);
+  EXPECT_EQ(PersistentFiles::ReadAll(PathOf("large")).value_or(Bytes{}).size(), PersistentFiles::kMaxFileSize);
+}
+
+// Temporary files of a replace whose process is gone are removed; anything else stays.
+TEST_F(PersistentFilesTest, StaleTemporaryFilesAreRemovedAtLaunch) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+  const std::string dead = std::to_string(child), own = std::to_string(::getpid());
+  for (const std::string& name : std::vector<std::string>{"progress.gd.tmp." + dead + ".3", "savedGames.gd.tmp." + own + ".1",
+                                 "progress.gd.tmp.1.2", "progress.gd", "notes.tmp.x.1", "tmp." + dead + ".1"})
+    std::ofstream(PathOf(name)).put('x');
+  fs::create_directory(PathOf("folder.tmp." + dead + ".1"));
+
+  EXPECT_EQ(PersistentFiles::RemoveStaleTemporaries(directory_.string()), 2);
+  // Process 1 is alive, whoever we are; the other names are not ours.
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"folder.tmp." + dead + ".1", "notes.tmp.x.1", "progress.gd",
+                                                 "progress.gd.tmp.1.2", "tmp." + dead + ".1"}));
+  EXPECT_EQ(PersistentFiles::RemoveStaleTemporaries(PathOf("missing")), 0);
 }
 
 TEST_F(PersistentFilesTest, ReplaceCreatesAndReplacesLeavingNoTemporaryFile) {
@@ -100,6 +144,18 @@ TEST_F(PersistentFilesTest, FailureInAReadOnlyDirectoryKeepsTheOldFile) {
   EXPECT_FALSE(PersistentFiles::ReplaceAtomically(PathOf("record"), Bytes{5}));
   EXPECT_EQ(PersistentFiles::ReadAll(PathOf("record")), Bytes{4});
   EXPECT_EQ(Entries(), std::vector<std::string>{"record"});
+}
+
+// The host flushes its storage after a save: only a replace that took place may tell it so.
+TEST_F(PersistentFilesTest, TheAfterSaveHookRunsOnceForEachCompletedReplace) {
+  int saves = 0;
+  PersistentFiles::SetAfterSave([&saves] { ++saves; });
+  EXPECT_TRUE(PersistentFiles::ReplaceAtomically(PathOf("record"), Bytes{1}));
+  EXPECT_TRUE(PersistentFiles::ReplaceAtomically(PathOf("record"), Bytes{2}));
+  EXPECT_FALSE(PersistentFiles::ReplaceAtomically(PathOf("missing-folder/record"), Bytes{3}));
+  PersistentFiles::SetAfterSave(nullptr);
+  EXPECT_TRUE(PersistentFiles::ReplaceAtomically(PathOf("record"), Bytes{4}));
+  EXPECT_EQ(saves, 2);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sys/stat.h>
 #include <functional>
 #include <unistd.h>
 
@@ -42,6 +45,14 @@ class SaveLoadTest : public testing::Test {
   fs::path directory_;
 };
 
+// The sample as the loader gives it back: its negative best scores raised to 0, the rest as written.
+GameData LoadedCustomGameData() {
+  GameData record = RecordSamples::CustomGameData();
+  record.bestScoredBomb = 0;
+  record.bestScoredTumble = 0;
+  return record;
+}
+
 TEST_F(SaveLoadTest, FirstStartHasTheCreationValuesAndWritesNothing) {
   const GameData& record = GameData::getSharedGamedata();
   EXPECT_EQ(record, GameData{});
@@ -57,13 +68,13 @@ TEST_F(SaveLoadTest, SharedRecordsLoadOnceAndAreKept) {
   Put(SaveLoadProgress::fileName, RecordStreamWriter::Write(RecordSamples::AllModes()));
   GameData& record = GameData::getSharedGamedata();
   ProgressData& progress = ProgressData::getSharedProgressData();
-  EXPECT_EQ(record, RecordSamples::CustomGameData());
+  EXPECT_EQ(record, LoadedCustomGameData());
   EXPECT_EQ(progress, RecordSamples::AllModes());
 
   Put(SaveLoad::fileName, RecordStreamWriter::Write(GameData{}));
   Put(SaveLoadProgress::fileName, RecordStreamWriter::Write(ProgressData{}));
   EXPECT_EQ(&GameData::getSharedGamedata(), &record);
-  EXPECT_EQ(GameData::getSharedGamedata(), RecordSamples::CustomGameData()) << "the file is never read again";
+  EXPECT_EQ(GameData::getSharedGamedata(), LoadedCustomGameData()) << "the file is never read again";
   EXPECT_EQ(&ProgressData::getSharedProgressData(), &progress);
 }
 
@@ -76,7 +87,7 @@ TEST_F(SaveLoadTest, SavedRecordsReadBackInTheNextProcess) {
 
   GameData::ResetSharedForTests();
   ProgressData::ResetSharedForTests();
-  EXPECT_EQ(GameData::getSharedGamedata(), RecordSamples::CustomGameData());
+  EXPECT_EQ(GameData::getSharedGamedata(), LoadedCustomGameData());
   EXPECT_EQ(ProgressData::getSharedProgressData(), saved);
 }
 
@@ -122,6 +133,9 @@ TEST_F(SaveLoadTest, ASavedGameWithImpossibleValuesIsDroppedAlone) {
       [](GameProgressGrid& save) { save.blockList[1].blockColor = 99; },
       [](GameProgressGrid& save) { save.blockList[0].matrix = std::make_shared<IntMatrix>(2, 2); },
       [](GameProgressGrid& save) { save.bombGenerateCount = 5; },
+      [](GameProgressGrid& save) { save.pointsScored = -1; },
+      // One placement more and the score would pass the int32 limit.
+      [](GameProgressGrid& save) { save.pointsScored = std::numeric_limits<std::int32_t>::max() - 100; },
   };
   for (std::size_t i = 0; i < damages.size(); ++i) {
     ProgressData record = RecordSamples::AllModes();
@@ -135,6 +149,59 @@ TEST_F(SaveLoadTest, ASavedGameWithImpossibleValuesIsDroppedAlone) {
     EXPECT_EQ(*loaded.progressClassic, *record.progressClassic) << "damage " << i;
     ASSERT_NE(loaded.progressTumble, nullptr) << "damage " << i;
   }
+}
+
+TEST_F(SaveLoadTest, AFallingBlockGameWithANegativeScoreOrRowCountIsDropped) {
+  for (const auto damage : {&GameProgressTumble::pointsScored, &GameProgressTumble::rowsCleared}) {
+    ProgressData record = RecordSamples::AllModes();
+    auto tumble = std::make_shared<GameProgressTumble>(*record.progressTumble);
+    (*tumble).*damage = -5;
+    record.progressTumble = tumble;
+    Put(SaveLoadProgress::fileName, RecordStreamWriter::Write(record));
+    const ProgressData loaded = SaveLoadProgress::LoadGame();
+    EXPECT_EQ(loaded.progressTumble, nullptr);
+    EXPECT_NE(loaded.progressClassic, nullptr);
+  }
+}
+
+TEST_F(SaveLoadTest, NegativeCountsInThePlayerRecordAreRaisedToZero) {
+  GameData record = RecordSamples::CustomGameData();
+  record.numMagicHat = -3;
+  Put(SaveLoad::fileName, RecordStreamWriter::Write(record));
+  const GameData loaded = SaveLoad::LoadGame();
+  EXPECT_EQ(loaded.numMagicHat, 0);
+  EXPECT_EQ(loaded.bestScoredTumble, 0);
+  EXPECT_EQ(loaded.bestScoredHard, std::numeric_limits<std::int32_t>::max()) << "a high best score is the player's";
+  EXPECT_EQ(loaded.currentSkinIndex, 2);
+}
+
+// A record path that is no regular file, or a file far too large, reads as unreadable without
+// blocking or allocating for it, and stays where it is.
+TEST_F(SaveLoadTest, RecordPathsThatAreNotRecordFilesGiveFreshRecordsAndStay) {
+  const fs::path player = directory_ / SaveLoad::fileName, progress = directory_ / SaveLoadProgress::fileName;
+  const std::vector<std::pair<const char*, std::function<void(const fs::path&)>>> cases{
+      {"fifo", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+      {"device", [](const fs::path& path) { fs::create_symlink("/dev/zero", path); }},
+      {"too large", [](const fs::path& path) {
+         std::ofstream(path).put('x');
+         fs::resize_file(path, PersistentFiles::kMaxFileSize + 1);
+       }},
+  };
+  for (const auto& [name, make] : cases) {
+    fs::remove(player);
+    fs::remove(progress);
+    make(player);
+    make(progress);
+    GameData::ResetSharedForTests();
+    ProgressData::ResetSharedForTests();
+    EXPECT_EQ(GameData::getSharedGamedata(), GameData{}) << name;
+    EXPECT_EQ(ProgressData::getSharedProgressData(), ProgressData{}) << name;
+    EXPECT_TRUE(fs::exists(fs::symlink_status(player))) << name << ": left in place";
+    EXPECT_TRUE(fs::exists(fs::symlink_status(progress))) << name << ": left in place";
+  }
+  // The next ordinary save replaces the entry itself, not what a link points to.
+  ASSERT_TRUE(SaveLoad::SaveGame());
+  EXPECT_EQ(Get(SaveLoad::fileName), RecordStreamWriter::Write(GameData{}));
 }
 
 TEST_F(SaveLoadTest, AFileThatCannotBeOpenedGivesFreshRecords) {

@@ -1,19 +1,32 @@
-// The browser host: the canvas as the window, the page's own touches and visibility, addresses in a new tab.
+// The browser host: the page's frame callback, the IndexedDB data directory and its flush, the font
+// inside the program, the canvas as the window, the page's own touches and visibility, addresses in a tab.
 #include <GLFW/glfw3.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <vector>
 
+#include "platform/Host.h"
 #include "platform/backends/glfw/GlfwHost.h"
 #include "platform/backends/glfw/ScreenTouches.h"
 
 namespace gridfall {
 
 namespace {
+
+// The page (web/host.js) mounts the IndexedDB store here and reads it before the program starts.
+constexpr const char* kDataDirectory = "/data";
+// Packed into the program at build time (web/CMakeLists.txt).
+constexpr const char* kFontFile = "/font.ttf";
 
 enum class PagePhase { Began = 0, Moved = 1, Ended = 2, Cancelled = 3 };
 
@@ -92,8 +105,38 @@ GLFWwindow* GlfwHost::OpenWindow(int width, int height, const std::string& title
 // This GLFW keeps no error text; the only thing that fails here is WebGL.
 std::string GlfwHost::LastError() { return "WebGL is not available"; }
 
+void Host::RunLoop(const std::function<bool()>& frame, const std::function<void()>&) {
+  Page().frame = frame;
+  // Called at the display's pace. main() does not return from here, so what it made stays alive;
+  // a page is never asked to stop, it is hidden or closed.
+  emscripten_set_main_loop(RunOneFrame, 0, 1);
+}
+
+std::string Host::DataDirectory() { return kDataDirectory; }
+
+bool Host::PrepareDataDirectory(const std::string& directory, std::string& problem) {
+  struct stat info {};
+  if (directory.empty()) problem = "the data directory has no name";
+  else if (::mkdir(directory.c_str(), 0755) != 0 && errno != EEXIST) problem = std::strerror(errno);
+  else if (::stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) problem = "'" + directory + "' is not a directory";
+  return problem.empty();
+}
+
+// The files live in memory until the page writes them back to IndexedDB; the page keeps to one
+// write at a time and never writes before the store has been read.
+void Host::AfterSave() {
+  EM_ASM({ gridfallHost.flush(); });
+}
+
+std::vector<std::uint8_t> Host::FontBytes(std::string& problem) {
+  std::ifstream in(kFontFile, std::ios::binary);
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.empty()) problem = "the font is missing from this build: texts will not be drawn";
+  return bytes;
+}
+
 // Only web addresses leave the game, in a tab of their own that cannot reach back into this page.
-std::string GlfwHost::OpenAddress(const std::string& address) {
+std::string Host::OpenAddress(const std::string& address) {
   if (address.rfind("https://", 0) != 0 && address.rfind("http://", 0) != 0)
     return "refusing to open '" + address + "': only web addresses open from the browser";
   EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, address.c_str());
@@ -101,15 +144,9 @@ std::string GlfwHost::OpenAddress(const std::string& address) {
 }
 
 // The browser calls each frame at the display's pace; holding a frame back would only stall the page.
-bool GlfwHost::pacesFrames() { return false; }
+bool Host::pacesFrames() { return false; }
 
-void GlfwHost::Sleep(double) {}
-
-void GlfwHost::RunLoop(std::function<bool()> frame) {
-  Page().frame = std::move(frame);
-  // Called at the display's pace; main() does not return, and what it made stays alive.
-  emscripten_set_main_loop(RunOneFrame, 0, 1);
-}
+void Host::Sleep(double) {}
 
 void GlfwHost::TakeHostInput(const Letterbox& letterbox, std::vector<TouchEvent>& touches, std::vector<AppEvent>& appEvents) {
   FitCanvas();

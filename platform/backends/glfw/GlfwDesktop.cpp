@@ -1,4 +1,4 @@
-// The desktop host: window hints and the context fallback, xdg-open through fork and exec, sleeping.
+// The desktop host: the loop and its signals, the data directory, the font file, the window, xdg-open.
 #include <GLFW/glfw3.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -7,15 +7,27 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
 #include <thread>
 #include <vector>
 
+#include "platform/Host.h"
 #include "platform/backends/glfw/GlfwHost.h"
 
 namespace gridfall {
 
 namespace {
+
+constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+// Ctrl-C in the terminal or a polite kill quits like the close button, so the player record is written.
+volatile std::sig_atomic_t stopRequested = 0;
+void RequestStop(int) { stopRequested = 1; }
 
 void CommonHints() {
   glfwDefaultWindowHints();
@@ -46,6 +58,8 @@ std::string GlfwHost::LastError() {
   return description ? description : "unknown error";
 }
 
+void GlfwHost::TakeHostInput(const Letterbox&, std::vector<TouchEvent>&, std::vector<AppEvent>&) {}
+
 GLFWwindow* GlfwHost::OpenWindow(int width, int height, const std::string& title, std::string& problem) {
   FitToWorkArea(width, height);
   // OpenGL ES 2 first through the native API, then through EGL; a machine with neither gets the
@@ -69,7 +83,7 @@ GLFWwindow* GlfwHost::OpenWindow(int width, int height, const std::string& title
 
 // The address goes to the opener as one argument and never through a shell, so nothing in it is
 // read as a command. GRIDFALL_OPEN_COMMAND names another opener (tests use it).
-std::string GlfwHost::OpenAddress(const std::string& address) {
+std::string Host::OpenAddress(const std::string& address) {
   if (address.empty()) return "no address to open";
   if (address.front() == '-') return "refusing to open '" + address + "': it would read as an option";
   const char* configured = std::getenv("GRIDFALL_OPEN_COMMAND");
@@ -93,17 +107,75 @@ std::string GlfwHost::OpenAddress(const std::string& address) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "" : "cannot start " + opener;
 }
 
-bool GlfwHost::pacesFrames() { return true; }
+bool Host::pacesFrames() { return true; }
 
-void GlfwHost::Sleep(double seconds) {
+void Host::Sleep(double seconds) {
   if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
-void GlfwHost::TakeHostInput(const Letterbox&, std::vector<TouchEvent>&, std::vector<AppEvent>&) {}
-
-void GlfwHost::RunLoop(std::function<bool()> frame) {
-  while (frame()) {
+void Host::RunLoop(const std::function<bool()>& frame, const std::function<void()>& stop) {
+  stopRequested = 0;
+  auto* const previousInterrupt = std::signal(SIGINT, RequestStop);
+  auto* const previousTerminate = std::signal(SIGTERM, RequestStop);
+  bool stopped = false;
+  for (;;) {
+    if (stopRequested && !stopped) {
+      stopped = true;
+      stop();
+    }
+    if (!frame()) break;
   }
+  std::signal(SIGINT, previousInterrupt);
+  std::signal(SIGTERM, previousTerminate);
+}
+
+// $XDG_DATA_HOME/gridfall, else ~/.local/share/gridfall.
+std::string Host::DataDirectory() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg) return std::string(xdg) + "/gridfall";
+  const char* home = std::getenv("HOME");
+  return std::string(home && *home ? home : ".") + "/.local/share/gridfall";
+}
+
+bool Host::PrepareDataDirectory(const std::string& directory, std::string& problem) {
+  namespace fs = std::filesystem;
+  if (directory.empty()) {
+    problem = "the data directory has no name";
+    return false;
+  }
+  std::error_code error;
+  fs::create_directories(directory, error);
+  if (!fs::is_directory(directory, error)) {
+    problem = "'" + directory + "' is not a directory" + (error ? " (" + error.message() + ")" : "");
+    return false;
+  }
+  // The saves write a temporary file beside each record and rename it, so the directory itself must
+  // be writable, not only the files in it.
+  if (::access(directory.c_str(), R_OK | W_OK | X_OK) != 0) {
+    problem = "'" + directory + "' cannot be written: " + std::generic_category().message(errno);
+    return false;
+  }
+  return true;
+}
+
+// Desktop files are on the disk once the replace has synced them; nothing is left to flush.
+void Host::AfterSave() {}
+
+// $GRIDFALL_FONT when it is set, else the DejaVu font every Debian desktop has.
+std::vector<std::uint8_t> Host::FontBytes(std::string& problem) {
+  const char* configured = std::getenv("GRIDFALL_FONT");
+  const std::string path = configured && *configured ? configured : kDefaultFont;
+  // Only a regular file of a font's size is read: a FIFO would hang the start, a device never end.
+  std::error_code error;
+  constexpr std::uintmax_t kLargestFont = 64u << 20;
+  if (!std::filesystem::is_regular_file(path, error) || std::filesystem::file_size(path, error) > kLargestFont) {
+    problem = "cannot read the font '" + path + "': texts will not be drawn";
+    return {};
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.empty()) problem = "cannot read the font '" + path + "': texts will not be drawn";
+  return bytes;
 }
 
 }  // namespace gridfall

@@ -5,10 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <limits>
+
+#include "platform/Host.h"
 
 namespace gridfall {
 
@@ -68,20 +67,18 @@ std::u32string DecodeUtf8(const std::string& text) {
   return codePoints;
 }
 
-std::string TextRenderer::FontPath() {
-  const char* path = std::getenv("GRIDFALL_FONT");
-  return path && *path ? path : kDefaultFont;
+TextRenderer::TextRenderer() {
+  const std::vector<std::uint8_t> font = Host::FontBytes(problem_);
+  if (!font.empty()) loaded_ = Load(font);
 }
 
-TextRenderer::TextRenderer(const std::string& fontPath) { loaded_ = Load(fontPath); }
+TextRenderer::TextRenderer(const std::vector<std::uint8_t>& font) { loaded_ = Load(font); }
 
-bool TextRenderer::Load(const std::string& fontPath) {
-  std::ifstream in(fontPath, std::ios::binary);
-  const std::vector<unsigned char> font((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+bool TextRenderer::Load(const std::vector<std::uint8_t>& font) {
   stbtt_fontinfo info;
   const int offset = font.empty() ? -1 : stbtt_GetFontOffsetForIndex(font.data(), 0);
   if (offset < 0 || !stbtt_InitFont(&info, font.data(), offset)) {
-    problem_ = "cannot read the font '" + fontPath + "': texts will not be drawn";
+    problem_ = "the font is not a TrueType font: texts will not be drawn";
     return false;
   }
   const float scale = stbtt_ScaleForPixelHeight(&info, kPixelHeight);
@@ -98,7 +95,7 @@ bool TextRenderer::Load(const std::string& fontPath) {
     stbtt_PackEnd(&context);
   }
   if (!packedAll) {
-    problem_ = "the font '" + fontPath + "' does not fit the glyph atlas: texts will not be drawn";
+    problem_ = "the font does not fit the glyph atlas: texts will not be drawn";
     return false;
   }
   atlasWidth_ = atlasHeight_ = kAtlasSize;

@@ -12,13 +12,11 @@ namespace gridfall {
 
 class TextRenderer {
  public:
-  static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-  // $GRIDFALL_FONT when it is set, else the default font.
-  static std::string FontPath();
-
-  // Reads and bakes the font. A missing or unreadable font leaves the renderer unloaded: texts then
+  // Bakes the host's font. A missing or unreadable font leaves the renderer unloaded: texts then
   // draw nothing, and the game still runs.
-  explicit TextRenderer(const std::string& fontPath = FontPath());
+  TextRenderer();
+  // Bakes the font in these TrueType bytes.
+  explicit TextRenderer(const std::vector<std::uint8_t>& font);
 
   bool loaded() const { return loaded_; }
   const std::string& problem() const { return problem_; }  // why the font did not load
@@ -46,7 +44,7 @@ class TextRenderer {
   static constexpr int kGlyphCount = kLast - kFirst + 1;
   static constexpr float kPixelHeight = 96;  // baked large: the atlas is mipmapped for small text
 
-  bool Load(const std::string& fontPath);
+  bool Load(const std::vector<std::uint8_t>& font);
   void AddFallbackBox(int top);
   const Glyph& GlyphFor(char32_t codePoint) const;
   float Kerning(char32_t left, char32_t right) const;  // pixels

@@ -1,0 +1,41 @@
+// What the program's host provides: the frame loop, where data lives, the font, the end of a save.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace gridfall {
+
+// One file of each build implements these: the desktop's is platform/backends/glfw/GlfwDesktop.cpp,
+// and a browser build compiles its own file in that one's place. Nothing else in the program knows
+// which host it runs on.
+class Host {
+ public:
+  // Calls `frame` until it answers false. `stop` is called instead of the next frame when the host is
+  // asked to end the program (Ctrl-C or a polite kill on the desktop); frames go on after it until
+  // `frame` answers false. The host decides when each frame runs and may block between them. A host
+  // that owns the loop itself (the browser's animation frames) may never return from here, so
+  // whatever `frame` uses must outlive the call and nothing needed may follow it.
+  static void RunLoop(const std::function<bool()>& frame, const std::function<void()>& stop);
+
+  // Where the record files live unless the command line names a directory.
+  static std::string DataDirectory();
+  // Makes `directory` ready for the record files (creating it if needed); false, with `problem`
+  // set, when it cannot hold them.
+  static bool PrepareDataDirectory(const std::string& directory, std::string& problem);
+  // Runs after each record file has been completely replaced (the browser flushes its storage here).
+  static void AfterSave();
+
+  // The TrueType font that texts are drawn with; empty, with `problem` set, when there is none.
+  static std::vector<std::uint8_t> FontBytes(std::string& problem);
+
+  // Opens the address outside the game; the empty string when it was handed on, else what went wrong.
+  static std::string OpenAddress(const std::string& address);
+  // Whether the backend itself must hold frames to the target rate (the browser paces them itself).
+  static bool pacesFrames();
+  static void Sleep(double seconds);
+};
+
+}  // namespace gridfall

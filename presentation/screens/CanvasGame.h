@@ -1,0 +1,43 @@
+// The base of every screen: the main panel slides in from above on start and out again on close,
+// while the background fades; the screen removes itself once the fade has ended.
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/ObjectHandle.h"
+
+namespace gridfall {
+
+// Positions are those of the screen's own canvas: x to the right, y upward, origin at its
+// bottom-left corner, W × H its rectangle. The main panel is a child of the screen object.
+class CanvasGame : public Component {
+ public:
+  static constexpr float kSlideSeconds = 0.5f;
+  static constexpr float kFadeSeconds = 0.2f;
+
+  ObjectHandle panelBgr;   // faded out on close
+  ObjectHandle panelMain;  // slides
+  Vec3 finalPosition{};    // where the main panel rests: the canvas centre, set at the start step
+
+  // Places the main panel just above the top edge and slides it to rest; DidShowPanelMain follows.
+  virtual void ShowPanelMain();
+  virtual void DidShowPanelMain() {}
+  // Slides the main panel out and fades the background; DidHidePanelMain follows the fade.
+  virtual void HidePanelMain();
+  // Removes the screen.
+  virtual void DidHidePanelMain();
+
+  // The canvas size W × H.
+  Vec2 CanvasSize() const;
+  // Where the main panel starts and ends its slides: wholly above the top edge.
+  Vec3 AboveTopEdge() const;
+
+ protected:
+  void Start() override;
+
+ private:
+  // From canvas coordinates to the panel's local position under the screen object.
+  Vec3 ToLocal(Vec3 canvasPosition) const;
+};
+
+}  // namespace gridfall

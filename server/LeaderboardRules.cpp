@@ -1,0 +1,55 @@
+// The leaderboard rules shared by every store.
+#include "server/LeaderboardRules.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace gridfall::server::LeaderboardRules {
+
+const std::vector<std::string>& Boards() {
+  static const std::vector<std::string> boards = {"classic", "bomb", "hard"};
+  return boards;
+}
+
+bool IsKnownBoard(std::string_view board) {
+  const auto& boards = Boards();
+  return std::find(boards.begin(), boards.end(), board) != boards.end();
+}
+
+bool IsScoreInRange(std::int64_t score) { return score >= 0 && score <= kMaxScore; }
+
+bool IsValidName(std::string_view name) {
+  if (name.empty() || name.size() > kMaxNameLength) return false;
+  if (name.front() == ' ' || name.back() == ' ') return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' ||
+           c == '-' || c == '_';
+  });
+}
+
+std::string PlayerIdFor(std::int64_t sequence) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%012lld", static_cast<long long>(sequence));
+  return text;
+}
+
+bool Improves(std::optional<std::int64_t> best, std::int64_t score) { return !best || score > *best; }
+
+bool RanksAbove(const ScoreEntry& a, const ScoreEntry& b) {
+  if (a.score != b.score) return a.score > b.score;
+  return a.player < b.player;
+}
+
+int RankAmong(const std::vector<ScoreEntry>& entries, const ScoreEntry& entry) {
+  const auto above = std::count_if(entries.begin(), entries.end(),
+                                   [&](const ScoreEntry& other) { return RanksAbove(other, entry); });
+  return static_cast<int>(above) + 1;
+}
+
+std::vector<ScoreEntry> Top(std::vector<ScoreEntry> entries, std::size_t count) {
+  std::sort(entries.begin(), entries.end(), RanksAbove);
+  if (entries.size() > count) entries.resize(count);
+  return entries;
+}
+
+}  // namespace gridfall::server::LeaderboardRules

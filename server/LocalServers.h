@@ -1,0 +1,73 @@
+// Local servers for tests and the load tool: a child process on a free loopback port, waited for and stopped.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace gridfall::local {
+
+// A loopback port that was free a moment ago (the kernel's choice for a socket bound to port 0).
+int FreeLoopbackPort();
+
+// True once a TCP connection to 127.0.0.1:`port` succeeds, false after `seconds`.
+bool WaitForPort(int port, double seconds);
+
+// A child process, stopped (SIGTERM, then SIGKILL after a grace time) when the object goes.
+class LocalProcess {
+ public:
+  LocalProcess() = default;
+  // Starts `argv[0]` (searched on PATH) with the rest as its arguments; standard output is dropped.
+  explicit LocalProcess(const std::vector<std::string>& argv);
+  ~LocalProcess();
+  LocalProcess(LocalProcess&& other) noexcept;
+  LocalProcess& operator=(LocalProcess&& other) noexcept;
+
+  bool started() const { return pid_ > 0; }
+  bool running();
+  // Stops the child and returns its exit status (-1 when it was killed or never started).
+  int Stop();
+  // Waits up to `seconds` for the child to end by itself, then stops it; returns as Stop does.
+  int Wait(double seconds);
+
+ private:
+  // Reaps the child if it ended; true when it did (its status is then kept in exitStatus_).
+  bool Reap(int options);
+
+  pid_t pid_ = -1;
+  int exitStatus_ = -1;
+};
+
+// A throwaway redis-server on a free port that keeps nothing on disk.
+class LocalRedis {
+ public:
+  // `extraArguments` go to redis-server after ours (a "--requirepass", say).
+  explicit LocalRedis(std::vector<std::string> extraArguments = {});
+  bool ready() const { return ready_; }
+  int port() const { return port_; }
+  std::string storeSpec() const { return "redis://127.0.0.1:" + std::to_string(port_); }
+  void Stop() { process_.Stop(); }
+
+ private:
+  int port_;
+  LocalProcess process_;
+  bool ready_ = false;
+};
+
+// The gridfall-server binary on a free port with the given extra arguments.
+class LocalGridfallServer {
+ public:
+  // Waits until the port answers; `ready` is false when it never did (a bad command line, say).
+  LocalGridfallServer(const std::string& binary, std::vector<std::string> arguments);
+  bool ready() const { return ready_; }
+  int port() const { return port_; }
+  int Stop() { return process_.Stop(); }
+  int Wait(double seconds) { return process_.Wait(seconds); }
+
+ private:
+  int port_;
+  LocalProcess process_;
+  bool ready_ = false;
+};
+
+}  // namespace gridfall::local

@@ -1,0 +1,88 @@
+// The command line of gridfall-server: every option takes one value, numbers are checked.
+#include "server/ServerOptions.h"
+
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+namespace gridfall::server {
+
+namespace {
+
+bool ToNumber(const std::string& text, double low, double high, double& out) {
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0' || !(value >= low && value <= high)) return false;
+  out = value;
+  return true;
+}
+
+}  // namespace
+
+const char* ServerUsage() {
+  return "usage: gridfall-server [--host HOST] [--port PORT] [--store sqlite:FILE|redis://HOST:PORT]\n"
+         "                       [--config FILE] [--web DIR] [--cert FILE --key FILE] [--max-body BYTES]\n"
+         "                       [--token-rate N] [--token-burst N] [--address-rate N] [--address-burst N]\n"
+         "                       [--threads N]\n";
+}
+
+std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& arguments, std::string& error) {
+  ServerOptions options;
+  using Setter = std::function<bool(const std::string&)>;
+  auto number = [](double low, double high, auto apply) {
+    return Setter([=](const std::string& text) {
+      double value = 0;
+      if (!ToNumber(text, low, high, value)) return false;
+      apply(value);
+      return true;
+    });
+  };
+  auto text = [](std::string& field) {
+    return Setter([&field](const std::string& value) {
+      field = value;
+      return !value.empty();
+    });
+  };
+  const std::map<std::string, Setter> setters = {
+      {"--host", text(options.host)},
+      {"--port", number(0, 65535, [&](double v) { options.port = static_cast<int>(v); })},
+      {"--store", text(options.store)},
+      {"--config", text(options.configFile)},
+      {"--web", text(options.api.webDir)},
+      {"--cert", text(options.api.certFile)},
+      {"--key", text(options.api.keyFile)},
+      {"--max-body", number(64, 1 << 24, [&](double v) { options.api.maxBodyBytes = static_cast<std::size_t>(v); })},
+      {"--token-rate", number(0, 1e9, [&](double v) { options.api.tokenRate = v; })},
+      {"--token-burst", number(1, 1e9, [&](double v) { options.api.tokenBurst = v; })},
+      {"--address-rate", number(0, 1e9, [&](double v) { options.api.addressRate = v; })},
+      {"--address-burst", number(1, 1e9, [&](double v) { options.api.addressBurst = v; })},
+      {"--threads", number(1, 1024, [&](double v) { options.api.threads = static_cast<int>(v); })},
+  };
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& name = arguments[i];
+    if (name == "--help" || name == "-h") {
+      options.help = true;
+      continue;
+    }
+    const auto setter = setters.find(name);
+    if (setter == setters.end()) {
+      error = "unknown option '" + name + "'";
+      return std::nullopt;
+    }
+    if (i + 1 >= arguments.size()) {
+      error = name + " needs a value";
+      return std::nullopt;
+    }
+    if (!setter->second(arguments[++i])) {
+      error = "bad value '" + arguments[i] + "' for " + name;
+      return std::nullopt;
+    }
+  }
+  if (options.api.certFile.empty() != options.api.keyFile.empty()) {
+    error = "--cert and --key go together";
+    return std::nullopt;
+  }
+  return options;
+}
+
+}  // namespace gridfall::server

@@ -1,0 +1,26 @@
+// The command line of gridfall-server.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "server/ApiServer.h"
+
+namespace gridfall::server {
+
+struct ServerOptions {
+  std::string host = "127.0.0.1";
+  int port = 8080;
+  std::string store = "sqlite:gridfall-server.db";
+  std::string configFile;
+  ApiSettings api;
+  bool help = false;
+};
+
+// Parses the arguments after the program name; on a bad one returns none and sets `error`.
+std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& arguments, std::string& error);
+
+const char* ServerUsage();
+
+}  // namespace gridfall::server

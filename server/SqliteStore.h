@@ -1,0 +1,41 @@
+// The embedded store: one SQLite database file holding the players and one best score per board.
+#pragma once
+
+#include <mutex>
+#include <string>
+
+#include "server/Store.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace gridfall::server {
+
+class SqliteStore : public Store {
+ public:
+  // Opens or creates the database at `path` (":memory:" for one that lives with the object).
+  explicit SqliteStore(const std::string& path);
+  ~SqliteStore() override;
+  SqliteStore(const SqliteStore&) = delete;
+  SqliteStore& operator=(const SqliteStore&) = delete;
+
+  Player AddPlayer(const std::string& name, const std::string& tokenHash) override;
+  std::optional<Player> FindPlayer(const std::string& tokenHash) override;
+  ScoreOutcome ReportScore(const std::string& board, const std::string& playerId,
+                           std::int64_t score) override;
+  std::vector<RankedEntry> Top(const std::string& board, int count) override;
+  std::optional<RankedEntry> Rank(const std::string& board, const std::string& playerId) override;
+  std::int64_t Count(const std::string& board) override;
+
+ private:
+  class Statement;
+  void Execute(const char* sql);
+  std::optional<RankedEntry> RankLocked(const std::string& board, std::int64_t player);
+  [[noreturn]] void Fail(const char* what);
+
+  // One connection, used by one request at a time: SQLite writes are serial anyway.
+  std::mutex mutex_;
+  sqlite3* db_ = nullptr;
+};
+
+}  // namespace gridfall::server

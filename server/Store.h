@@ -1,0 +1,60 @@
+// The one storage interface of the server: players, their token hashes and the best score per board.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "server/LeaderboardRules.h"
+
+namespace gridfall::server {
+
+// A store that cannot answer (a lost connection, a full disk) throws this; the API turns it into 503.
+class StoreError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct Player {
+  std::string id;
+  std::string name;
+};
+
+// What a score report left on the board: the player's best (old or new) and its rank.
+struct ScoreOutcome {
+  std::int64_t best = 0;
+  bool improved = false;
+  int rank = 0;
+};
+
+// Every implementation keeps the rules of LeaderboardRules: the best score per player and board,
+// ranks and top rows in RanksAbove order. Callers check board ids, scores and names first.
+// Implementations are safe to call from many threads at once.
+class Store {
+ public:
+  virtual ~Store() = default;
+
+  // Adds a player under the hash of its token and returns the new player with its id.
+  virtual Player AddPlayer(const std::string& name, const std::string& tokenHash) = 0;
+  // The player whose token has this hash, or none.
+  virtual std::optional<Player> FindPlayer(const std::string& tokenHash) = 0;
+
+  // Records a score; only a better one replaces the player's best.
+  virtual ScoreOutcome ReportScore(const std::string& board, const std::string& playerId,
+                                   std::int64_t score) = 0;
+  // The first `count` rows of a board, with the players' names.
+  virtual std::vector<RankedEntry> Top(const std::string& board, int count) = 0;
+  // The player's row on a board, or none when the player has no score there.
+  virtual std::optional<RankedEntry> Rank(const std::string& board, const std::string& playerId) = 0;
+  // The number of players with a score on a board.
+  virtual std::int64_t Count(const std::string& board) = 0;
+};
+
+// Opens the store a command line names: "sqlite:FILE" or "redis://HOST:PORT".
+// Throws std::invalid_argument for an unknown form and StoreError when the store cannot be opened.
+std::unique_ptr<Store> OpenStore(const std::string& spec);
+
+}  // namespace gridfall::server

@@ -1,0 +1,73 @@
+// gridfall-server: the leaderboard and remote configuration server, started from the command line.
+#include <csignal>
+#include <unistd.h>
+#include <cstdio>
+#include <iostream>
+#include <thread>
+
+#include "server/ApiServer.h"
+#include "server/ServerOptions.h"
+
+using namespace gridfall::server;
+
+namespace {
+
+void LogLine(const std::string& line) {
+  std::fprintf(stderr, "gridfall-server: %s\n", line.c_str());
+  std::fflush(stderr);
+}
+
+// Ctrl-C and a polite kill stop the server between requests, from a thread that waits for them.
+std::thread StopOnSignal(ApiServer& server) {
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  return std::thread([signals, &server] {
+    int received = 0;
+    sigwait(&signals, &received);
+    LogLine("stopping");
+    server.Stop();
+  });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  const auto options = ParseServerOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+  if (!options) {
+    std::cerr << "gridfall-server: " << error << "\n" << ServerUsage();
+    return 2;
+  }
+  if (options->help) {
+    std::cout << ServerUsage();
+    return 0;
+  }
+  try {
+    auto store = OpenStore(options->store);
+    RemoteConfigFile config(options->configFile, LogLine);
+    if (!config.Load(error)) {
+      LogLine("bad configuration: " + error);
+      return 2;
+    }
+    ApiServer server(*store, config, options->api, LogLine);
+    const int port = server.Bind(options->host, options->port);
+    if (port < 0) {
+      LogLine("cannot listen on " + options->host + ":" + std::to_string(options->port));
+      return 1;
+    }
+    std::thread stopper = StopOnSignal(server);
+    LogLine(std::string("listening on ") + (server.tls() ? "https://" : "http://") + options->host + ":" +
+            std::to_string(port) + " with store " + options->store);
+    const bool served = server.Serve();
+    // When the server failed on its own, wake the signal thread so that it can end.
+    if (!served) kill(getpid(), SIGTERM);
+    stopper.join();
+    return served ? 0 : 1;
+  } catch (const std::exception& failure) {
+    LogLine(failure.what());
+    return 1;
+  }
+}

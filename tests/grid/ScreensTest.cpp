@@ -1,0 +1,92 @@
+// The pause and game-over screens over the grid game: the slide in, resume and restart through the
+// hide, the count-up of the final score.
+#include "platform/Button.h"
+#include "platform/Rectangle.h"
+#include "platform/TextLabel.h"
+#include "presentation/screens/CanvasGameOver.h"
+#include "presentation/screens/CanvasPause.h"
+#include "tests/grid/GridFixture.h"
+
+namespace gridfall {
+
+class ScreensTest : public GridTest {
+ protected:
+  GameObject* Screen(const char* name) { return engine->Find(name); }
+  void Press(GameObject& screen, const char* button) {
+    GameObject* found = screen.FindChild("Card")->FindChild(button);
+    ASSERT_TRUE(found) << button;
+    found->GetComponent<Button>()->Click();
+  }
+  bool Played(const std::string& clip) {
+    for (const auto& play : backend.recordedAudio().played())
+      if (play.clipName == clip) return true;
+    return false;
+  }
+};
+
+TEST_F(ScreensTest, PauseSlidesInFromAboveAndResumesOnlyOnceTheFadeHasEnded) {
+  StartGame(GameMode::Classic);
+  game().PauseGame();
+  engine->RunFrame();
+  GameObject* screen = Screen("CanvasPause");
+  ASSERT_TRUE(screen);
+  auto& pause = *screen->GetComponent<CanvasPause>();
+  GameObject& card = *pause.panelMain;
+  const float canvasHeight = screen->GetComponent<Rectangle>()->height();
+  const float cardHeight = card.GetComponent<Rectangle>()->height();
+  // The slide starts with the card's lower edge on the canvas's upper edge and ends centred.
+  EXPECT_NEAR(pause.AboveTopEdge().y - cardHeight / 2, canvasHeight, 1e-3f);
+  EXPECT_GT(card.localPosition().y, 0);
+  Seconds(CanvasGame::kSlideSeconds);
+  ExpectNear(card.localPosition(), {0, 0, 0});
+
+  Press(*screen, "ButtonResume");
+  Seconds(0.1f);
+  EXPECT_EQ(game().gameState, GameState::Pause);
+  EXPECT_TRUE(Screen("CanvasPause"));
+  Seconds(0.15f);
+  EXPECT_EQ(game().gameState, GameState::Playing);
+  EXPECT_FALSE(Screen("CanvasPause"));
+}
+
+TEST_F(ScreensTest, RestartFromThePauseScreenPlaysAtOnceAndTheScreenLeavesAfterTheFade) {
+  StartGame(GameMode::Classic);
+  Place(0, 0, 0);
+  ASSERT_TRUE(GameController::GetGameProgress());
+  game().PauseGame();
+  Seconds(0.6f);
+  Press(*Screen("CanvasPause"), "ButtonRestart");
+  EXPECT_EQ(game().gameState, GameState::Playing);
+  EXPECT_EQ(game().pointsScored, 0);
+  EXPECT_FALSE(GameController::GetGameProgress());
+  EXPECT_TRUE(Screen("CanvasPause"));
+  Seconds(0.25f);
+  EXPECT_FALSE(Screen("CanvasPause"));
+  EXPECT_EQ(game().gameState, GameState::Playing);
+}
+
+TEST_F(ScreensTest, GameOverCountsTheScoreUpOnceShownAndRestartsUnderItsHide) {
+  StartGame(GameMode::Classic);
+  game().pointsScored = 123;
+  backend.recordedAudio().Clear();
+  game().GameOver(false);
+  Seconds(0.25f);
+  GameObject* screen = Screen("CanvasGameOver");
+  ASSERT_TRUE(screen);
+  auto& over = *screen->GetComponent<CanvasGameOver>();
+  EXPECT_TRUE(Played("outOfMove"));
+  EXPECT_FALSE(Played("gameOver"));
+  EXPECT_EQ(over.textTitle->text, "Game Over");  // the template's own title
+  Seconds(0.3f);
+  EXPECT_TRUE(Played("gameOver"));
+  Seconds(CanvasGameOver::kCountUpSeconds + 0.1f);
+  EXPECT_EQ(over.textFinalPoints->text, "123");
+
+  Press(*screen, "ButtonRestart");
+  EXPECT_EQ(game().gameState, GameState::Playing);
+  EXPECT_EQ(game().pointsScored, 0);
+  Seconds(0.25f);
+  EXPECT_FALSE(Screen("CanvasGameOver"));
+}
+
+}  // namespace gridfall
