@@ -8,7 +8,7 @@ WEB ?= 1
 # Debian's emcc 3.1.6 finds its own node modules only through NODE_PATH once it optimises.
 EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
 
-.PHONY: play test build deps configure bench sanitize fuzz clean web web-test-deps
+.PHONY: play test build deps configure bench bench-web sanitize fuzz clean web web-test-deps
 
 deps:
 	@bash scripts/install-deps
@@ -41,6 +41,10 @@ bench: deps
 	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DGRIDFALL_TESTS=OFF
 	cmake --build build-release -j $(JOBS)
 	for b in build-release/bench/*; do [ -x "$$b" ] && [ -f "$$b" ] && "$$b"; done
+
+# The web build's figures: first-visit size, time to the first frame, the busiest grid frame.
+bench-web: web web-test-deps
+	node bench/web/web-figures.js
 
 sanitize: deps
 	cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGRIDFALL_SANITIZE=ON -DGRIDFALL_BENCH=OFF
