@@ -2,6 +2,7 @@
 // (gzip), the time to the first drawn frame, and the frame time of the busiest grid frame.
 // Run with `make bench-web` (or `node bench/web/web-figures.js` after `make web`).
 "use strict";
+const fs = require("fs");
 const zlib = require("zlib");
 const path = require("path");
 const h = require(path.join(__dirname, "..", "..", "tests", "web", "harness.js"));
@@ -12,19 +13,33 @@ const MOVES = Number(process.env.GRIDFALL_WEB_MOVES || 40);
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-// Every response of a first visit, as a server that compresses with gzip would send it.
+// Every response of a first visit, as a server that compresses with gzip would send it: the page's
+// own loads, the service worker's copies of them for the cache (a server without validators sends
+// them again), and the manifest and icon that an installing browser fetches.
 async function firstVisitBytes(browser, url) {
   const { context, page } = await h.phone(browser);
   const bodies = [];
-  page.on("response", (response) => bodies.push(response.body().then((body) => [new URL(response.url()).pathname, body]).catch(() => null)));
+  context.on("response", (response) => {
+    const from = response.request().serviceWorker() ? "worker" : "page";
+    bodies.push(response.body().then((body) => [from, new URL(response.url()).pathname, body]).catch(() => null));
+  });
   await h.open(page, url);
   await page.evaluate(() => navigator.serviceWorker.ready);
   await page.waitForTimeout(500);
-  const files = new Map();
+  const files = [];
+  const seen = new Set();
   for (const entry of await Promise.all(bodies)) {
     if (!entry) continue;
-    const [name, body] = entry;
-    files.set(name, { raw: body.length, gzip: zlib.gzipSync(body, { level: 9 }).length });
+    const [from, name, found] = entry;
+    seen.add(name);
+    // The browser keeps no body of a worker's fetch for us; the worker fetched the file whole.
+    const body = from === "worker" ? fs.readFileSync(path.join(h.SITE, name.endsWith("/") ? name + "index.html" : name)) : found;
+    files.push({ from, name, raw: body.length, gzip: zlib.gzipSync(body, { level: 9 }).length });
+  }
+  for (const name of ["/manifest.webmanifest", "/icons/icon-512.png"]) {
+    if (seen.has(name)) continue;
+    const body = fs.readFileSync(path.join(h.SITE, name));
+    files.push({ from: "install", name, raw: body.length, gzip: zlib.gzipSync(body, { level: 9 }).length });
   }
   await context.close();
   return files;
@@ -76,9 +91,9 @@ async function busiestGridFrame(browser, url) {
     const files = await firstVisitBytes(browser, site.url);
     let total = 0;
     console.log("first visit, per file (bytes raw -> gzip -9):");
-    for (const [name, size] of files) {
-      console.log(`  ${name.padEnd(28)} ${String(size.raw).padStart(9)} -> ${String(size.gzip).padStart(8)}`);
-      total += size.gzip;
+    for (const file of files) {
+      console.log(`  ${file.from.padEnd(8)} ${file.name.padEnd(24)} ${String(file.raw).padStart(9)} -> ${String(file.gzip).padStart(8)}`);
+      total += file.gzip;
     }
     const kb = total / 1024;
     console.log(`first visit transferred (gzip): ${kb.toFixed(1)} KB (target at most ${FIRST_VISIT_TARGET_KB} KB) ${kb <= FIRST_VISIT_TARGET_KB ? "ok" : "OVER"}`);
