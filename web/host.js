@@ -78,13 +78,15 @@ var gridfallHost = (function () {
       for (var id in AL.contexts) if (AL.contexts[id] && AL.contexts[id].audioCtx) list.push(AL.contexts[id].audioCtx);
     return list;
   }
+  // Every such gesture resumes what is not running yet: a device opened later, after the first tap,
+  // starts with the next one on browsers that ask for a gesture each time.
   function unlockSound() {
+    soundUnlocked = true;
     if (document.hidden) return;
     audioContexts().forEach(function (context) { if (context.state !== "running") context.resume(); });
-    soundUnlocked = audioContexts().length > 0;
   }
   ["touchend", "click", "keydown"].forEach(function (type) {
-    window.addEventListener(type, function () { if (!soundUnlocked) unlockSound(); }, true);
+    window.addEventListener(type, unlockSound, true);
   });
 
   // The page hidden is the app going to the background: the game saves at once (the browser stops
@@ -121,12 +123,10 @@ var gridfallHost = (function () {
     dataDirectory: DATA,
     flush: flush,
     frameDone: function (milliseconds) {
-      if (firstFrameMs === null) {
-        firstFrameMs = performance.now();
-        // The game opened its sound device while starting; it stays silent until the first tap on
-        // every browser, also those that would let it play at once.
-        if (!soundUnlocked) audioContexts().forEach(function (context) { context.suspend(); });
-      }
+      if (firstFrameMs === null) firstFrameMs = performance.now();
+      // The game opens its sound device when it first needs it; the device stays silent until the
+      // first tap on every browser, also on those that would let it play at once.
+      if (!soundUnlocked) audioContexts().forEach(function (context) { if (context.state === "running") context.suspend(); });
       if (frameMs.length >= 600) frameMs.shift();
       frameMs.push(milliseconds);
     },
