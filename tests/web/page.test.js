@@ -140,3 +140,30 @@ test("sound starts only after the first tap", options, async (t) => {
   await page.waitForFunction(() => window.gridfallSound().states.every((state) => state === "running"));
   assert.equal((await page.evaluate(() => window.gridfallSound())).unlocked, true);
 });
+
+test("on a desktop browser the mouse drags pieces, and the page asks for no full screen or pointer lock", options, async (t) => {
+  const site = await h.serve();
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  t.after(async () => {
+    await context.close();
+    await site.close();
+  });
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(String(error)));
+  await h.open(page, site.url);
+  const state = await h.settled(page);
+  // The game keeps its upright shape in the middle of the wide canvas, with bars beside it.
+  const canvas = await page.evaluate(() => ({ width: Module.canvas.width, height: Module.canvas.height }));
+  const left = (canvas.width - Math.round((canvas.height * 9) / 16)) / 2;
+  const toPage = (x, y) => ({ x: left + x, y: canvas.height - y });
+  const piece = toPage(state.tray[0].x, state.tray[0].y);
+  const board = toPage(state.cells.x + 4 * state.cells.dx, state.cells.y + 4 * state.cells.dy);
+  await page.mouse.move(piece.x, piece.y);
+  await page.mouse.down();
+  await page.mouse.move(board.x, board.y, { steps: 8 });
+  await page.mouse.up();
+  const after = await h.settled(page);
+  assert.ok(after.pointsScored > 0, "the piece was placed");
+  assert.deepEqual(errors, []);
+});

@@ -64,7 +64,9 @@ void FitCanvas() {
   const int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
   int current = 0, currentHeight = 0;
   glfwGetWindowSize(window, &current, &currentHeight);
-  if (current != width || currentHeight != height) glfwSetWindowSize(window, width, height);
+  // Not glfwSetWindowSize: this GLFW takes a window the size of the screen for a wish to go full
+  // screen, which a page may not do unasked. The canvas's own resize tells GLFW the new size.
+  if (current != width || currentHeight != height) EM_ASM({ Browser.setCanvasSize($0, $1); }, width, height);
 }
 
 EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
