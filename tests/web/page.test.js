@@ -85,11 +85,15 @@ test("two fingers freeze the hand until one is lifted", options, async (t) => {
   const state = await h.settled(page);
   const press = h.toPage(mapping, state.tray[0].x, state.tray[0].y);
   await h.touch(page, "touchStart", [{ ...press, id: 1 }]);
+  await h.frames(page, 2);
   await h.touch(page, "touchStart", [{ ...press, id: 1 }, { x: 20, y: 20, id: 2 }]);
   const held = (await h.settled(page)).tray[0];
+  // Far across the board: a piece that followed would move hundreds of pixels, not the few that
+  // the end of its lifting ease may still add.
   await h.touch(page, "touchMove", [{ x: 180, y: 250, id: 1 }, { x: 20, y: 20, id: 2 }]);
   const frozen = await h.settled(page);
-  assert.deepEqual([frozen.tray[0].x, frozen.tray[0].y], [held.x, held.y], "the piece does not follow either finger");
+  const moved = Math.hypot(frozen.tray[0].x - held.x, frozen.tray[0].y - held.y);
+  assert.ok(moved < 10, "the piece does not follow either finger; it moved " + moved + " pixels");
   await h.touch(page, "touchEnd", []);
   const released = await h.settled(page);
   assert.deepEqual(released.board, state.board, "nothing was placed");
