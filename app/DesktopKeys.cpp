@@ -1,6 +1,6 @@
 // 1, 2, 3 start Classic, Bomb and Hard; F the other game; L the leaderboards; S the next skin; T day or
-// night; P pause; R restart; Esc quits. In the falling-block game the arrows hold its buttons, space
-// drops, G the ghost.
+// night; P pauses and resumes; R restarts from the pause or game-over screen; Esc resumes from the
+// pause screen, else quits. In the falling-block game the arrows hold its buttons, space drops, G the ghost.
 #include "app/DesktopKeys.h"
 
 #include "falling/GameManager.h"
@@ -8,6 +8,8 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "presentation/ThemeModeController.h"
+#include "presentation/screens/CanvasGameOver.h"
+#include "presentation/screens/CanvasPause.h"
 #include "services/ScoreReport.h"
 
 namespace gridfall {
@@ -34,28 +36,65 @@ void DesktopKeys::Install(Engine& engine) {
   object.AddComponent<DesktopKeys>();
 }
 
+template <class Screen>
+Screen* DesktopKeys::OpenScreen(const char* name) const {
+  GameObject* object = engine().Find(name);
+  // A screen the keys have already closed is on its way out.
+  if (!object || object->handle() == closing_) return nullptr;
+  return object->GetComponent<Screen>();
+}
+
 void DesktopKeys::Update() {
   const Input& input = engine().input();
+  GameManager* tumble = GameManager::sharedInstance;
+  GameController* controller = tumble ? nullptr : GameController::sharedGameController;
+  const bool paused = tumble ? tumble->pauseScreenOpen() : controller && controller->gameState == GameState::Pause;
+  const bool over = tumble ? tumble->gameOver : controller && controller->gameState == GameState::GameOver;
+  CanvasPause* pause = paused ? OpenScreen<CanvasPause>("CanvasPause") : nullptr;
+
+  if (input.GetKeyDown(Key::Escape)) {
+    if (!paused) {
+      engine().Quit();
+      return;
+    }
+    Close(pause, false);
+  }
+  if (paused) {
+    // The pause screen owns the game: only resume and restart reach it.
+    if (input.GetKeyDown(Key::P)) Close(pause, false);
+    if (input.GetKeyDown(Key::R)) Close(OpenScreen<CanvasPause>("CanvasPause"), true);
+    return;
+  }
   if (input.GetKeyDown(Key::Digit1)) StartMode(engine(), GameMode::Classic);
   if (input.GetKeyDown(Key::Digit2)) StartMode(engine(), GameMode::Bomb);
   if (input.GetKeyDown(Key::Digit3)) StartMode(engine(), GameMode::Hard);
   if (input.GetKeyDown(Key::T)) ThemeModeController::ToogleThemeMode();
   if (input.GetKeyDown(Key::L)) ScoreReport::ButtonLeader(engine());
-  if (input.GetKeyDown(Key::Escape)) engine().Quit();
-  if (GameManager* game = GameManager::sharedInstance) {
-    FallingBlockKeys(*game);
+  if (tumble) {
+    FallingBlockKeys(*tumble, over);
     return;
   }
   heldLeft_ = heldRight_ = heldDown_ = false;
-  GameController* controller = GameController::sharedGameController;
   if (!controller) return;
   if (input.GetKeyDown(Key::F)) engine().scenes().LoadScene("MainTumbleGame");
   if (input.GetKeyDown(Key::S)) controller->ChangeToNextSkin();
   if (input.GetKeyDown(Key::P) && controller->gameState == GameState::Playing) controller->PauseGame();
-  if (input.GetKeyDown(Key::R)) controller->RestartGame();
+  // Only a game that has ended restarts from a key: one stray press never throws a game away.
+  if (input.GetKeyDown(Key::R) && over)
+    if (CanvasGameOver* screen = OpenScreen<CanvasGameOver>("CanvasGameOver")) {
+      closing_ = screen->gameObject().handle();
+      screen->RestartGame();
+    }
 }
 
-void DesktopKeys::FallingBlockKeys(GameManager& game) {
+void DesktopKeys::Close(CanvasPause* pause, bool restart) {
+  if (!pause) return;
+  closing_ = pause->gameObject().handle();
+  if (restart) pause->RestartGame();
+  else pause->HidePanelMain();  // hiding the pause screen is the resume
+}
+
+void DesktopKeys::FallingBlockKeys(GameManager& game, bool over) {
   const Input& input = engine().input();
   // A tap that went down and up within one frame still holds its button for that frame.
   auto held = [&input](Key key) { return input.GetKey(key) || input.GetKeyDown(key); };
@@ -66,8 +105,8 @@ void DesktopKeys::FallingBlockKeys(GameManager& game) {
   if (input.GetKeyDown(Key::Space)) game.DropPiece();
   if (input.GetKeyDown(Key::G)) GameManager::showGhost = !GameManager::showGhost;
   if (input.GetKeyDown(Key::S)) game.UpdateSkin();
-  if (input.GetKeyDown(Key::P)) game.PauseGame();
-  if (input.GetKeyDown(Key::R)) GameManager::RestartGame();
+  if (input.GetKeyDown(Key::P) && !over) game.PauseGame();
+  if (input.GetKeyDown(Key::R) && over) GameManager::RestartGame();
   if (input.GetKeyDown(Key::F)) engine().scenes().LoadScene("GameScene");
 }
 

@@ -94,6 +94,8 @@ void GameController::Start() {
     blockList->RandomBlocks(UsableTray(saved->blockList) ? &saved->blockList : nullptr);
     pointsScored = saved->pointsScored;
     UpdatePointsScoredText();
+    // A kill between a placement's save and its game-over save leaves a game with no move left.
+    GameOverCheckAfterTouch();
   } else {
     board->InitBoard(expectedBoardHeight, nullptr);
     blockList->RandomBlocks(nullptr);
@@ -130,6 +132,8 @@ void GameController::LayOut(float& expectedBoardHeight) {
   }
 }
 
+int GameController::CurrentBestScore() { return BestScoreOf(GameData::getSharedGamedata(), gameMode); }
+
 void GameController::UpdateBestScoreText() {
   SetText(textBestScore, std::to_string(BestScoreOf(GameData::getSharedGamedata(), gameMode)));
 }
@@ -164,7 +168,23 @@ void GameController::CompleteTurn(Block& piece, int points) {
                                   "HideTextPoint", gameObject().handle(), [this] { HideTextPoint(); }));
   }
   blockList->RemoveBlock(piece);
-  SaveGameProgress(std::make_shared<GameProgressGrid>(GridSnapshot::GetGameProgress(*this)));
+  // A bomb that went off in this placement has already discarded the game for good; its points count.
+  if (gameState == GameState::Playing)
+    SaveGameProgress(std::make_shared<GameProgressGrid>(GridSnapshot::GetGameProgress(*this)));
+  else
+    RaiseBestScore();
+}
+
+void GameController::BombWillExplode() {
+  gameState = GameState::GameOver;
+  // From here on no way out of the app may resume the game, and its score already counts as a best.
+  SaveGameProgress(nullptr);
+  RaiseBestScore();
+}
+
+void GameController::RaiseBestScore() {
+  std::int32_t& best = BestScoreOf(GameData::getSharedGamedata(), gameMode);
+  if (pointsScored > best) best = pointsScored;
 }
 
 void GameController::HideTextPoint() {
@@ -178,8 +198,7 @@ void GameController::CheckGameOVer() {
 void GameController::GameOver(bool bombExploded) {
   SaveGameProgress(nullptr);
   // The record file keeps the old best until the app is paused or quits.
-  std::int32_t& best = BestScoreOf(GameData::getSharedGamedata(), gameMode);
-  if (pointsScored > best) best = pointsScored;
+  RaiseBestScore();
   ScoreReport::ReportScore(engine(), pointsScored, LeaderboardOf(gameMode));
   gameState = GameState::GameOver;
   GameObject* screen = engine().Instantiate("Prefab/CanvasGameOver");
@@ -190,6 +209,7 @@ void GameController::GameOver(bool bombExploded) {
 
 void GameController::RestartGame() {
   SaveGameProgress(nullptr);
+  StopHint();
   currentNumHatAdded = 0;
   pointsScored = 0;
   UpdateNumMagicHatText();

@@ -21,6 +21,8 @@ namespace {
 
 constexpr const char* kLayer = "Overlay";
 constexpr Color kCard{0.16f, 0.17f, 0.24f, 0.97f};
+constexpr Vec2 kCardSize{480, 640};
+constexpr Vec2 kButtonSize{380, 110};
 constexpr Color kPrimary{1.0f, 0.62f, 0.2f, 1};
 constexpr Color kSecondary{0.32f, 0.55f, 0.95f, 1};
 
@@ -32,18 +34,19 @@ GameObject& Panel(Engine& engine, GameObject& parent, const std::string& name, V
 }
 
 TextLabel& Label(Engine& engine, GameObject& parent, const std::string& name, Vec2 at, float fontSize,
-                 const std::string& text) {
+                 const std::string& text, float width = kCardSize.x - 60) {
   GameObject& object = UiKit::Object(engine, name, &parent, {at.x, at.y, 0});
-  TextLabel& label = UiKit::Label(object, {520, fontSize * 1.3f}, fontSize, Color::White(), kLayer, 2);
+  // Inside the card with a margin: a longer text shrinks to fit rather than spill over its edges.
+  TextLabel& label = UiKit::Label(object, {width, fontSize * 1.3f}, fontSize, Color::White(), kLayer, 2);
   label.text = text;
   return label;
 }
 
 void AddButton(Engine& engine, GameObject& parent, const std::string& name, Vec2 at, Color color,
                const std::string& text, std::function<void()> action) {
-  GameObject& button = Panel(engine, parent, name, at, {380, 110}, art::kPanel, color, 1);
+  GameObject& button = Panel(engine, parent, name, at, kButtonSize, art::kPanel, color, 1);
   UiKit::OnClick(button, std::move(action));
-  Label(engine, button, name + " Text", {0, 0}, 56, text);
+  Label(engine, button, name + " Text", {0, 0}, 56, text, kButtonSize.x - 40);
 }
 
 // The screen's root: a canvas over the whole camera view, dimming the game, and the card on it.
@@ -57,7 +60,7 @@ Screen& MakeScreen(Engine& engine, GameObject* parent, const std::string& name, 
   root.AddComponent<SoundButton>();  // every button of the screen clicks
   // The dim takes every press that misses the card's buttons, so nothing below can be clicked.
   GameObject& dim = Panel(engine, root, "Dim", {0, 0}, {view.size.x * 100, view.size.y * 100}, art::kWhite, {0, 0, 0, 0.6f});
-  card = &Panel(engine, root, "Card", {0, 0}, {480, 640}, art::kPanel, kCard);
+  card = &Panel(engine, root, "Card", {0, 0}, kCardSize, art::kPanel, kCard);
   auto& screen = root.AddComponent<Screen>();
   screen.panelBgr = dim.handle();
   screen.panelMain = card->handle();

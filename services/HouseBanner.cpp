@@ -13,6 +13,7 @@ void HouseBanner::Update() {
   GameObject* shown = content.get();
   if (!shown) return;
   if (shown->activeSelf() != on) shown->SetActive(on);
+  if (GameObject* other = replaces.get(); other && other->activeSelf() == on) other->SetActive(!on);
   if (on && !reported_) {
     reported_ = true;
     HouseAdverts::Current()->BannerShown(advert);

@@ -10,7 +10,8 @@ namespace gridfall {
 
 class HouseBanner : public Component {
  public:
-  ObjectHandle content;  // the banner's picture and text, hidden while the flag is off
+  ObjectHandle content;   // the banner's picture and text, hidden while the flag is off
+  ObjectHandle replaces;  // what the band shows instead while there is no banner
   std::string advert = "Falling blocks";
 
  protected:
