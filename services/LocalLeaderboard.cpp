@@ -3,9 +3,6 @@
 
 #include <sqlite3.h>
 
-
-#include "services/Leaderboards.h"
-
 namespace gridfall {
 
 namespace {
@@ -14,31 +11,34 @@ std::string TableOf(const std::string& board) { return "games_" + board; }
 
 }  // namespace
 
-LocalLeaderboard::~LocalLeaderboard() {
-  if (database_) sqlite3_close(database_);
-}
+struct LocalLeaderboard::Store {
+  sqlite3* database = nullptr;
+  ~Store() {
+    if (database) sqlite3_close(database);
+  }
+  bool Open(const std::string& path);
+  std::optional<std::vector<Game>> Query(const std::string& board, const char* order, int count);
+};
 
-bool LocalLeaderboard::IsBoard(const std::string& board) {
-  for (const char* known : Leaderboards::kAll)
-    if (board == known) return true;
-  return false;
-}
+LocalLeaderboard::LocalLeaderboard(std::string path) : path_(std::move(path)), store_(std::make_unique<Store>()) {}
 
-bool LocalLeaderboard::Open() {
-  if (database_) return true;
-  if (sqlite3_open_v2(path_.c_str(), &database_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-    sqlite3_close(database_);
-    database_ = nullptr;
+LocalLeaderboard::~LocalLeaderboard() = default;
+
+bool LocalLeaderboard::Store::Open(const std::string& path) {
+  if (database) return true;
+  if (sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    sqlite3_close(database);
+    database = nullptr;
     return false;
   }
   // Another copy of the game may hold the file for a moment.
-  sqlite3_busy_timeout(database_, 500);
+  sqlite3_busy_timeout(database, 500);
   for (const char* board : Leaderboards::kAll) {
     const std::string create = "CREATE TABLE IF NOT EXISTS " + TableOf(board) +
                                " (game INTEGER PRIMARY KEY AUTOINCREMENT, score INTEGER NOT NULL)";
-    if (sqlite3_exec(database_, create.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-      sqlite3_close(database_);
-      database_ = nullptr;
+    if (sqlite3_exec(database, create.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+      sqlite3_close(database);
+      database = nullptr;
       return false;
     }
   }
@@ -46,22 +46,22 @@ bool LocalLeaderboard::Open() {
 }
 
 bool LocalLeaderboard::AddGame(const std::string& board, std::int64_t score) {
-  if (!IsBoard(board) || !Open()) return false;
+  if (!IsBoard(board) || !store_->Open(path_)) return false;
+  sqlite3* database = store_->database;
   const std::string insert = "INSERT INTO " + TableOf(board) + " (score) VALUES (?)";
   sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(database_, insert.c_str(), -1, &statement, nullptr) != SQLITE_OK) return false;
+  if (sqlite3_prepare_v2(database, insert.c_str(), -1, &statement, nullptr) != SQLITE_OK) return false;
   sqlite3_bind_int64(statement, 1, score);
   const bool done = sqlite3_step(statement) == SQLITE_DONE;
   sqlite3_finalize(statement);
   return done;
 }
 
-std::optional<std::vector<LocalLeaderboard::Game>> LocalLeaderboard::Query(const std::string& board, const char* order,
-                                                                           int count) {
-  if (!IsBoard(board) || !Open()) return std::nullopt;
+std::optional<std::vector<LocalLeaderboard::Game>> LocalLeaderboard::Store::Query(const std::string& board,
+                                                                                  const char* order, int count) {
   const std::string select = "SELECT game, score FROM " + TableOf(board) + " ORDER BY " + order + " LIMIT ?";
   sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(database_, select.c_str(), -1, &statement, nullptr) != SQLITE_OK) return std::nullopt;
+  if (sqlite3_prepare_v2(database, select.c_str(), -1, &statement, nullptr) != SQLITE_OK) return std::nullopt;
   sqlite3_bind_int(statement, 1, count);
   std::vector<Game> games;
   int step;
@@ -73,11 +73,13 @@ std::optional<std::vector<LocalLeaderboard::Game>> LocalLeaderboard::Query(const
 }
 
 std::optional<std::vector<LocalLeaderboard::Game>> LocalLeaderboard::Best(const std::string& board, int count) {
-  return Query(board, "score DESC, game ASC", count);
+  if (!IsBoard(board) || !store_->Open(path_)) return std::nullopt;
+  return store_->Query(board, "score DESC, game ASC", count);
 }
 
 std::optional<std::vector<LocalLeaderboard::Game>> LocalLeaderboard::Recent(const std::string& board, int count) {
-  return Query(board, "game DESC", count);
+  if (!IsBoard(board) || !store_->Open(path_)) return std::nullopt;
+  return store_->Query(board, "game DESC", count);
 }
 
 }  // namespace gridfall

@@ -1,12 +1,13 @@
-// The embedded leaderboard: a SQLite database in the data directory, one table per board.
+// The embedded leaderboard: a SQLite database in the data directory, one table per board (natively).
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-struct sqlite3;
+#include "services/Leaderboards.h"
 
 namespace gridfall {
 
@@ -20,12 +21,16 @@ class LocalLeaderboard {
   };
 
   // Opens (and makes) the database at `path` on first use.
-  explicit LocalLeaderboard(std::string path) : path_(std::move(path)) {}
+  explicit LocalLeaderboard(std::string path);
   ~LocalLeaderboard();
   LocalLeaderboard(const LocalLeaderboard&) = delete;
   LocalLeaderboard& operator=(const LocalLeaderboard&) = delete;
 
-  static bool IsBoard(const std::string& board);
+  static bool IsBoard(const std::string& board) {
+    for (const char* known : Leaderboards::kAll)
+      if (board == known) return true;
+    return false;
+  }
 
   // False when the board is unknown or the database cannot be written.
   bool AddGame(const std::string& board, std::int64_t score);
@@ -35,11 +40,12 @@ class LocalLeaderboard {
   std::optional<std::vector<Game>> Recent(const std::string& board, int count);
 
  private:
-  bool Open();
-  std::optional<std::vector<Game>> Query(const std::string& board, const char* order, int count);
-
+  // What the platform keeps the games in: a SQLite database natively (LocalLeaderboard.cpp), a JSON
+  // file in the browser's persistent files (LocalLeaderboardFile.cpp), so that the browser build
+  // swaps one file.
+  struct Store;
   std::string path_;
-  sqlite3* database_ = nullptr;
+  std::unique_ptr<Store> store_;
 };
 
 }  // namespace gridfall
