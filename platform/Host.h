@@ -35,6 +35,8 @@ class Host {
   static std::string OpenAddress(const std::string& address);
   // Whether the backend itself must hold frames to the target rate (the browser paces them itself).
   static bool pacesFrames();
+  // Whether start-up work may run on other threads (the browser build has none).
+  static bool runsThreads();
   static void Sleep(double seconds);
 };
 

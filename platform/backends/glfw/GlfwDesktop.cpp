@@ -109,6 +109,8 @@ std::string Host::OpenAddress(const std::string& address) {
 
 bool Host::pacesFrames() { return true; }
 
+bool Host::runsThreads() { return true; }
+
 void Host::Sleep(double seconds) {
   if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
