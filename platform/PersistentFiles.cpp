@@ -2,6 +2,7 @@
 #include "platform/PersistentFiles.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -12,6 +13,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/ProcessState.h"
+#include "platform/SaveWriter.h"
 
 namespace gridfall {
 
@@ -26,6 +30,20 @@ std::function<void()>& AfterSaveHook() {
   static std::function<void()> hook;
   return hook;
 }
+
+bool& SavesBehind() {
+  static bool behind = false;
+  return behind;
+}
+
+// Made on the first save behind; its destruction at exit writes what is still queued.
+SaveWriter& Writer() {
+  AfterSaveHook();  // built first, so it outlives the writer's last saves at exit
+  static SaveWriter writer(&PersistentFiles::ReplaceAtomically);
+  return writer;
+}
+
+[[maybe_unused]] const bool registered = ProcessState::AddReset([] { PersistentFiles::SetSavesBehind(false); });
 
 std::string DirectoryOf(const std::string& path) {
   const auto slash = path.find_last_of('/');
@@ -48,7 +66,8 @@ bool WriteFully(int fd, const std::vector<std::uint8_t>& bytes) {
 // A name of our own beside the target; O_EXCL makes a clash with any other file an error, not a
 // takeover, and the next counter value is tried.
 int CreateTemporary(const std::string& path, std::string& temporaryPath) {
-  static unsigned counter = 0;
+  // Atomic: the writer thread and the main thread may both be replacing files.
+  static std::atomic<unsigned> counter = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
     temporaryPath = path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(++counter);
     const int fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -119,6 +138,7 @@ const std::string& PersistentFiles::Directory() { return DirectoryStorage(); }
 std::string PersistentFiles::PathOf(const std::string& fileName) { return Directory() + "/" + fileName; }
 
 bool PersistentFiles::Exists(const std::string& path) {
+  FinishSaves();
   struct stat status {};
   return ::stat(path.c_str(), &status) == 0;
 }
@@ -126,6 +146,7 @@ bool PersistentFiles::Exists(const std::string& path) {
 // Opened without blocking (a FIFO nobody writes would hang a blocking open), and checked on the
 // descriptor itself so that nothing can be swapped in between the check and the read.
 std::optional<std::vector<std::uint8_t>> PersistentFiles::ReadAll(const std::string& path, std::string* whyNot) {
+  FinishSaves();
   const auto fail = [whyNot](std::string reason) -> std::optional<std::vector<std::uint8_t>> {
     if (whyNot) *whyNot = std::move(reason);
     return std::nullopt;
@@ -177,6 +198,21 @@ bool PersistentFiles::ReplaceAtomically(const std::string& path, const std::vect
   SyncDirectory(DirectoryOf(path));
   if (AfterSaveHook()) AfterSaveHook()();
   return true;
+}
+
+void PersistentFiles::SetSavesBehind(bool behind) {
+  if (!behind) FinishSaves();
+  SavesBehind() = behind;
+}
+
+bool PersistentFiles::ReplaceBehind(const std::string& path, std::vector<std::uint8_t> bytes) {
+  if (!SavesBehind()) return ReplaceAtomically(path, bytes);
+  Writer().Add(path, std::move(bytes));
+  return true;
+}
+
+void PersistentFiles::FinishSaves() {
+  if (SavesBehind()) Writer().Finish();
 }
 
 void PersistentFiles::SetAfterSave(std::function<void()> hook) { AfterSaveHook() = std::move(hook); }
