@@ -36,15 +36,6 @@ bool& SavesBehind() {
   return behind;
 }
 
-// Made on the first save behind; its destruction at exit writes what is still queued.
-SaveWriter& Writer() {
-  AfterSaveHook();  // built first, so it outlives the writer's last saves at exit
-  static SaveWriter writer(&PersistentFiles::ReplaceAtomically);
-  return writer;
-}
-
-[[maybe_unused]] const bool registered = ProcessState::AddReset([] { PersistentFiles::SetSavesBehind(false); });
-
 std::string DirectoryOf(const std::string& path) {
   const auto slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
@@ -85,6 +76,31 @@ void SyncDirectory(const std::string& directory) {
   ::close(fd);
 }
 
+// The first half of a replace: the bytes in a new temporary file beside the target, on the disk. Its
+// data and size are all a later read needs, so fdatasync makes it as durable as fsync would.
+std::optional<std::string> WriteTemporary(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  std::string temporaryPath;
+  const int fd = CreateTemporary(path, temporaryPath);
+  if (fd < 0) return std::nullopt;
+  const bool written = WriteFully(fd, bytes) && ::fdatasync(fd) == 0;
+  if (!(::close(fd) == 0 && written)) {
+    ::unlink(temporaryPath.c_str());
+    return std::nullopt;
+  }
+  return temporaryPath;
+}
+
+// The second half: the synced temporary file renamed over the target, and the rename made durable.
+bool MoveIntoPlace(const std::string& temporaryPath, const std::string& path) {
+  if (std::rename(temporaryPath.c_str(), path.c_str()) != 0) {
+    ::unlink(temporaryPath.c_str());
+    return false;
+  }
+  SyncDirectory(DirectoryOf(path));
+  if (AfterSaveHook()) AfterSaveHook()();
+  return true;
+}
+
 bool AllDigits(std::string_view text) {
   return !text.empty() && text.size() <= 18 &&
          std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -110,6 +126,15 @@ bool IsGone(long pid) {
   if (pid == ::getpid()) return true;
   return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
+
+// Made on the first save behind; its destruction at exit writes what is still queued.
+SaveWriter& Writer() {
+  AfterSaveHook();  // built first, so it outlives the writer's last saves at exit
+  static SaveWriter writer(&WriteTemporary, &MoveIntoPlace);
+  return writer;
+}
+
+[[maybe_unused]] const bool registered = ProcessState::AddReset([] { PersistentFiles::SetSavesBehind(false); });
 
 }  // namespace
 
@@ -186,18 +211,8 @@ std::optional<std::vector<std::uint8_t>> PersistentFiles::ReadAll(const std::str
 }
 
 bool PersistentFiles::ReplaceAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::string temporaryPath;
-  const int fd = CreateTemporary(path, temporaryPath);
-  if (fd < 0) return false;
-  const bool written = WriteFully(fd, bytes) && ::fsync(fd) == 0;
-  const bool closed = ::close(fd) == 0;
-  if (!written || !closed || std::rename(temporaryPath.c_str(), path.c_str()) != 0) {
-    ::unlink(temporaryPath.c_str());
-    return false;
-  }
-  SyncDirectory(DirectoryOf(path));
-  if (AfterSaveHook()) AfterSaveHook()();
-  return true;
+  const std::optional<std::string> temporaryPath = WriteTemporary(path, bytes);
+  return temporaryPath && MoveIntoPlace(*temporaryPath, path);
 }
 
 void PersistentFiles::SetSavesBehind(bool behind) {

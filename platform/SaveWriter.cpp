@@ -1,11 +1,12 @@
-// Replaces record files on a thread of its own, in the order they were asked.
+// Replaces record files on threads of their own, in the order they were asked.
 #include "platform/SaveWriter.h"
 
 #include <system_error>
+#include <utility>
 
 namespace gridfall {
 
-SaveWriter::SaveWriter(Replace replace) : replace_(std::move(replace)) {}
+SaveWriter::SaveWriter(Prepare prepare, Commit commit) : prepare_(std::move(prepare)), commit_(std::move(commit)) {}
 
 SaveWriter::~SaveWriter() {
   {
@@ -13,32 +14,43 @@ SaveWriter::~SaveWriter() {
     stopping_ = true;
   }
   changed_.notify_all();
-  if (thread_.joinable()) thread_.join();
+  if (preparer_.joinable()) preparer_.join();
+  if (committer_.joinable()) committer_.join();
+}
+
+// Called with the lock held.
+bool SaveWriter::StartThreads() {
+  if (preparer_.joinable() && committer_.joinable()) return true;
+  try {
+    if (!preparer_.joinable()) preparer_ = std::thread([this] { PrepareSaves(); });
+    if (!committer_.joinable()) committer_ = std::thread([this] { CommitSaves(); });
+    return true;
+  } catch (const std::system_error&) {
+    return false;
+  }
 }
 
 void SaveWriter::Add(std::string path, std::vector<std::uint8_t> bytes) {
   std::unique_lock<std::mutex> lock(mutex_);
-  if (!thread_.joinable()) {
-    try {
-      thread_ = std::thread([this] { Work(); });
-    } catch (const std::system_error&) {
-      // A host without threads: the save is made here, as if no writer were in between.
-      lock.unlock();
-      if (!replace_(path, bytes)) {
-        const std::lock_guard<std::mutex> relock(mutex_);
-        ++failures_;
-      }
-      return;
-    }
+  if (!StartThreads()) {
+    // A host without threads: the save is made here, after any still queued, as if no writer were
+    // in between.
+    changed_.wait(lock, [this] { return Idle(); });
+    lock.unlock();
+    const std::optional<std::string> temporary = prepare_(path, bytes);
+    const bool replaced = temporary && commit_(*temporary, path);
+    lock.lock();
+    if (!replaced) ++failures_;
+    return;
   }
-  queue_.emplace_back(std::move(path), std::move(bytes));
+  toPrepare_.push_back({std::move(path), std::move(bytes)});
   lock.unlock();
   changed_.notify_all();
 }
 
 void SaveWriter::Finish() {
   std::unique_lock<std::mutex> lock(mutex_);
-  changed_.wait(lock, [this] { return queue_.empty() && !writing_; });
+  changed_.wait(lock, [this] { return Idle(); });
 }
 
 int SaveWriter::failures() const {
@@ -46,19 +58,39 @@ int SaveWriter::failures() const {
   return failures_;
 }
 
-// Stops only with the queue empty, so a save asked before the end is never dropped.
-void SaveWriter::Work() {
+// Both threads stop only with nothing left for them, so a save asked before the end is never dropped.
+void SaveWriter::PrepareSaves() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-    if (queue_.empty()) return;
-    auto [path, bytes] = std::move(queue_.front());
-    queue_.pop_front();
-    writing_ = true;
+    changed_.wait(lock, [this] { return stopping_ || !toPrepare_.empty(); });
+    if (toPrepare_.empty()) return;
+    Save save = std::move(toPrepare_.front());
+    toPrepare_.pop_front();
+    ++busy_;
     lock.unlock();
-    const bool replaced = replace_(path, bytes);
+    const std::optional<std::string> temporary = prepare_(save.path, save.bytes);
     lock.lock();
-    writing_ = false;
+    --busy_;
+    if (temporary)
+      toCommit_.push_back({*temporary, std::move(save.path)});
+    else
+      ++failures_;
+    changed_.notify_all();
+  }
+}
+
+void SaveWriter::CommitSaves() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [this] { return !toCommit_.empty() || (stopping_ && toPrepare_.empty() && busy_ == 0); });
+    if (toCommit_.empty()) return;
+    Prepared prepared = std::move(toCommit_.front());
+    toCommit_.pop_front();
+    ++busy_;
+    lock.unlock();
+    const bool replaced = commit_(prepared.temporaryPath, prepared.path);
+    lock.lock();
+    --busy_;
     if (!replaced) ++failures_;
     changed_.notify_all();
   }

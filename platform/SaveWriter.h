@@ -1,4 +1,4 @@
-// Replaces record files on a thread of its own, in the order they were asked, so a save costs the
+// Replaces record files on threads of their own, in the order they were asked, so a save costs the
 // game no wait for the disk.
 #pragma once
 
@@ -7,19 +7,23 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
-#include <utility>
 #include <vector>
 
 namespace gridfall {
 
+// Each replace has two steps: `prepare` writes the bytes to a temporary file and syncs it (its name,
+// or none when that failed and nothing is left behind), `commit` renames it over the target and
+// syncs the directory. One thread prepares the next save while another commits the one before, so
+// their syncs overlap; commits stay in the order asked, and every save gets both steps in full.
 class SaveWriter {
  public:
-  // The replace each queued save gets, run in full: the writer adds no steps and skips none.
-  using Replace = std::function<bool(const std::string& path, const std::vector<std::uint8_t>& bytes)>;
-  explicit SaveWriter(Replace replace);
-  // Writes every save still queued before the thread ends.
+  using Prepare = std::function<std::optional<std::string>(const std::string& path, const std::vector<std::uint8_t>& bytes)>;
+  using Commit = std::function<bool(const std::string& temporaryPath, const std::string& path)>;
+  SaveWriter(Prepare prepare, Commit commit);
+  // Writes every save still queued before the threads end.
   ~SaveWriter();
   SaveWriter(const SaveWriter&) = delete;
   SaveWriter& operator=(const SaveWriter&) = delete;
@@ -32,16 +36,28 @@ class SaveWriter {
   int failures() const;
 
  private:
-  void Work();
+  struct Save {
+    std::string path;
+    std::vector<std::uint8_t> bytes;
+  };
+  struct Prepared {
+    std::string temporaryPath, path;
+  };
+  bool StartThreads();
+  void PrepareSaves();
+  void CommitSaves();
+  bool Idle() const { return toPrepare_.empty() && toCommit_.empty() && busy_ == 0; }
 
-  Replace replace_;
+  Prepare prepare_;
+  Commit commit_;
   mutable std::mutex mutex_;
   std::condition_variable changed_;
-  std::deque<std::pair<std::string, std::vector<std::uint8_t>>> queue_;
-  bool writing_ = false;
+  std::deque<Save> toPrepare_;
+  std::deque<Prepared> toCommit_;
+  int busy_ = 0;  // saves taken off a queue and not yet handed on or done
   bool stopping_ = false;
   int failures_ = 0;
-  std::thread thread_;
+  std::thread preparer_, committer_;
 };
 
 }  // namespace gridfall
