@@ -37,10 +37,7 @@ void SaveWriter::Add(std::string path, std::vector<std::uint8_t> bytes) {
     // in between.
     changed_.wait(lock, [this] { return Idle(); });
     lock.unlock();
-    const std::optional<std::string> temporary = prepare_(path, bytes);
-    const bool replaced = temporary && commit_(*temporary, path);
-    lock.lock();
-    if (!replaced) ++failures_;
+    if (const std::optional<std::string> temporary = prepare_(path, bytes)) commit_(*temporary, path);
     return;
   }
   toPrepare_.push_back({std::move(path), std::move(bytes)});
@@ -51,11 +48,6 @@ void SaveWriter::Add(std::string path, std::vector<std::uint8_t> bytes) {
 void SaveWriter::Finish() {
   std::unique_lock<std::mutex> lock(mutex_);
   changed_.wait(lock, [this] { return Idle(); });
-}
-
-int SaveWriter::failures() const {
-  const std::lock_guard<std::mutex> lock(mutex_);
-  return failures_;
 }
 
 // Both threads stop only with nothing left for them, so a save asked before the end is never dropped.
@@ -71,10 +63,7 @@ void SaveWriter::PrepareSaves() {
     const std::optional<std::string> temporary = prepare_(save.path, save.bytes);
     lock.lock();
     --busy_;
-    if (temporary)
-      toCommit_.push_back({*temporary, std::move(save.path)});
-    else
-      ++failures_;
+    if (temporary) toCommit_.push_back({*temporary, std::move(save.path)});
     changed_.notify_all();
   }
 }
@@ -88,10 +77,9 @@ void SaveWriter::CommitSaves() {
     toCommit_.pop_front();
     ++busy_;
     lock.unlock();
-    const bool replaced = commit_(prepared.temporaryPath, prepared.path);
+    commit_(prepared.temporaryPath, prepared.path);
     lock.lock();
     --busy_;
-    if (!replaced) ++failures_;
     changed_.notify_all();
   }
 }

@@ -28,12 +28,11 @@ class SaveWriter {
   SaveWriter(const SaveWriter&) = delete;
   SaveWriter& operator=(const SaveWriter&) = delete;
 
-  // Queues one replace. Where no thread can be started, it is done at once instead.
+  // Queues one replace. Where no thread can be started, it is done at once instead. A replace that
+  // fails leaves the old file as it was, as one made in the frame would.
   void Add(std::string path, std::vector<std::uint8_t> bytes);
   // Returns once every replace queued before the call is done.
   void Finish();
-  // How many queued replaces failed (each left the old file as it was).
-  int failures() const;
 
  private:
   struct Save {
@@ -50,13 +49,12 @@ class SaveWriter {
 
   Prepare prepare_;
   Commit commit_;
-  mutable std::mutex mutex_;
+  std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<Save> toPrepare_;
   std::deque<Prepared> toCommit_;
   int busy_ = 0;  // saves taken off a queue and not yet handed on or done
   bool stopping_ = false;
-  int failures_ = 0;
   std::thread preparer_, committer_;
 };
 
