@@ -40,6 +40,7 @@ void SaveWriter::Add(std::string path, std::vector<std::uint8_t> bytes) {
     if (const std::optional<std::string> temporary = prepare_(path, bytes)) commit_(*temporary, path);
     return;
   }
+  changed_.wait(lock, [this] { return toPrepare_.size() + toCommit_.size() < kMaxWaiting; });
   toPrepare_.push_back({std::move(path), std::move(bytes)});
   lock.unlock();
   changed_.notify_all();

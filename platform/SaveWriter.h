@@ -3,6 +3,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -28,13 +29,16 @@ class SaveWriter {
   SaveWriter(const SaveWriter&) = delete;
   SaveWriter& operator=(const SaveWriter&) = delete;
 
-  // Queues one replace. Where no thread can be started, it is done at once instead. A replace that
-  // fails leaves the old file as it was, as one made in the frame would.
+  // Queues one replace, first waiting while kMaxWaiting saves are still waiting for the disk (a bot
+  // that saves faster than the disk writes then runs at the disk's pace, in bounded memory). Where
+  // no thread can be started, it is done at once instead. A replace that fails leaves the old file
+  // as it was, as one made in the frame would.
   void Add(std::string path, std::vector<std::uint8_t> bytes);
   // Returns once every replace queued before the call is done.
   void Finish();
 
  private:
+  static constexpr std::size_t kMaxWaiting = 16;
   struct Save {
     std::string path;
     std::vector<std::uint8_t> bytes;

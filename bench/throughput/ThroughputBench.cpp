@@ -150,8 +150,10 @@ void MemoryOf10000Placements(benchmark::State& state) {
   for (auto _ : state) {
     Game game(root);
     for (int placement = 0; placement < 1000; ++placement) game.PlaceOnePiece();
+    PersistentFiles::FinishSaves();
     const double after1000 = ResidentKilobytes();
     for (int placement = 1000; placement < 10000; ++placement) game.PlaceOnePiece();
+    PersistentFiles::FinishSaves();
     const double after10000 = ResidentKilobytes();
     state.counters["rss_after_1000_kb"] = after1000;
     state.counters["rss_after_10000_kb"] = after10000;
