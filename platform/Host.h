@@ -23,7 +23,8 @@ class Host {
   // Where the record files live unless the command line names a directory.
   static std::string DataDirectory();
   // Makes `directory` ready for the record files (creating it if needed); false, with `problem`
-  // set, when it cannot hold them.
+  // set, when it cannot hold them. A host with threads also sets the saves to go behind the game
+  // here (PersistentFiles::SetSavesBehind).
   static bool PrepareDataDirectory(const std::string& directory, std::string& problem);
   // Runs after each record file has been completely replaced (the browser flushes its storage here).
   static void AfterSave();
