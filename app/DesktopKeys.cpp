@@ -1,4 +1,4 @@
-// 1, 2, 3 start Classic, Bomb and Hard; S the next skin; T day or night; P pause; R restart; Esc quits.
+// 1, 2, 3 start Classic, Bomb and Hard; S the next skin; T day or night; P pause; R restart. Esc is the back key of every scene.
 #include "app/DesktopKeys.h"
 
 #include "grid/GameController.h"
@@ -30,7 +30,6 @@ void DesktopKeys::Update() {
   if (input.GetKeyDown(Key::Digit2)) StartMode(engine(), GameMode::Bomb);
   if (input.GetKeyDown(Key::Digit3)) StartMode(engine(), GameMode::Hard);
   if (input.GetKeyDown(Key::T)) ThemeModeController::ToogleThemeMode();
-  if (input.GetKeyDown(Key::Escape)) engine().Quit();
   if (!controller) return;
   if (input.GetKeyDown(Key::S)) controller->ChangeToNextSkin();
   if (input.GetKeyDown(Key::P) && controller->gameState == GameState::Playing) controller->PauseGame();

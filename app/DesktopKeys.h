@@ -1,4 +1,4 @@
-// Keyboard shortcuts of the desktop program, until the menus exist: mode, skin, theme, pause, restart.
+// Keyboard shortcuts of the desktop program besides the menus: mode, skin, theme, pause, restart.
 #pragma once
 
 #include "platform/Component.h"

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/ScreenTap.h"
 #include "app/StateDump.h"
 #include "app/TrayPlacement.h"
 #include "grid/GameController.h"
@@ -144,7 +145,7 @@ const std::vector<ScriptDriver::Command>& ScriptDriver::Commands() {
       {"key", 1, 1, &ScriptDriver::KeyPress},         {"background", 0, 0, &ScriptDriver::AppEventCommand},
       {"foreground", 0, 0, &ScriptDriver::AppEventCommand}, {"quit", 0, 0, &ScriptDriver::QuitCommand},
       {"dump", 0, 0, &ScriptDriver::Dump},            {"screenshot", 1, 1, &ScriptDriver::Screenshot},
-      {"hat", 1, 1, &ScriptDriver::Hat},
+      {"hat", 1, 1, &ScriptDriver::Hat},              {"click", 1, 1, &ScriptDriver::Click},
   };
   return commands;
 }
@@ -199,6 +200,21 @@ bool ScriptDriver::KeyPress(const Words& words, std::string& error) {
   engine_.input().QueueKeyDown(key);
   RunFrames(1);
   engine_.input().QueueKeyUp(key);
+  return true;
+}
+
+bool ScriptDriver::Click(const Words& words, std::string& error) {
+  EnsureStarted();
+  Vec2 centre;
+  if (!ScreenTap::ButtonCentre(engine_, words[1], centre, error)) {
+    error = "'click' " + error;
+    return false;
+  }
+  // One tap: the finger goes down in one frame and lifts in the next, where it went down.
+  engine_.input().Queue(TouchEvent{0, TouchPhase::Began, centre});
+  RunFrames(1);
+  engine_.input().Queue(TouchEvent{0, TouchPhase::Ended, centre});
+  RunFrames(1);
   return true;
 }
 

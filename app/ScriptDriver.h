@@ -20,6 +20,7 @@ class RecordingAudioDevice;
 //   place SLOT COLUMN ROW   drag tray piece SLOT so that its top-left cell lands on [COLUMN, ROW]
 //   hat SLOT                drag tray piece SLOT onto the magic hat
 //   key NAME                a key press, then one frame
+//   click NAME              a tap on the centre of the named button on screen
 //   background / foreground / quit   the app events (quit ends the run)
 //   dump                    print the state as one JSON line
 //   screenshot FILE         save the window's picture (windowed runs only)
@@ -48,6 +49,7 @@ class ScriptDriver {
   bool Place(const Words& words, std::string& error);
   bool Hat(const Words& words, std::string& error);
   bool KeyPress(const Words& words, std::string& error);
+  bool Click(const Words& words, std::string& error);
   bool AppEventCommand(const Words& words, std::string& error);
   bool QuitCommand(const Words& words, std::string& error);
   bool Dump(const Words& words, std::string& error);

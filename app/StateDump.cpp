@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ScreenTap.h"
 #include "grid/Block.h"
 #include "grid/BlockList.h"
 #include "grid/Board.h"
@@ -14,6 +15,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/backends/headless/HeadlessBackend.h"
+#include "presentation/screens/CanvasGame.h"
 #include "records/GameData.h"
 
 namespace gridfall {
@@ -118,6 +120,14 @@ void AddGridGame(json& state, const GameController& controller, const Camera* ca
   state["hint"] = hint;
 }
 
+// The open screens, top first, each with the names of its buttons.
+json Screens(const Engine& engine) {
+  json screens = json::array();
+  for (const CanvasGame* screen : CanvasGame::OpenScreens(engine))
+    screens.push_back({{"name", screen->gameObject().name()}, {"buttons", ScreenTap::ButtonNames(screen->gameObject())}});
+  return screens;
+}
+
 json Sounds(const RecordingAudioDevice* audio, std::size_t& reported) {
   json sounds = json::array();
   if (!audio) return sounds;
@@ -144,7 +154,12 @@ std::string StateDump::Json(Engine& engine, const RecordingAudioDevice* audio, s
   state["bombs"] = json::array();
   state["hint"] = nullptr;
   if (const GameController* controller = GameController::sharedGameController) AddGridGame(state, *controller, engine.mainCamera());
+  state["screens"] = Screens(engine);
+  state["settings"] = {{"skin", data.currentSkinIndex}, {"isDayMode", data.isDayMode}, {"isSoundOff", data.isSoundOff},
+                       {"isMusicOff", data.isMusicOff}};
   state["sounds"] = Sounds(audio, soundsReported);
+  // The addresses handed to the host to open (headless runs keep them instead of opening them).
+  if (const auto* headless = dynamic_cast<const HeadlessBackend*>(&engine.backend())) state["opened"] = headless->openedAddresses();
   return state.dump();
 }
 

@@ -33,6 +33,8 @@ class GameController : public Component, public ScreenGame {
   // Process-wide: the mode the next game plays, and the live controller (none without one).
   inline static GameMode gameMode = GameMode::Classic;
   inline static GameController* sharedGameController = nullptr;
+  // Set by the main menu: a player who starts a first game from it sees the magic hat's help once.
+  inline static bool offerMagicHatTutorial = false;
 
   // Scene references and the running game, in the order the game declares them.
   GameData* gameData = nullptr;
@@ -77,6 +79,7 @@ class GameController : public Component, public ScreenGame {
   Vec3 blockHintScale{};
   bool isShowHint = false;
   PickResult hit;
+  bool hatPressed = false;  // the touch began on the hat rather than on a piece
 
   // The saved game of the current mode, or none; storing none discards it. Both write the file.
   static std::shared_ptr<GameProgressGrid> GetGameProgress();
@@ -99,6 +102,9 @@ class GameController : public Component, public ScreenGame {
   void ResumeFromPause() override { gameState = GameState::Playing; }
   void RestartFromScreen() override { RestartGame(); }
   void SaveBeforeHome() override {}  // the game is saved after every placement
+  bool PauseFromBack() override;
+  // The magic hat's two-page help over the game.
+  void ShowMagicHatTutorial();
 
   // Completions of the "+N" label and of the hat award.
   void HideTextPoint();
@@ -117,6 +123,7 @@ class GameController : public Component, public ScreenGame {
   void TouchBegan(const Touch& touch);
   void TouchMoved(const Touch& touch);
   void TouchEnded();
+  void TappedHat();
   void DropPiece(Block& piece);
   void UseMagicHat(Block& piece);
   void SendBack(Block& piece, float seconds);

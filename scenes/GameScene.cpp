@@ -18,6 +18,7 @@
 #include "platform/Rectangle.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/TextLabel.h"
+#include "presentation/MainCameraController.h"
 #include "presentation/SoundButton.h"
 #include "presentation/ThemeModeController.h"
 #include "scenes/GridPrefabs.h"
@@ -205,6 +206,7 @@ void BuildGameScene(Engine& engine) {
   // The theme applies the skin before the controller draws the first cells.
   GameObject& camera = Object(engine, "Main Camera", nullptr, {0, 0, -10});
   camera.AddComponent<Camera>().orthographicSize = kOrthographicSize;
+  camera.AddComponent<MainCameraController>();
   camera.AddComponent<ThemeModeController>();
 
   Board& board = BuildBoard(engine);
