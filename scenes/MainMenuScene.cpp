@@ -113,6 +113,8 @@ void BuildMenu(Engine& engine) {
   menu.panelMain = panel.handle();
   BuildLogo(engine, panel);
   BuildButtons(engine, panel, root.GetRef<CanvasMainMenu>());
+  // The menu lies under every screen opened over it.
+  ScreenKit::MoveToLayer(root, kLayer);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "scenes/ScreenKit.h"
 
 #include "art/ArtPaths.h"
+#include "platform/Drawable.h"
 #include "platform/Engine.h"
 #include "platform/Rectangle.h"
 #include "platform/TextLabel.h"
@@ -25,6 +26,11 @@ TextLabel& Label(Engine& engine, GameObject& parent, const std::string& name, Ve
   TextLabel& label = UiKit::Label(object, {width, fontSize * 1.3f}, fontSize, Color::White(), kLayer, 3);
   label.text = text;
   return label;
+}
+
+void MoveToLayer(GameObject& object, const char* layer) {
+  for (Drawable* drawable : object.drawables()) drawable->sortingLayer = layer;
+  for (GameObject* child : object.children()) MoveToLayer(*child, layer);
 }
 
 void MakeButton(GameObject& object, std::function<void()> action) {

@@ -32,6 +32,8 @@ GameObject& TextButton(Engine& engine, GameObject& parent, const std::string& na
 // A round icon button; the picture says what it does.
 GameObject& IconButton(Engine& engine, GameObject& parent, const std::string& name, Vec2 at, float size,
                        const char* icon, std::function<void()> action);
+// Puts every drawable at or under `object` on `layer`: the menu that lies under the screens.
+void MoveToLayer(GameObject& object, const char* layer);
 // Makes an object a button with the pressed look.
 void MakeButton(GameObject& object, std::function<void()> action);
 
