@@ -1,6 +1,7 @@
 // Reads the grid controller, its board and tray, the player record and the recorded sounds into JSON.
 #include "app/StateDump.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -131,9 +132,13 @@ json Screens(const Engine& engine) {
 json Sounds(const RecordingAudioDevice* audio, std::size_t& reported) {
   json sounds = json::array();
   if (!audio) return sounds;
+  // `reported` counts every sound ever played; the device keeps only the latest of them.
   const auto& played = audio->played();
-  for (; reported < played.size(); ++reported)
-    sounds.push_back({{"source", played[reported].sourceName}, {"clip", played[reported].clipName}});
+  const std::size_t first = audio->totalPlayed() - played.size();
+  for (reported = std::max(reported, first); reported < audio->totalPlayed(); ++reported) {
+    const auto& sound = played[reported - first];
+    sounds.push_back({{"source", sound.sourceName}, {"clip", sound.clipName}});
+  }
   return sounds;
 }
 

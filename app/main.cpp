@@ -29,6 +29,8 @@ std::unique_ptr<Backend> MakeBackend(const CommandLine& options, std::string& er
     error = "could not open a window: " + window->problem() + " (try --headless --script FILE)";
     return nullptr;
   }
+  // A player's window sleeps while nothing moves; a scripted one keeps its fixed pace of frames.
+  if (!options.script) window->setIdleWaits(true);
   return window;
 #else
   error = "this build has no window; run with --headless --script FILE";

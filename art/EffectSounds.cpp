@@ -10,7 +10,7 @@ namespace gridfall::art {
 
 namespace {
 
-constexpr int kRate = 44100;
+constexpr int kRate = EffectSounds::kSampleRate;
 
 // The notes of the major pentatonic scale from a root, step by step upwards.
 float Pentatonic(float root, int step) {

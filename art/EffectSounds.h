@@ -7,6 +7,7 @@ namespace gridfall::art {
 
 class EffectSounds {
  public:
+  static constexpr int kSampleRate = 44100;
   static AudioClipPtr ButtonClicked();
   static AudioClipPtr FingerMove();
   static AudioClipPtr Drop();

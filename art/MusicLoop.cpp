@@ -78,4 +78,8 @@ AudioClipPtr MusicLoop::Compose() {
   return mix.ToClip("musicBackground");
 }
 
+AudioClipPtr MusicLoop::ComposeWhenPlayed() {
+  return AudioClip::MadeLater("musicBackground", kSampleRate, &MusicLoop::Compose);
+}
+
 }  // namespace gridfall::art

@@ -12,6 +12,8 @@ class MusicLoop {
   static constexpr int kBars = 8;  // four beats each
 
   static AudioClipPtr Compose();
+  // The same clip, composed the first time its samples are read (when it is first played).
+  static AudioClipPtr ComposeWhenPlayed();
 };
 
 }  // namespace gridfall::art

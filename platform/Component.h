@@ -25,8 +25,9 @@ class Component {
   virtual void Awake() {}
   // Before the component's first frame, once its object is active.
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void FixedUpdate() {}
+  // The empty ones note that they are empty, so the frame loop stops calling them.
+  virtual void Update() { emptyUpdate_ = true; }
+  virtual void FixedUpdate() { emptyFixedUpdate_ = true; }
   // The app goes to the background (true) or comes back (false).
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationQuit() {}
@@ -40,6 +41,8 @@ class Component {
   GameObject* gameObject_ = nullptr;
   bool awoken_ = false;
   bool started_ = false;
+  bool emptyUpdate_ = false;
+  bool emptyFixedUpdate_ = false;
 };
 
 }  // namespace gridfall

@@ -30,6 +30,7 @@ class Drawable : public Component {
   // The layer's place in the engine's list, looked up again only when the layer name changes.
   mutable std::string cachedLayer_;
   mutable int cachedLayerIndex_ = -1;
+  mutable int cachedLayerList_ = -1;  // which of the engine's layer lists the index belongs to
   // Where the last drawing put this drawable (higher is on top); -1 before it was first drawn.
   mutable int drawIndex_ = -1;
 };

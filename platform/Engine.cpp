@@ -27,6 +27,29 @@ void DropRemoved(std::vector<T*>& list) {
   list.erase(std::remove_if(list.begin(), list.end(), [](T* c) { return c->gameObject().destroyed(); }), list.end());
 }
 
+// Colours as a screen shows them: a slow fade that moves a channel by less than one step of eight
+// bits puts the same picture on screen, so it is not presented again until it crosses a step.
+bool LooksTheSame(Color a, Color b) {
+  if (a == b) return true;
+  // Only which step a channel falls in matters here, not a rounding that is right below zero.
+  auto step = [](float channel) { return static_cast<int>(channel * 255.0f + 0.5f); };
+  return step(a.r) == step(b.r) && step(a.g) == step(b.g) && step(a.b) == step(b.b) && step(a.a) == step(b.a);
+}
+
+bool SameItem(const DrawItem& a, const DrawItem& b) {
+  for (int i = 0; i < 4; ++i)
+    if (!(a.corners[i] == b.corners[i])) return false;
+  return a.type == b.type && a.sprite == b.sprite && LooksTheSame(a.color, b.color) && a.fontSize == b.fontSize &&
+         a.alignment == b.alignment && a.gradient == b.gradient && LooksTheSame(a.bottomColor, b.bottomColor) &&
+         a.text == b.text;
+}
+
+// Two lists that would put the same picture on screen.
+bool SameDrawing(const DrawList& a, const DrawList& b) {
+  return LooksTheSame(a.background, b.background) && a.viewCenter == b.viewCenter && a.viewSize == b.viewSize &&
+         std::equal(a.items.begin(), a.items.end(), b.items.begin(), b.items.end(), SameItem);
+}
+
 }  // namespace
 
 // While a template or a scene is being built, new components wait; they wake when the outermost
@@ -126,6 +149,7 @@ void Engine::RunFrame() {
   appEvents_.clear();
   backend_.PollInput(input_, [this](AppEvent event) { appEvents_.push_back(event); });
   input_.BeginFrame();
+  RefreshDrawOrderForPresses();
   for (std::size_t i = 0; i < appEvents_.size(); ++i) SendAppEvent(appEvents_[i]);
   http_.DeliverCompletions();
 
@@ -141,8 +165,42 @@ void Engine::RunFrame() {
 
   EndFrame();
 
-  CollectDrawList(drawList_);
-  backend_.Draw(drawList_);
+  DrawFrame();
+  backend_.SetNextFrameWithin(NeedsFrameWithin());
+}
+
+void Engine::DrawFrame() {
+  if (!backend_.wantsDrawList()) {
+    // Nobody looks at a headless frame unless a reader asked for the list.
+    drawOrderStale_ = true;
+    screenChanged_ = true;
+    return;
+  }
+  CollectDrawList(nextDrawList_);
+  drawOrderStale_ = false;
+  screenChanged_ = !SameDrawing(nextDrawList_, drawList_);
+  std::swap(nextDrawList_, drawList_);
+  backend_.Present(drawList_, screenChanged_);
+}
+
+// Presses pick buttons by the drawing order of the frame before; when that frame was not drawn,
+// the order is worked out now, before this frame's events change anything.
+void Engine::RefreshDrawOrderForPresses() {
+  if (!drawOrderStale_ || buttons_.empty()) return;
+  for (const Touch& touch : input_.touches())
+    if (touch.phase == TouchPhase::Began || touch.phase == TouchPhase::Ended) {
+      CollectDrawList(nextDrawList_);
+      drawOrderStale_ = false;
+      return;
+    }
+}
+
+double Engine::NeedsFrameWithin() const {
+  if (screenChanged_ || quitRequested_ || animations_.count() > 0 || routines_.runningCount() > 0 ||
+      scenes_.hasPendingLoad())
+    return 0;
+  const double nextCall = routines_.SecondsUntilNextCall();
+  return nextCall >= 0 ? std::min(nextCall, kLongestIdleWait) : kLongestIdleWait;
 }
 
 void Engine::SendAppEvent(AppEvent event) {
@@ -225,6 +283,7 @@ void Engine::RunUpdates(bool fixedStep) {
   for (std::size_t i = 0; i < count; ++i) {
     Component* component = components[i];
     if (!component->started_ || !component->enabled) continue;
+    if (fixedStep ? component->emptyFixedUpdate_ : component->emptyUpdate_) continue;
     const GameObject& object = component->gameObject();
     if (object.destroyed() || !object.activeInHierarchy()) continue;
     if (fixedStep) component->FixedUpdate();
@@ -316,30 +375,51 @@ void Engine::CollectDrawList(DrawList& list) const {
   drawKeys_.clear();
   drawnDrawables_.clear();
   for (const GameObject* object : objects_.objectsInCreationOrder())
-    if (!object->destroyed() && !object->parent()) CollectTree(*object, nullptr, unsortedItems_);
+    if (!object->destroyed() && !object->parent()) CollectTree(*object, false, unsortedItems_);
 
+  SortDrawKeys();
+  // The list's items are assigned in place, so their text keeps its storage from frame to frame.
+  list.items.resize(sortedSequence_.size());
+  for (std::size_t place = 0; place < sortedSequence_.size(); ++place) {
+    const auto sequence = static_cast<std::size_t>(sortedSequence_[place]);
+    list.items[place] = unsortedItems_[sequence];
+    drawnDrawables_[sequence]->drawIndex_ = static_cast<int>(place);
+  }
+}
+
+void Engine::SortDrawKeys() const {
+  const bool sameKeys = drawKeys_.size() == lastKeys_.size() &&
+                        std::equal(drawKeys_.begin(), drawKeys_.end(), lastKeys_.begin(), [](const DrawKey& a, const DrawKey& b) {
+                          return a.layer == b.layer && a.order == b.order;
+                        });
+  if (sameKeys) return;  // the order of the last build still holds
+  lastKeys_ = drawKeys_;
   // Sequence numbers make the sort stable without the scratch memory std::stable_sort asks for.
   std::sort(drawKeys_.begin(), drawKeys_.end(), [](const DrawKey& a, const DrawKey& b) {
     if (a.layer != b.layer) return a.layer < b.layer;
     if (a.order != b.order) return a.order < b.order;
     return a.sequence < b.sequence;
   });
-  list.items.clear();
-  for (std::size_t place = 0; place < drawKeys_.size(); ++place) {
-    const auto sequence = static_cast<std::size_t>(drawKeys_[place].sequence);
-    list.items.push_back(std::move(unsortedItems_[sequence]));
-    drawnDrawables_[sequence]->drawIndex_ = static_cast<int>(place);
-  }
+  sortedSequence_.resize(drawKeys_.size());
+  for (std::size_t place = 0; place < drawKeys_.size(); ++place) sortedSequence_[place] = drawKeys_[place].sequence;
 }
 
-void Engine::CollectTree(const GameObject& object, const Mat4* parentWorld, std::vector<DrawItem>& items) const {
-  if (!object.activeSelf()) return;
-  const Mat4 local = Mat4::TranslateRotateScale(object.localPosition(), object.localEulerAngles(), object.localScale());
-  const Mat4 world = parentWorld ? *parentWorld * local : local;
+void Engine::CollectTree(const GameObject& object, bool parentMoved, std::vector<DrawItem>& items) const {
+  if (!object.activeSelf()) {
+    // Its subtree is not walked now, so it rebuilds its matrix when it shows again.
+    if (parentMoved) object.worldDirty_ = true;
+    return;
+  }
+  const bool moved = parentMoved || object.worldDirty_;
+  if (moved) {
+    const Mat4 local = Mat4::TranslateRotateScale(object.localPosition(), object.localEulerAngles(), object.localScale());
+    object.drawnWorld_ = object.parent() ? object.parent()->drawnWorld_ * local : local;
+    object.worldDirty_ = false;
+  }
   for (const Drawable* drawable : object.drawables()) {
     if (!drawable->enabled) continue;
     const std::size_t first = items.size();
-    drawable->drawMatrix_ = &world;
+    drawable->drawMatrix_ = &object.drawnWorld_;
     drawable->AppendItems(items);
     drawable->drawMatrix_ = nullptr;
     const int layer = LayerIndex(*drawable);
@@ -348,17 +428,19 @@ void Engine::CollectTree(const GameObject& object, const Mat4* parentWorld, std:
       drawnDrawables_.push_back(drawable);
     }
   }
-  for (const GameObject* child : object.children()) CollectTree(*child, &world, items);
+  for (const GameObject* child : object.children()) CollectTree(*child, moved, items);
 }
 
 int Engine::LayerIndex(const Drawable& drawable) const {
-  if (drawable.cachedLayerIndex_ >= 0 && drawable.cachedLayer_ == drawable.sortingLayer)
+  if (drawable.cachedLayerIndex_ >= 0 && drawable.cachedLayerList_ == layerList_ &&
+      drawable.cachedLayer_ == drawable.sortingLayer)
     return drawable.cachedLayerIndex_;
   const auto& layers = settings_.sortingLayers;
   auto found = std::find(layers.begin(), layers.end(), drawable.sortingLayer);
   // A layer not in the list draws with "Default".
   if (found == layers.end()) found = std::find(layers.begin(), layers.end(), "Default");
   drawable.cachedLayer_ = drawable.sortingLayer;
+  drawable.cachedLayerList_ = layerList_;
   drawable.cachedLayerIndex_ = found == layers.end() ? 0 : static_cast<int>(found - layers.begin());
   return drawable.cachedLayerIndex_;
 }

@@ -103,7 +103,11 @@ class Engine {
   void Log(const std::string& line) { backend_.Log(line); }
   const std::vector<std::string>& sortingLayers() const { return settings_.sortingLayers; }
   // Drawables remember their layer's place, so a game keeps one layer list for all its scenes.
-  void Configure(EngineSettings settings) { settings_ = std::move(settings); }
+  // A new layer list makes every drawable look its layer up again.
+  void Configure(EngineSettings settings) {
+    settings_ = std::move(settings);
+    ++layerList_;
+  }
 
   // Components made while a template or a scene is being built wake up when the build ends.
   void RegisterComponent(Component& component);
@@ -111,6 +115,15 @@ class Engine {
   DrawList CollectDrawList() const;
   // The same into a list whose storage is reused from frame to frame.
   void CollectDrawList(DrawList& list) const;
+
+  // Whether the last frame drew something other than the frame before (always true on a backend
+  // that takes no draw list, where nothing was compared); a window presents only then.
+  bool screenChanged() const { return screenChanged_; }
+  // Seconds within which the engine wants its next frame: 0 while anything moves on screen, runs
+  // or animates; else the time to the next delayed call, at most kLongestIdleWait (components
+  // that count time in their frame update, like the hint, still see frames at that pace).
+  double NeedsFrameWithin() const;
+  static constexpr double kLongestIdleWait = 0.1;
 
   // The touch areas the pick ray tests, in the order they were added.
   const std::vector<TouchArea*>& touchAreas() const { return touchAreas_; }
@@ -139,8 +152,11 @@ class Engine {
   void DispatchButtonPresses();
   Button* ButtonAt(Vec2 scenePoint) const;
   void EndFrame();
-  void CollectTree(const GameObject& object, const Mat4* parentWorld, std::vector<DrawItem>& items) const;
+  void CollectTree(const GameObject& object, bool parentMoved, std::vector<DrawItem>& items) const;
+  void SortDrawKeys() const;
   int LayerIndex(const Drawable& drawable) const;
+  void DrawFrame();
+  void RefreshDrawOrderForPresses();
 
   Backend& backend_;
   EngineSettings settings_;
@@ -165,7 +181,15 @@ class Engine {
   mutable std::vector<DrawItem> unsortedItems_;
   mutable std::vector<DrawKey> drawKeys_;
   mutable std::vector<const Drawable*> drawnDrawables_;
+  // The keys in tree order and their sorted order at the last build: the same keys need no sort.
+  mutable std::vector<DrawKey> lastKeys_;
+  mutable std::vector<int> sortedSequence_;
+  DrawList nextDrawList_;
+  bool screenChanged_ = true;
+  // The last frame was not drawn, so the drawing order the button presses read is not current.
+  bool drawOrderStale_ = true;
   int buildDepth_ = 0;
+  int layerList_ = 0;  // counts the layer lists Configure has set
   int lastSoundSourceId_ = 0;
   bool quitRequested_ = false;
   int targetFrameRate_ = 60;

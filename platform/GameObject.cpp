@@ -27,6 +27,7 @@ Vec3 GameObject::position() const {
 
 void GameObject::setPosition(Vec3 world) {
   localPosition_ = parent_ ? parent_->worldToLocal().TransformPoint(world) : world;
+  worldDirty_ = true;
 }
 
 Vec3 GameObject::eulerAngles() const {
@@ -35,6 +36,7 @@ Vec3 GameObject::eulerAngles() const {
 
 void GameObject::setEulerAngles(Vec3 world) {
   localEulerAngles_ = parent_ ? world - parent_->eulerAngles() : world;
+  worldDirty_ = true;
 }
 
 Vec3 GameObject::lossyScale() const {
@@ -76,6 +78,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
   }
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  worldDirty_ = true;
   if (!keepWorld) return;
 
   setPosition(worldPosition);

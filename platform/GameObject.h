@@ -41,11 +41,20 @@ class GameObject {
 
   // Transform. Local values are relative to the parent; rotations are Euler angles in degrees.
   Vec3 localPosition() const { return localPosition_; }
-  void setLocalPosition(Vec3 position) { localPosition_ = position; }
+  void setLocalPosition(Vec3 position) {
+    localPosition_ = position;
+    worldDirty_ = true;
+  }
   Vec3 localScale() const { return localScale_; }
-  void setLocalScale(Vec3 scale) { localScale_ = scale; }
+  void setLocalScale(Vec3 scale) {
+    localScale_ = scale;
+    worldDirty_ = true;
+  }
   Vec3 localEulerAngles() const { return localEulerAngles_; }
-  void setLocalEulerAngles(Vec3 degrees) { localEulerAngles_ = degrees; }
+  void setLocalEulerAngles(Vec3 degrees) {
+    localEulerAngles_ = degrees;
+    worldDirty_ = true;
+  }
 
   Vec3 position() const;              // world position
   void setPosition(Vec3 world);       // keeps the parent, moves this object
@@ -129,6 +138,9 @@ class GameObject {
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<Drawable*> drawables_;
   Rectangle* rectangle_ = nullptr;
+  // The world matrix of the last drawing, rebuilt only when this transform or a parent's changed.
+  mutable Mat4 drawnWorld_;
+  mutable bool worldDirty_ = true;
 };
 
 }  // namespace gridfall

@@ -3,10 +3,20 @@
 
 namespace gridfall {
 
+void Resources::AddSprite(const std::string& path, std::function<SpritePtr()> paint) {
+  sprites_.erase(path);
+  painters_[path] = std::move(paint);
+}
+
 SpritePtr Resources::LoadSprite(const std::string& path) const {
   ++spriteLoads_;
   const auto found = sprites_.find(path);
-  return found == sprites_.end() ? nullptr : found->second;
+  if (found != sprites_.end()) return found->second;
+  const auto painter = painters_.find(path);
+  if (painter == painters_.end()) return nullptr;
+  SpritePtr painted = painter->second();
+  sprites_[path] = painted;
+  return painted;
 }
 
 AudioClipPtr Resources::LoadClip(const std::string& path) const {

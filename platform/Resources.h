@@ -1,6 +1,7 @@
 // Resources loaded by path: sprites, clips and templates registered by the art and the scenes.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -13,6 +14,8 @@ namespace gridfall {
 class Resources {
  public:
   void AddSprite(const std::string& path, SpritePtr sprite) { sprites_[path] = std::move(sprite); }
+  // A sprite painted the first time it is loaded: start-up paints only what the first scene shows.
+  void AddSprite(const std::string& path, std::function<SpritePtr()> paint);
   void AddClip(const std::string& path, AudioClipPtr clip) { clips_[path] = std::move(clip); }
   void AddPrefab(const std::string& path, Prefab prefab) { prefabs_[path] = std::move(prefab); }
 
@@ -24,7 +27,8 @@ class Resources {
   int spriteLoads() const { return spriteLoads_; }  // how often LoadSprite ran, for cache tests
 
  private:
-  std::map<std::string, SpritePtr> sprites_;
+  mutable std::map<std::string, SpritePtr> sprites_;
+  std::map<std::string, std::function<SpritePtr()>> painters_;
   std::map<std::string, AudioClipPtr> clips_;
   std::map<std::string, Prefab> prefabs_;
   mutable int spriteLoads_ = 0;

@@ -44,6 +44,16 @@ bool Routines::IsPending(const GameObject& owner, const std::string& name) const
   });
 }
 
+double Routines::SecondsUntilNextCall() const {
+  double soonest = -1;
+  for (const DelayedCall& call : calls_) {
+    if (call.cancelled) continue;
+    const double due = std::max(0.0, call.remaining - kDueTolerance);
+    if (soonest < 0 || due < soonest) soonest = due;
+  }
+  return soonest;
+}
+
 void Routines::Advance(float deltaTime) {
   const std::size_t routineCount = routines_.size();
   for (std::size_t i = 0; i < routineCount; ++i) {

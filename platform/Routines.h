@@ -38,6 +38,8 @@ class Routines {
   void Advance(float deltaTime);
 
   std::size_t runningCount() const { return routines_.size(); }
+  // Seconds until the next delayed call is due (0 when one is due now); a negative value when none waits.
+  double SecondsUntilNextCall() const;
 
  private:
   struct Routine {

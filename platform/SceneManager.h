@@ -25,6 +25,7 @@ class SceneManager {
   bool LoadScene(const std::string& name);
   bool LoadScene(int buildIndex);
   std::optional<int> TakePendingLoad();
+  bool hasPendingLoad() const { return pending_.has_value(); }
 
   const std::string& activeSceneName() const { return active_; }
   void setActive(std::string name) { active_ = std::move(name); }

@@ -75,7 +75,7 @@ int WriteSounds(const std::string& directory) {
     std::string name = path.substr(path.find('/') + 1);
     for (char& c : name)
       if (c == '/') c = '-';
-    WriteWav(*resources.LoadClip(path), directory + "/" + name + ".wav");
+    WriteWav(resources.LoadClip(path)->Ready(), directory + "/" + name + ".wav");
   }
   return 0;
 }

@@ -1,4 +1,5 @@
-// One headless frame of a board-sized scene: about 250 sprites, a few labels, ten running animations.
+// One headless frame of a board-sized scene: about 250 sprites, a few labels, ten running animations;
+// without and with a draw list.
 #include <benchmark/benchmark.h>
 
 #include "platform/Camera.h"
@@ -75,9 +76,11 @@ void BuildScene(Engine& engine) {
   }
 }
 
+// With a reader (range 1) the frame also builds and compares its draw list, as a window's does.
 void BM_HeadlessFrame(benchmark::State& state) {
   ProcessState::ResetAll();
   HeadlessBackend backend;
+  backend.setKeepDrawList(state.range(0) == 1);
   Engine engine(backend);
   engine.scenes().Register("Bench", BuildScene);
   engine.LoadSceneNow(0);
@@ -87,7 +90,7 @@ void BM_HeadlessFrame(benchmark::State& state) {
   state.counters["animations"] = static_cast<double>(engine.animations().count());
   state.counters["drawItems"] = static_cast<double>(engine.CollectDrawList().items.size());
 }
-BENCHMARK(BM_HeadlessFrame);
+BENCHMARK(BM_HeadlessFrame)->Arg(0)->Arg(1);
 
 }  // namespace
 }  // namespace gridfall

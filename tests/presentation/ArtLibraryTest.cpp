@@ -105,7 +105,8 @@ TEST_F(Art, EveryClipIsRegisteredShortAndAudible) {
     ASSERT_NE(clip, nullptr);
     EXPECT_GE(clip->duration(), 0.05f);
     EXPECT_LE(clip->duration(), 1.2f);
-    const float peak = std::fabs(*std::max_element(clip->samples.begin(), clip->samples.end(),
+    const std::vector<float>& samples = clip->Ready().samples;
+    const float peak = std::fabs(*std::max_element(samples.begin(), samples.end(),
                                                    [](float x, float y) { return std::fabs(x) < std::fabs(y); }));
     EXPECT_GT(peak, 0.2f);
     EXPECT_LE(peak, 1.0f);
@@ -118,7 +119,7 @@ TEST_F(Art, MusicIsAGentleLoopWithNoJumpAtItsLoopPoint) {
   EXPECT_TRUE(music->sampleRate == 22050 || music->sampleRate == 44100);
   EXPECT_GE(music->duration(), 16.0f);
   EXPECT_LE(music->duration(), 32.0f);
-  const std::vector<float>& s = music->samples;
+  const std::vector<float>& s = music->Ready().samples;
   float largestStep = 0;
   for (std::size_t i = 1; i < s.size(); ++i) largestStep = std::max(largestStep, std::fabs(s[i] - s[i - 1]));
   EXPECT_LE(std::fabs(s.front() - s.back()), largestStep);
@@ -139,8 +140,8 @@ TEST_F(Art, GeneratingAgainGivesTheSamePixelsAndSamplesAndDrawsNoGameRandomNumbe
     EXPECT_EQ(again.LoadSprite(art::SkinCellPath(skin, 3))->rgba, Cell(skin, 3)->rgba);
   for (const std::string& path : kInterfaceSprites) EXPECT_EQ(again.LoadSprite(path)->rgba, resources->LoadSprite(path)->rgba) << path;
   for (const std::string& path : EffectAndCollapsePaths())
-    EXPECT_EQ(again.LoadClip(path)->samples, resources->LoadClip(path)->samples) << path;
-  EXPECT_EQ(again.LoadClip(art::kMusicBackground)->samples, resources->LoadClip(art::kMusicBackground)->samples);
+    EXPECT_EQ(again.LoadClip(path)->Ready().samples, resources->LoadClip(path)->Ready().samples) << path;
+  EXPECT_EQ(again.LoadClip(art::kMusicBackground)->Ready().samples, resources->LoadClip(art::kMusicBackground)->Ready().samples);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cassert>
 #include <cstddef>
 #include <utility>
+#include <vector>
 
 namespace gridfall {
 
@@ -58,6 +59,28 @@ GLuint Compile(GLenum kind, const char* source, std::string& problem) {
   return 0;
 }
 
+// The smaller levels of a texture, each pixel the mean of the four below it. Made here because the
+// driver's glGenerateMipmap is slow on software renderers, and the box filter is what it does too.
+void UploadSmallerLevels(int width, int height, const std::uint8_t* rgba) {
+  std::vector<std::uint8_t> level(rgba, rgba + static_cast<std::size_t>(width) * height * 4), smaller;
+  for (int index = 1; width > 1 || height > 1; ++index) {
+    const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+    smaller.assign(static_cast<std::size_t>(w) * h * 4, 0);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        for (int c = 0; c < 4; ++c) {
+          const int x1 = std::min(2 * x + 1, width - 1), y1 = std::min(2 * y + 1, height - 1);
+          auto at = [&](int px, int py) { return level[(static_cast<std::size_t>(py) * width + px) * 4 + c]; };
+          const int sum = at(2 * x, 2 * y) + at(x1, 2 * y) + at(2 * x, y1) + at(x1, y1);
+          smaller[(static_cast<std::size_t>(y) * w + x) * 4 + c] = static_cast<std::uint8_t>((sum + 2) / 4);
+        }
+    glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, smaller.data());
+    level.swap(smaller);
+    width = w;
+    height = h;
+  }
+}
+
 GLuint UploadTexture(int width, int height, const std::uint8_t* rgba, bool mipmapped) {
   GLuint texture = 0;
   glGenTextures(1, &texture);
@@ -69,7 +92,7 @@ GLuint UploadTexture(int width, int height, const std::uint8_t* rgba, bool mipma
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   if (mipmapped) {
-    glGenerateMipmap(GL_TEXTURE_2D);
+    UploadSmallerLevels(width, height, rgba);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   } else {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -79,7 +102,7 @@ GLuint UploadTexture(int width, int height, const std::uint8_t* rgba, bool mipma
 
 }  // namespace
 
-GlesRenderer::GlesRenderer() {
+GlesRenderer::GlesRenderer(TextRenderer text) : text_(std::move(text)) {
   if (!CreateProgram()) return;
   CreateBuffers();
   const std::uint8_t white[4] = {255, 255, 255, 255};

@@ -19,7 +19,8 @@ namespace gridfall {
 class GlesRenderer {
  public:
   // Needs the window's context to be current.
-  GlesRenderer();
+  // The text renderer may be baked beforehand (it needs no GL context), on another thread.
+  explicit GlesRenderer(TextRenderer text = TextRenderer());
   ~GlesRenderer();
   GlesRenderer(const GlesRenderer&) = delete;
   GlesRenderer& operator=(const GlesRenderer&) = delete;

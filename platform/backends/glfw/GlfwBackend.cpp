@@ -51,8 +51,16 @@ Key KeyFromGlfwKey(int glfwKey) {
 }
 
 GlfwBackend::GlfwBackend(GlfwWindowSettings settings) {
-  audio_ = std::make_unique<OpenAlAudioDevice>();
-  Warn(audio_->problem());
+  // Opening the sound device searches the sound servers, which takes a while: it happens beside
+  // the window's making, and the first use of the device waits for it.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  const auto policy = std::launch::deferred;
+#else
+  const auto policy = std::launch::async;
+#endif
+  audioOpening_ = std::async(policy, [] { return std::make_unique<OpenAlAudioDevice>(); });
+  // The font is baked meanwhile too: it needs no window.
+  std::future<TextRenderer> textBaking = std::async(policy, [] { return TextRenderer(); });
   if (!glfwInit()) {
     const char* description = nullptr;
     glfwGetError(&description);
@@ -66,7 +74,7 @@ GlfwBackend::GlfwBackend(GlfwWindowSettings settings) {
   }
   glfwMakeContextCurrent(window_);
   glfwSwapInterval(1);
-  renderer_ = std::make_unique<GlesRenderer>();
+  renderer_ = std::make_unique<GlesRenderer>(textBaking.get());
   Warn(renderer_->problem());
   Warn(renderer_->text().problem());
   InstallCallbacks();
@@ -74,6 +82,7 @@ GlfwBackend::GlfwBackend(GlfwWindowSettings settings) {
 }
 
 GlfwBackend::~GlfwBackend() {
+  if (audioOpening_.valid()) audio_ = audioOpening_.get();  // closed here, with the rest
   if (!window_) return;
   glfwMakeContextCurrent(window_);
   renderer_.reset();  // its textures and buffers belong to the window's context
@@ -89,6 +98,9 @@ void GlfwBackend::InstallCallbacks() {
   glfwSetWindowFocusCallback(window_, [](GLFWwindow* w, int focused) {
     Owner(w).OnAttention(focused == GLFW_TRUE, glfwGetWindowAttrib(w, GLFW_ICONIFIED) == GLFW_TRUE);
   });
+  // An uncovered or resized window has lost its picture, which an unchanged frame would not bring back.
+  glfwSetWindowRefreshCallback(window_, [](GLFWwindow* w) { Owner(w).needsRepaint_ = true; });
+  glfwSetFramebufferSizeCallback(window_, [](GLFWwindow* w, int, int) { Owner(w).needsRepaint_ = true; });
   glfwSetWindowIconifyCallback(window_, [](GLFWwindow* w, int iconified) {
     Owner(w).OnAttention(glfwGetWindowAttrib(w, GLFW_FOCUSED) == GLFW_TRUE, iconified == GLFW_TRUE);
   });
@@ -104,8 +116,17 @@ void GlfwBackend::UpdateLetterbox() {
 Vec2 GlfwBackend::screenSize() const { return {letterbox_.area().width, letterbox_.area().height}; }
 
 float GlfwBackend::BeginFrame() {
-  if (Host::pacesFrames() && targetFrameRate_ > 0 && lastFrameStart_ >= 0)
-    Host::Sleep(lastFrameStart_ + 1.0 / targetFrameRate_ - glfwGetTime());
+  if (Host::pacesFrames() && lastFrameStart_ >= 0) {
+    const double framePeriod = targetFrameRate_ > 0 ? 1.0 / targetFrameRate_ : 0;
+    if (idleWaits_ && nextFrameWithin_ > framePeriod) {
+      // Input wakes the wait early; the frame's duration below is read after it, so the clock
+      // counts the whole wait.
+      const double wait = lastFrameStart_ + nextFrameWithin_ - glfwGetTime();
+      if (wait > 0) glfwWaitEventsTimeout(wait);
+    } else if (framePeriod > 0) {
+      Host::Sleep(lastFrameStart_ + framePeriod - glfwGetTime());
+    }
+  }
   const double now = glfwGetTime();
   // The first frame has no frame before it; a clock that steps back reads as no time passing.
   const double duration = lastFrameStart_ < 0 ? 0 : std::max(0.0, now - lastFrameStart_);
@@ -171,9 +192,16 @@ void GlfwBackend::OnAttention(bool focused, bool iconified) {
   appEvents_.push_back(background ? AppEvent::Background : AppEvent::Foreground);
 }
 
+void GlfwBackend::Present(const DrawList& list, bool changed) {
+  if (!changed && !needsRepaint_ && !requestedScreenshot_) return;
+  Draw(list);
+}
+
 void GlfwBackend::Draw(const DrawList& list) {
   assert(ok() && "a backend whose window did not open cannot draw");
   UpdateLetterbox();
+  needsRepaint_ = false;
+  ++presentedFrames_;
   renderer_->Render(list, letterbox_);
   if (requestedScreenshot_) {
     WritePicture(*requestedScreenshot_);
@@ -182,7 +210,15 @@ void GlfwBackend::Draw(const DrawList& list) {
   glfwSwapBuffers(window_);
 }
 
-AudioDevice& GlfwBackend::audio() { return *audio_; }
+AudioDevice& GlfwBackend::audio() { return openAl(); }
+
+OpenAlAudioDevice& GlfwBackend::openAl() const {
+  if (!audio_) {
+    audio_ = audioOpening_.get();
+    Warn(audio_->problem());
+  }
+  return *audio_;
+}
 
 void GlfwBackend::OpenAddress(const std::string& address) {
   const std::string problem = Host::OpenAddress(address);

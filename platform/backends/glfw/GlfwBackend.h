@@ -1,6 +1,7 @@
 // The windowed backend: a portrait GLFW window drawn with OpenGL ES 2, OpenAL sound, mouse as a finger.
 #pragma once
 
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,6 +45,10 @@ class GlfwBackend : public Backend {
   float BeginFrame() override;
   void PollInput(Input& input, const std::function<void(AppEvent)>& onAppEvent) override;
   void Draw(const DrawList& list) override;
+  // An unchanged frame is not drawn or presented again, unless the window needs its picture back
+  // (it was uncovered or resized) or a screenshot waits for it.
+  void Present(const DrawList& list, bool changed) override;
+  void SetNextFrameWithin(double seconds) override { nextFrameWithin_ = seconds; }
   AudioDevice& audio() override;
   void OpenAddress(const std::string& address) override;
   void SetTargetFrameRate(int framesPerSecond) override;
@@ -60,8 +65,14 @@ class GlfwBackend : public Backend {
   GLFWwindow* window() const { return window_; }
   const Letterbox& letterbox() const { return letterbox_; }
   int targetFrameRate() const { return targetFrameRate_; }
+  // With idle waits on, a frame whose engine needs nothing soon waits for input (or for the time the
+  // engine named) instead of running at the frame rate. Off by default: a scripted run counts frames
+  // of a fixed pace, and the interactive loop turns it on.
+  void setIdleWaits(bool on) { idleWaits_ = on; }
+  long presentedFrames() const { return presentedFrames_; }
   const GlesRenderer& renderer() const { return *renderer_; }
-  const OpenAlAudioDevice& openAl() const { return *audio_; }
+  // The sound device, once it has opened (the first call may wait for that).
+  OpenAlAudioDevice& openAl() const;
 
  private:
   void InstallCallbacks();
@@ -76,7 +87,8 @@ class GlfwBackend : public Backend {
   std::string problem_;
   GLFWwindow* window_ = nullptr;
   std::unique_ptr<GlesRenderer> renderer_;
-  std::unique_ptr<OpenAlAudioDevice> audio_;
+  mutable std::future<std::unique_ptr<OpenAlAudioDevice>> audioOpening_;
+  mutable std::unique_ptr<OpenAlAudioDevice> audio_;
   Letterbox letterbox_;
   MouseTouch mouse_;
   std::vector<std::pair<Key, bool>> keys_;  // in order; true for a press
@@ -86,6 +98,10 @@ class GlfwBackend : public Backend {
   bool background_ = false;
   bool quitSent_ = false;
   double lastFrameStart_ = -1;
+  double nextFrameWithin_ = 0;
+  bool idleWaits_ = false;
+  bool needsRepaint_ = true;
+  long presentedFrames_ = 0;
   int targetFrameRate_ = 60;
   std::optional<std::string> requestedScreenshot_;
 };

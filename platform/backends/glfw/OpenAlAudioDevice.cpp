@@ -64,7 +64,7 @@ void OpenAlAudioDevice::Release() {
 }
 
 void OpenAlAudioDevice::Play(const SoundPlay& play) {
-  if (silent() || !play.clip || play.clip->samples.empty() || play.clip->sampleRate <= 0) return;
+  if (silent() || !play.clip || play.clip->Ready().samples.empty() || play.clip->sampleRate <= 0) return;
   Voices* voices = VoicesFor(play.sourceId);
   const ALuint buffer = voices ? BufferFor(play.clip) : 0;
   if (!buffer) return;

@@ -6,7 +6,18 @@
 
 namespace gridfall {
 
+namespace {
+// Drops the older half once the list holds twice what it must keep: the cost of a drop is spread
+// over as many additions.
+template <class T>
+void KeepLatest(std::vector<T>& list, std::size_t keep) {
+  if (list.size() >= 2 * keep) list.erase(list.begin(), list.end() - static_cast<std::ptrdiff_t>(keep));
+}
+}  // namespace
+
 void RecordingAudioDevice::Play(const SoundPlay& play) {
+  ++totalPlayed_;
+  KeepLatest(played_, kKeptSounds);
   played_.push_back(Played{frame_, play.sourceName, play.clip ? play.clip->name : std::string(), play.oneShot});
   if (play.oneShot) return;
   // The source's own clip replaces what it played before; only a looping one keeps playing.
@@ -52,6 +63,7 @@ void HeadlessBackend::Draw(const DrawList& list) {
 }
 
 void HeadlessBackend::Log(const std::string& line) {
+  KeepLatest(logLines_, kKeptLogLines);
   logLines_.push_back(line);
   if (echoLog_) std::cerr << line << '\n';
 }

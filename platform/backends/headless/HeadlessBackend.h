@@ -9,7 +9,8 @@
 
 namespace gridfall {
 
-// Records every sound played instead of playing it, so tests can ask what sounded where.
+// Records the sounds played instead of playing them, so tests can ask what sounded where. Only the
+// latest ones are kept (at least kKeptSounds), so a long run holds a bounded list.
 class RecordingAudioDevice : public AudioDevice {
  public:
   struct Played {
@@ -23,11 +24,16 @@ class RecordingAudioDevice : public AudioDevice {
   bool IsPlaying(int sourceId) const override;
 
   void setFrame(long frame) { frame_ = frame; }
+  static constexpr std::size_t kKeptSounds = 1024;
+  // The kept window, oldest first; played()[0] is sound number totalPlayed() - played().size().
   const std::vector<Played>& played() const { return played_; }
+  // Every sound played since the start, the dropped ones included.
+  std::size_t totalPlayed() const { return totalPlayed_; }
   void Clear() { played_.clear(); }
 
  private:
   std::vector<Played> played_;
+  std::size_t totalPlayed_ = 0;
   std::vector<int> looping_;
   long frame_ = 0;
 };
@@ -40,6 +46,7 @@ class HeadlessBackend : public Backend {
   float BeginFrame() override;
   void PollInput(Input& input, const std::function<void(AppEvent)>& onAppEvent) override;
   void Draw(const DrawList& list) override;
+  bool wantsDrawList() const override { return keepDrawList_; }
   AudioDevice& audio() override { return audio_; }
   void OpenAddress(const std::string& address) override { openedAddresses_.push_back(address); }
   void SetTargetFrameRate(int framesPerSecond) override { targetFrameRate_ = framesPerSecond; }
@@ -55,6 +62,8 @@ class HeadlessBackend : public Backend {
   float frameDuration() const { return frameDuration_; }
   RecordingAudioDevice& recordedAudio() { return audio_; }
   const std::vector<std::string>& openedAddresses() const { return openedAddresses_; }
+  // The latest log lines (at least kKeptLogLines), oldest first.
+  static constexpr std::size_t kKeptLogLines = 1024;
   const std::vector<std::string>& logLines() const { return logLines_; }
   int targetFrameRate() const { return targetFrameRate_; }
   long framesRun() const { return frames_; }
