@@ -11,11 +11,22 @@ namespace gridfall {
 
 namespace {
 
-void CollectNames(const GameObject& object, std::vector<std::string>& names) {
+bool Pressable(const GameObject& object) {
+  const Button* button = object.GetComponent<Button>();
+  return button && button->enabled && button->interactable && object.rectangle();
+}
+
+Vec2 CentreOnScreen(const Camera& camera, const GameObject& object) {
+  Vec2 corners[4];
+  object.rectangle()->WorldCorners(corners);
+  const Vec3 screen = camera.WorldToScreenPoint({(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2, 0});
+  return {screen.x, screen.y};
+}
+
+void Collect(const Camera& camera, const GameObject& object, std::vector<ScreenTap::ShownButton>& found) {
   if (!object.activeSelf()) return;
-  if (const Button* button = object.GetComponent<Button>(); button && button->enabled && button->interactable)
-    names.push_back(object.name());
-  for (const GameObject* child : object.children()) CollectNames(*child, names);
+  if (Pressable(object)) found.push_back({object.name(), CentreOnScreen(camera, object)});
+  for (const GameObject* child : object.children()) Collect(camera, *child, found);
 }
 
 }  // namespace
@@ -25,25 +36,25 @@ bool ScreenTap::ButtonCentre(Engine& engine, const std::string& name, Vec2& cent
   const GameObject* found = nullptr;
   for (const GameObject* object : engine.objects().objectsInCreationOrder()) {
     if (object->destroyed() || !object->activeInHierarchy() || object->name() != name) continue;
-    const Button* button = object->GetComponent<Button>();
-    if (button && button->enabled && button->interactable && object->rectangle()) found = object;
+    if (Pressable(*object)) found = object;
   }
   if (!found || !camera) {
     error = "finds no button '" + name + "' on screen";
     return false;
   }
-  Vec2 corners[4];
-  found->rectangle()->WorldCorners(corners);
-  const Vec3 middle{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2, 0};
-  const Vec3 screen = camera->WorldToScreenPoint(middle);
-  centre = {screen.x, screen.y};
+  centre = CentreOnScreen(*camera, *found);
+  const Vec2 screen = engine.screenSize();
+  if (centre.x < 0 || centre.y < 0 || centre.x > screen.x || centre.y > screen.y) {
+    error = "finds the button '" + name + "' off the screen (still sliding in?)";
+    return false;
+  }
   return true;
 }
 
-std::vector<std::string> ScreenTap::ButtonNames(const GameObject& object) {
-  std::vector<std::string> names;
-  CollectNames(object, names);
-  return names;
+std::vector<ScreenTap::ShownButton> ScreenTap::Buttons(Engine& engine, const GameObject& object) {
+  std::vector<ShownButton> found;
+  if (const Camera* camera = engine.mainCamera()) Collect(*camera, object, found);
+  return found;
 }
 
 }  // namespace gridfall

@@ -16,8 +16,12 @@ class ScreenTap {
   // The screen point at the centre of the named button's rectangle; false, with `error` set, when no
   // button of that name is shown or it cannot be pressed.
   static bool ButtonCentre(Engine& engine, const std::string& name, Vec2& centre, std::string& error);
-  // The names of the buttons shown at or under `object`, in tree order.
-  static std::vector<std::string> ButtonNames(const GameObject& object);
+  struct ShownButton {
+    std::string name;
+    Vec2 centre;  // screen pixels
+  };
+  // The buttons shown at or under `object` that can be pressed, in tree order.
+  static std::vector<ShownButton> Buttons(Engine& engine, const GameObject& object);
 };
 
 }  // namespace gridfall

@@ -96,7 +96,8 @@ ScriptDriver::ScriptDriver(Engine& engine, std::ostream& out, std::ostream& erro
 
 int ScriptDriver::Run(std::istream& script) {
   long lineNumber = 0;
-  for (std::string line; !quit_ && std::getline(script, line);) {
+  // The run ends at its quit line, or when the game itself quits (its exit control, back on the menu).
+  for (std::string line; !quit_ && !engine_.quitRequested() && std::getline(script, line);) {
     ++lineNumber;
     const auto words = SplitWords(line);
     if (words.empty()) continue;

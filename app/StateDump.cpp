@@ -121,11 +121,15 @@ void AddGridGame(json& state, const GameController& controller, const Camera* ca
   state["hint"] = hint;
 }
 
-// The open screens, top first, each with the names of its buttons.
-json Screens(const Engine& engine) {
+// The open screens, top first, each with its buttons' names and where their centres are on screen.
+json Screens(Engine& engine) {
   json screens = json::array();
-  for (const CanvasGame* screen : CanvasGame::OpenScreens(engine))
-    screens.push_back({{"name", screen->gameObject().name()}, {"buttons", ScreenTap::ButtonNames(screen->gameObject())}});
+  for (const CanvasGame* screen : CanvasGame::OpenScreens(engine)) {
+    json buttons = json::array();
+    for (const auto& button : ScreenTap::Buttons(engine, screen->gameObject()))
+      buttons.push_back({{"name", button.name}, {"x", std::lround(button.centre.x)}, {"y", std::lround(button.centre.y)}});
+    screens.push_back({{"name", screen->gameObject().name()}, {"buttons", buttons}});
+  }
   return screens;
 }
 
@@ -160,6 +164,10 @@ std::string StateDump::Json(Engine& engine, const RecordingAudioDevice* audio, s
   state["hint"] = nullptr;
   if (const GameController* controller = GameController::sharedGameController) AddGridGame(state, *controller, engine.mainCamera());
   state["screens"] = Screens(engine);
+  if (const Camera* camera = engine.mainCamera()) {
+    const Color c = camera->backgroundColor;
+    state["background"] = {c.r, c.g, c.b};
+  }
   state["settings"] = {{"skin", data.currentSkinIndex}, {"isDayMode", data.isDayMode}, {"isSoundOff", data.isSoundOff},
                        {"isMusicOff", data.isMusicOff}};
   state["sounds"] = Sounds(audio, soundsReported);

@@ -65,7 +65,7 @@ TEST_F(ScreensTest, RestartFromThePauseScreenPlaysAtOnceAndTheScreenLeavesAfterT
   EXPECT_EQ(game().gameState, GameState::Playing);
 }
 
-TEST_F(ScreensTest, GameOverCountsTheScoreUpOnceShownAndRestartsUnderItsHide) {
+TEST_F(ScreensTest, GameOverShowsItsMessageThenCountsTheScoreUpAndRestartsUnderItsHide) {
   StartGame(GameMode::Classic);
   game().pointsScored = 123;
   backend.recordedAudio().Clear();
@@ -75,9 +75,17 @@ TEST_F(ScreensTest, GameOverCountsTheScoreUpOnceShownAndRestartsUnderItsHide) {
   ASSERT_TRUE(screen);
   auto& over = *screen->GetComponent<CanvasGameOver>();
   EXPECT_TRUE(Played("outOfMove"));
-  EXPECT_FALSE(Played("gameOver"));
   EXPECT_EQ(over.textTitle->text, "Game Over");  // the template's own title
-  Seconds(0.3f);
+  EXPECT_EQ(over.textMessage->text, "NO MORE MOVES");
+  // The message comes first; the card waits, hidden, until it has had its moment.
+  EXPECT_TRUE(over.panelMessage->activeSelf());
+  EXPECT_FALSE(over.panelMain->activeSelf());
+  Seconds(CanvasGameOver::kMessageSeconds - 0.25f);
+  EXPECT_FALSE(over.panelMessage->activeSelf());
+  EXPECT_TRUE(over.panelMain->activeSelf());
+  Seconds(CanvasGame::kSlideSeconds - 0.1f);
+  EXPECT_FALSE(Played("gameOver"));
+  Seconds(0.15f);
   EXPECT_TRUE(Played("gameOver"));
   Seconds(CanvasGameOver::kCountUpSeconds + 0.1f);
   EXPECT_EQ(over.textFinalPoints->text, "123");

@@ -1,0 +1,45 @@
+// Helpers of the menu and screen tests: the open screens of a dump, and a saved grid game one move
+// from its end.
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace gridfall::testing {
+
+// The names of the open screens of a dump, top first.
+inline std::vector<std::string> ScreenNames(const nlohmann::json& dump) {
+  std::vector<std::string> names;
+  for (const auto& screen : dump["screens"]) names.push_back(screen["name"]);
+  return names;
+}
+
+// The named button of the open screens, or null.
+inline nlohmann::json ShownButton(const nlohmann::json& dump, const std::string& name) {
+  for (const auto& screen : dump["screens"])
+    for (const auto& button : screen["buttons"])
+      if (button["name"] == name) return button;
+  return nullptr;
+}
+
+// A Classic game whose board is filled but for every other cell: tray piece 0, one cell, goes on
+// [0, 0] and clears nothing, and the 3 × 3 piece left in the tray then fits nowhere.
+inline nlohmann::json LastMoveSave() {
+  nlohmann::json matrix = nlohmann::json::array();
+  for (int c = 0; c < 10; ++c) {
+    nlohmann::json column = nlohmann::json::array();
+    for (int r = 0; r < 10; ++r)
+      column.push_back((c + r) % 2 == 0 ? nlohmann::json(nullptr) : nlohmann::json{{"shapeColorName", (c + r) % 7}, {"bombCount", 0}});
+    matrix.push_back(column);
+  }
+  const nlohmann::json pieces = nlohmann::json::array(
+      {{{"matrix", {{1}}}, {"blockColor", 2}}, {{"matrix", {{1, 1, 1}, {1, 1, 1}, {1, 1, 1}}}, {"blockColor", 4}}});
+  return {{"ProgressData",
+           {{"progressClassic", {{"matrix", matrix}, {"blockList", pieces}, {"pointsScored", 321}, {"bombGenerateCount", 0}}},
+            {"progressBomb", nullptr},
+            {"progressHard", nullptr},
+            {"progressTumble", nullptr}}}};
+}
+
+}  // namespace gridfall::testing
