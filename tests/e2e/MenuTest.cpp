@@ -3,6 +3,8 @@
 // and the back key.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "tests/e2e/DriverRun.h"
 #include "tests/e2e/MenuScripts.h"
 
@@ -68,6 +70,18 @@ TEST(Menus, SkinsThemeAndStoreAreReachedFromTheMenu) {
   EXPECT_EQ(result.dumps[2]["background"], (nlohmann::json{1.0, 1.0, 1.0}));
   EXPECT_EQ(result.dumps[3]["opened"],
             nlohmann::json::array({"https://play.google.com/store/apps/details?id=com.gridfall.game"}));
+}
+
+TEST(Menus, TheStoreAddressIsASettingAndOnlyASchemeAndHostAreTaken) {
+  DataDirectory data;
+  std::ofstream(data.file("rate.txt")) << "scene MainMenuScene\nseconds 0.6\nclick ButtonRate\ndump\n";
+  const auto run = [&](const std::string& store) {
+    return RunProgram({"--headless", "--script", data.file("rate.txt"), "--data-dir", data.path(), "--store", store}, data);
+  };
+  EXPECT_EQ(run("http://127.0.0.1:9000").exitCode, 0);
+  const auto bad = run("https://host/x;rm -rf");
+  EXPECT_EQ(bad.exitCode, 2);
+  EXPECT_NE(bad.errors.find("--store"), std::string::npos) << bad.errors;
 }
 
 TEST(Menus, AFirstGameFromTheMenuShowsTheTwoPagesOfTheHatHelpOnce) {
