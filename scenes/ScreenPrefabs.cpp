@@ -65,7 +65,7 @@ GameObject& BuildPause(Engine& engine, GameObject* parent) {
 void AddMessage(Engine& engine, GameObject& root, CanvasGameOver& screen) {
   GameObject& message = ScreenKit::Panel(engine, root, "PanelMessage", {0, 0}, {520, 190}, art::kPanel,
                                          {0.55f, 0.16f, 0.22f, 0.97f}, 1);
-  TextLabel& text = Label(engine, message, "TextMessage", {0, 0}, 68, "NO MORE MOVES", 500);
+  TextLabel& text = Label(engine, message, "TextMessage", {0, 0}, 54, "NO MORE MOVES", 500);
   UiKit::Gradient(text, {1, 1, 1, 1}, {1.0f, 0.8f, 0.6f, 1});
   screen.panelMessage = message.handle();
   screen.textMessage = text.gameObject().GetRef<TextLabel>();

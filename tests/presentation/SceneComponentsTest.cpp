@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PresentationFixture.h"
+#include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/ParticleEffect.h"
 #include "platform/Rectangle.h"
@@ -11,6 +12,7 @@
 #include "presentation/ExitTextScript.h"
 #include "presentation/MainCameraController.h"
 #include "presentation/NotifyScript.h"
+#include "presentation/PressedLook.h"
 #include "presentation/ParticleSnowExplosion.h"
 #include "presentation/PlayGameScript.h"
 #include "presentation/Rotate.h"
@@ -103,6 +105,28 @@ TEST_F(SceneComponentsTest, AQuitControlQuitsWhenAPressThatBeganOnItIsReleasedAn
   backend.QueueTouch({0, TouchPhase::Ended, {100, 100}});
   Frames(2);
   EXPECT_TRUE(engine.quitRequested());
+}
+
+TEST_F(SceneComponentsTest, AButtonLooksPressedAtOnceAndActsOnlyOnTheReleaseInsideIt) {
+  AddCamera().orthographicSize = 5;
+  GameObject& object = engine.CreateObject("Button");
+  object.AddComponent<Rectangle>().setSize(1, 1);
+  object.AddComponent<Image>();
+  int clicks = 0;
+  object.AddComponent<Button>().AddClickHandler([&] { ++clicks; });
+  object.AddComponent<PressedLook>();
+  engine.RunFrame();
+  for (const Vec2 release : {Vec2{540, 960}, Vec2{100, 100}}) {
+    const int before = clicks;
+    backend.QueueTouch({0, TouchPhase::Began, {540, 960}});
+    engine.RunFrame();
+    EXPECT_FLOAT_EQ(object.localScale().x, PressedLook::kPressedScale);
+    EXPECT_EQ(clicks, before);
+    backend.QueueTouch({0, TouchPhase::Ended, release});
+    engine.RunFrame();
+    EXPECT_FLOAT_EQ(object.localScale().x, 1);
+  }
+  EXPECT_EQ(clicks, 1);  // the release outside it did nothing
 }
 
 TEST_F(SceneComponentsTest, TheKeyboardMenuStartsOnPlayAndUpSwitchesBetweenTheItems) {
