@@ -19,6 +19,7 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/TextLabel.h"
 #include "presentation/MainCameraController.h"
+#include "presentation/PressedLook.h"
 #include "presentation/SoundButton.h"
 #include "presentation/ThemeModeController.h"
 #include "scenes/GridPrefabs.h"
@@ -104,6 +105,7 @@ GameObject& IconButton(Engine& engine, GameObject& canvas, const std::string& na
   GameObject& object = Object(engine, name, &canvas, {at.x, at.y, 0});
   Picture(engine, object, {size, size}, icon, Color::White(), "Default", 2);
   UiKit::OnClick(object, std::move(action));
+  object.AddComponent<PressedLook>();
   return object;
 }
 
