@@ -32,7 +32,7 @@ void ModeButton(Engine& engine, GameObject& card, const std::string& name, float
   TextLabel& text = *button.FindChild(name + " Text")->GetComponent<TextLabel>();
   text.gameObject().setLocalPosition({0, 16, 0});
   text.fontSize = 56;
-  TextLabel& small = Label(engine, button, name + " Detail", {0, -38}, 30, detail, 380);
+  TextLabel& small = Label(engine, button, name + " Detail", {0, -38}, 27, detail, 380);
   small.color = {1, 1, 1, 0.85f};
 }
 

@@ -1,6 +1,8 @@
 // Builds the screens' canvas, card, labels and buttons.
 #include "scenes/ScreenKit.h"
 
+#include <algorithm>
+
 #include "art/ArtPaths.h"
 #include "platform/Drawable.h"
 #include "platform/Engine.h"
@@ -42,7 +44,10 @@ GameObject& TextButton(Engine& engine, GameObject& parent, const std::string& na
                        const std::string& text, std::function<void()> action, Vec2 size) {
   GameObject& button = Panel(engine, parent, name, at, size, art::kPanel, color, 1);
   MakeButton(button, std::move(action));
-  Label(engine, button, name + " Text", {0, 0}, size.y * 0.5f, text, size.x - 20);
+  // Half the button's height, or less when a long label would not fit its width otherwise.
+  const float letters = static_cast<float>(std::max<std::size_t>(text.size(), 1));
+  const float fontSize = std::min(size.y * 0.5f, (size.x - 40) / (0.62f * letters));
+  Label(engine, button, name + " Text", {0, 0}, fontSize, text, size.x - 20);
   return button;
 }
 

@@ -49,6 +49,9 @@ void BuildKeyboardMenu(Engine& engine, GameObject& canvas) {
   GameObject& play = MenuItem(engine, canvas, "PlayItem", -170, "Play");
   GameObject& exit = MenuItem(engine, canvas, "ExitItem", -290, "Exit");
   exit.AddComponent<ExitTextScript>();
+  // With the mouse, play is a button too.
+  Engine* host = &engine;
+  UiKit::OnClick(play, [host] { host->scenes().LoadScene(1); });
   GameObject& object = engine.CreateObject("PlayGameScript");
   auto& menu = object.AddComponent<PlayGameScript>();
   menu.idlePlay = menu.idleExit = engine.resources().LoadSprite(art::kPanel);
