@@ -24,12 +24,12 @@ namespace gridfall {
 
 void GameController::Update() {
   if (gameState != GameState::Playing) return;
-  // A screen over the game (the magic hat's help) has the touches to itself.
-  if (!CanvasGame::OpenScreens(engine()).empty()) return;
   UpdateHint(engine().deltaTime());
   // A second finger freezes the hand until only one is left; the hint timer goes on counting.
   const auto& touches = engine().input().touches();
   if (touches.size() != 1) return;
+  // A screen over the game (the magic hat's help) has the touches to itself.
+  if (!CanvasGame::OpenScreens(engine()).empty()) return;
   const Touch& touch = touches.front();
   switch (touch.phase) {
     case TouchPhase::Began: TouchBegan(touch); break;
