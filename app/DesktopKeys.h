@@ -1,4 +1,5 @@
-// Keyboard shortcuts of the desktop program besides the menus: mode, skin, theme, pause, restart.
+// Keyboard shortcuts of the desktop program besides the menus: mode, skin, theme, pause, restart,
+// the switch between the two games, and the falling-block game's buttons on the arrow keys.
 #pragma once
 
 #include "platform/Component.h"
@@ -6,6 +7,7 @@
 namespace gridfall {
 
 class Engine;
+class GameManager;
 
 class DesktopKeys : public Component {
  public:
@@ -14,6 +16,11 @@ class DesktopKeys : public Component {
 
  protected:
   void Update() override;
+
+ private:
+  void FallingBlockKeys(GameManager& game);
+  // Which arrow keys were down at the last frame, so that lifting one releases its button.
+  bool heldLeft_ = false, heldRight_ = false, heldDown_ = false;
 };
 
 }  // namespace gridfall

@@ -9,8 +9,12 @@
 
 #include "app/ScreenTap.h"
 #include "app/StateDump.h"
+#include "app/TumbleDump.h"
 #include "app/TrayPlacement.h"
+#include "falling/GameManager.h"
 #include "grid/GameController.h"
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
 #include "platform/Engine.h"
 
 namespace gridfall {
@@ -147,6 +151,7 @@ const std::vector<ScriptDriver::Command>& ScriptDriver::Commands() {
       {"foreground", 0, 0, &ScriptDriver::AppEventCommand}, {"quit", 0, 0, &ScriptDriver::QuitCommand},
       {"dump", 0, 0, &ScriptDriver::Dump},            {"screenshot", 1, 1, &ScriptDriver::Screenshot},
       {"hat", 1, 1, &ScriptDriver::Hat},              {"click", 1, 1, &ScriptDriver::Click},
+      {"press", 1, 1, &ScriptDriver::PressButton},    {"release", 1, 1, &ScriptDriver::PressButton},
   };
   return commands;
 }
@@ -235,7 +240,11 @@ bool ScriptDriver::QuitCommand(const Words&, std::string&) {
 
 bool ScriptDriver::Dump(const Words&, std::string&) {
   EnsureStarted();
-  out_ << StateDump::Json(engine_, recordedAudio_, soundsReported_) << std::endl;  // flushed at once
+  // flushed at once
+  if (const GameManager* game = GameManager::sharedInstance)
+    out_ << TumbleDump::Json(engine_, *game, recordedAudio_, soundsReported_) << std::endl;
+  else
+    out_ << StateDump::Json(engine_, recordedAudio_, soundsReported_) << std::endl;
   return true;
 }
 
@@ -322,6 +331,35 @@ bool ScriptDriver::Place(const Words& words, std::string& error) {
   if (placement.Place(static_cast<int>(slot), static_cast<int>(column), static_cast<int>(row), error)) return true;
   error = "'place' " + error;
   return false;
+}
+
+// A finger of its own on one of the falling-block game's buttons, so that several can be held.
+bool ScriptDriver::PressButton(const Words& words, std::string& error) {
+  static const char* const kButtons[][2] = {
+      {"left", "ButtonLeft"}, {"right", "ButtonRight"}, {"rotate", "ButtonRotate"}, {"turbo", "ButtonTurbo"}};
+  int finger = -1;
+  const char* objectName = nullptr;
+  for (int i = 0; i < 4; ++i)
+    if (words[1] == kButtons[i][0]) {
+      finger = 100 + i;
+      objectName = kButtons[i][1];
+    }
+  if (!objectName) {
+    error = "unknown button '" + words[1] + "' (left, right, rotate or turbo)";
+    return false;
+  }
+  EnsureStarted();
+  const GameObject* button = engine_.Find(objectName);
+  const Camera* camera = engine_.mainCamera();
+  if (!button || !camera) {
+    error = "'" + words[0] + "' needs the falling-block game on screen";
+    return false;
+  }
+  const Vec3 at = camera->WorldToScreenPoint(button->position());
+  const TouchPhase phase = words[0] == "press" ? TouchPhase::Began : TouchPhase::Ended;
+  engine_.input().Queue(TouchEvent{finger, phase, {at.x, at.y}});
+  RunFrames(1);
+  return true;
 }
 
 }  // namespace gridfall

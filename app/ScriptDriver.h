@@ -19,6 +19,8 @@ class RecordingAudioDevice;
 //                           (origin at the bottom-left), then one frame
 //   place SLOT COLUMN ROW   drag tray piece SLOT so that its top-left cell lands on [COLUMN, ROW]
 //   hat SLOT                drag tray piece SLOT onto the magic hat
+//   press NAME / release NAME   a finger of its own down on, or up from, the falling-block
+//                           game's button left, right, rotate or turbo, then one frame
 //   key NAME                a key press, then one frame
 //   click NAME              a tap on the centre of the named button on screen
 //   background / foreground / quit   the app events (quit ends the run)
@@ -48,6 +50,7 @@ class ScriptDriver {
   bool Touch(const Words& words, std::string& error);
   bool Place(const Words& words, std::string& error);
   bool Hat(const Words& words, std::string& error);
+  bool PressButton(const Words& words, std::string& error);
   bool KeyPress(const Words& words, std::string& error);
   bool Click(const Words& words, std::string& error);
   bool AppEventCommand(const Words& words, std::string& error);

@@ -303,27 +303,43 @@ void Engine::EndFrame() {
 }
 
 // Interface presses: a press goes to the button under it, unless an image drawn over that button
-// takes it; the button clicks when the same finger lifts over it again.
+// takes it. The button is held until the finger lifts, is cancelled or moves off it; it clicks when
+// the same finger lifts over it again.
 void Engine::DispatchButtonPresses() {
   const Camera* camera = mainCamera();
   if (!camera || (buttons_.empty() && presses_.empty())) return;
   for (const Touch& touch : input_.touches()) {
-    if (touch.phase != TouchPhase::Began && touch.phase != TouchPhase::Ended && touch.phase != TouchPhase::Cancelled)
-      continue;
+    if (touch.phase == TouchPhase::Stationary) continue;
     auto press = std::find_if(presses_.begin(), presses_.end(), [&](const Press& p) { return p.fingerId == touch.fingerId; });
-    Press lifted{touch.fingerId, ObjectHandle(), nullptr};
+    const bool holding = press != presses_.end() && press->held;
+    // A moving finger matters only while it holds a button: the look-up scans the interface.
+    if (touch.phase == TouchPhase::Moved && !holding) continue;
+    const Vec3 scene = camera->ScreenToWorldPoint({touch.position.x, touch.position.y, 0});
+    Button* under = touch.phase == TouchPhase::Cancelled ? nullptr : ButtonAt({scene.x, scene.y});
+    if (touch.phase == TouchPhase::Moved) {
+      if (under != press->button) ReleasePress(*press);
+      continue;
+    }
+    Press lifted{touch.fingerId, ObjectHandle(), nullptr, false};
     if (press != presses_.end()) {
       lifted = *press;
       presses_.erase(press);
+      ReleasePress(lifted);
     }
-    const Vec3 scene = camera->ScreenToWorldPoint({touch.position.x, touch.position.y, 0});
-    Button* under = touch.phase == TouchPhase::Cancelled ? nullptr : ButtonAt({scene.x, scene.y});
     if (touch.phase == TouchPhase::Began) {
-      if (under) presses_.push_back(Press{touch.fingerId, under->gameObject().handle(), under});
+      if (!under) continue;
+      presses_.push_back(Press{touch.fingerId, under->gameObject().handle(), under, true});
+      under->FingerDown();
     } else if (touch.phase == TouchPhase::Ended && under && lifted.object.get() && under == lifted.button) {
       under->Click();
     }
   }
+}
+
+void Engine::ReleasePress(Press& press) {
+  if (!press.held) return;
+  press.held = false;
+  if (press.object.get()) press.button->FingerUp();
 }
 
 Button* Engine::ButtonAt(Vec2 scenePoint) const {

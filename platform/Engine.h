@@ -36,7 +36,7 @@ struct EngineSettings {
 // Frame order (RunFrame):
 //  1. input: the backend's touches and keys, then app events (background, foreground, quit), then the
 //     completions of HTTP requests that arrived since the last frame (Http::DeliverCompletions);
-//  2. button clicks of the interface;
+//  2. button presses, releases and clicks of the interface;
 //  3. start steps of components that have not started, then the fixed steps owed by the clock;
 //  4. start steps again (for components made by fixed steps), then every component's Update;
 //  5. timed routines, then calls by name whose delay has run out (delayed removals among them);
@@ -140,6 +140,7 @@ class Engine {
     int fingerId;
     ObjectHandle object;
     Button* button;
+    bool held;  // until the finger lifts, is cancelled or leaves the button
   };
   class BuildScope;
 
@@ -150,6 +151,7 @@ class Engine {
   void SwitchScene(int buildIndex);
   void DeliverAppEvent(AppEvent event);
   void DispatchButtonPresses();
+  void ReleasePress(Press& press);
   Button* ButtonAt(Vec2 scenePoint) const;
   void EndFrame();
   void CollectTree(const GameObject& object, bool parentMoved, std::vector<DrawItem>& items) const;

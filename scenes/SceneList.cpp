@@ -4,6 +4,7 @@
 #include "platform/Engine.h"
 #include "scenes/GameScene.h"
 #include "scenes/MainMenuScene.h"
+#include "scenes/MainTumbleGame.h"
 #include "scenes/StartupScene.h"
 
 namespace gridfall {
@@ -12,6 +13,7 @@ void RegisterScenes(Engine& engine) {
   engine.scenes().Register("StartupScene", BuildStartupScene);
   engine.scenes().Register("MainMenuScene", BuildMainMenuScene);
   engine.scenes().Register("GameScene", BuildGameScene);
+  engine.scenes().Register("MainTumbleGame", BuildMainTumbleGame);
 }
 
 }  // namespace gridfall

@@ -7,57 +7,17 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+// The one copy of the image reader, for both screenshot suites: ScreenPicture.h includes it.
 #define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
 
 #include <nlohmann/json.hpp>
 
-#include "art/ArtLibrary.h"
 #include "art/ArtPaths.h"
-#include "platform/Resources.h"
 #include "tests/e2e/DriverRun.h"
+#include "tests/e2e/ScreenPicture.h"
 
 namespace gridfall::testing {
 namespace {
-
-struct Pixel {
-  int r, g, b;
-};
-
-class Picture {
- public:
-  explicit Picture(const std::string& path) { data_ = stbi_load(path.c_str(), &width_, &height_, &channels_, 3); }
-  ~Picture() { stbi_image_free(data_); }
-  Picture(const Picture&) = delete;
-  Picture& operator=(const Picture&) = delete;
-  bool loaded() const { return data_ != nullptr; }
-  // At a point of the game's screen, whose origin is at the bottom-left.
-  Pixel At(double x, double y) const {
-    const int column = static_cast<int>(x), row = height_ - 1 - static_cast<int>(y);
-    const unsigned char* p = data_ + (static_cast<std::size_t>(row) * width_ + column) * 3;
-    return {p[0], p[1], p[2]};
-  }
-
- private:
-  unsigned char* data_ = nullptr;
-  int width_ = 0, height_ = 0, channels_ = 0;
-};
-
-Pixel SpriteCentre(const std::string& path) {
-  Resources resources;
-  ArtLibrary::RegisterSprites(resources);
-  const SpritePtr sprite = resources.LoadSprite(path);
-  const std::size_t at = (static_cast<std::size_t>(sprite->height / 2) * sprite->width + sprite->width / 2) * 4;
-  return {sprite->rgba[at], sprite->rgba[at + 1], sprite->rgba[at + 2]};
-}
-
-bool Near(Pixel a, Pixel b, int tolerance) {
-  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
-
-std::string Describe(Pixel p) {
-  return "(" + std::to_string(p.r) + ", " + std::to_string(p.g) + ", " + std::to_string(p.b) + ")";
-}
 
 TEST(Screenshot, APlacedPieceShowsOnTheBoardInItsColour) {
   DataDirectory data;

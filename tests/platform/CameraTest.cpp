@@ -143,5 +143,37 @@ TEST_F(CameraTest, AButtonClicksWhenAPressStartsAndEndsOnItUnlessAnImageCoversIt
   EXPECT_EQ(clicks, 2);
 }
 
+TEST_F(CameraTest, AButtonIsHeldUntilItsLastFingerLiftsLeavesOrIsCancelled) {
+  std::vector<std::string> events;
+  auto makeButton = [&](const std::string& name, float x) -> Button& {
+    GameObject& object = engine.CreateObject(name);
+    object.setLocalPosition({x, 0, 0});
+    object.AddComponent<Rectangle>().setSize(1, 1);
+    Button& button = object.AddComponent<Button>();
+    button.AddPressHandler([&events, name] { events.push_back(name + " down"); });
+    button.AddReleaseHandler([&events, name] { events.push_back(name + " up"); });
+    button.AddClickHandler([&events, name] { events.push_back(name + " click"); });
+    return button;
+  };
+  Button& left = makeButton("Left", -1);
+  Button& right = makeButton("Right", 1);
+  auto touch = [&](int finger, TouchPhase phase, float x) {
+    backend.QueueTouch({finger, phase, Screen(x, 0)});
+    RunFrames(1);
+  };
+
+  touch(1, TouchPhase::Began, -1);  // two buttons held by two fingers at once
+  touch(2, TouchPhase::Began, 1);
+  EXPECT_TRUE(left.isHeld() && right.isHeld());
+  touch(3, TouchPhase::Began, -1);  // a second finger on the same button changes nothing
+  touch(1, TouchPhase::Ended, -1);
+  EXPECT_TRUE(left.isHeld());
+  touch(3, TouchPhase::Cancelled, -1);
+  touch(2, TouchPhase::Moved, 3);  // sliding off releases, and lifting there does not click
+  touch(2, TouchPhase::Ended, 3);
+  EXPECT_EQ(events, (std::vector<std::string>{"Left down", "Right down", "Left click", "Left up", "Right up"}));
+  EXPECT_FALSE(left.isHeld() || right.isHeld());
+}
+
 }  // namespace
 }  // namespace gridfall

@@ -1,0 +1,143 @@
+// The life of a falling-block game around its fall loop: the countdown, the pause, the saves,
+// the game over with its fill of the well, the best score and the restart.
+#include "falling/GameManager.h"
+#include "falling/TumbleSnapshot.h"
+#include "falling/TumbleTile.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/TextLabel.h"
+#include "presentation/AudioManager.h"
+#include "presentation/screens/CanvasPause.h"
+#include "records/GameData.h"
+#include "records/ProgressData.h"
+#include "records/SaveLoadProgress.h"
+
+namespace gridfall {
+
+namespace {
+
+constexpr float kFillStep = 0.015f;
+constexpr float kDimmedAlpha = 100 / 255.0f;
+
+}  // namespace
+
+void GameManager::StartCountDown() {
+  nCount = 1;
+  countingDown_ = true;
+  if (!textCountDownPrefab) {
+    StartGame();
+    return;
+  }
+  GameObject& label = engine().Instantiate(textCountDownPrefab, canvasMessage.get());
+  label.setLocalScale({UIScale, UIScale, UIScale});
+  textCountdown = label.GetRef<TextLabel>();
+  CountDown();
+}
+
+void GameManager::CountDown() {
+  if (nCount < 4 && textCountdown) {
+    textCountdown->text = std::to_string(nCount);
+    ShowMessage(*textCountdown.get(), "SetAlphaCountdownText", "CountDown");
+    return;
+  }
+  if (textCountdown) engine().Destroy(textCountdown->gameObject());
+  textCountdown.reset();
+  StartGame();
+}
+
+void GameManager::SetAlphaCountdownText(Color color) {
+  if (textCountdown) SetAlphaMessageText(*textCountdown.get(), color);
+}
+
+// Play starts when the countdown is over and no pause screen is open, whichever comes last.
+void GameManager::StartGame() {
+  countingDown_ = false;
+  isPaused = pauseScreenOpen_;
+}
+
+void GameManager::ResumeFromPause() {
+  pauseScreenOpen_ = false;
+  pauseScreen_ = ObjectHandle();
+  isPaused = countingDown_;
+}
+
+void GameManager::PauseGame() {
+  if (gameOver || pauseScreenOpen_) return;
+  isPaused = true;
+  GameObject* screen = engine().Instantiate("Prefab/CanvasPause");
+  if (!screen) return;
+  pauseScreenOpen_ = true;
+  pauseScreen_ = screen->handle();
+  // The flag takes effect at the screen's start step, which runs after this.
+  if (auto* pause = screen->GetComponentInChildren<CanvasPause>(true)) pause->isTumble = true;
+}
+
+void GameManager::SaveProgress(std::shared_ptr<GameProgressTumble> gameProgress) {
+  ProgressData::getSharedProgressData().progressTumble = std::move(gameProgress);
+  SaveLoadProgress::SaveGame();
+}
+
+void GameManager::SavePausedProgress() {
+  if (gameOver) return;
+  std::shared_ptr<GameProgressTumble>& saved = ProgressData::getSharedProgressData().progressTumble;
+  if (!saved) {
+    SaveProgress(std::make_shared<GameProgressTumble>(TumbleSnapshot::GetGameProgress(*this)));
+    return;
+  }
+  if (const GameObject* piece = currentBlock.get()) {
+    saved->currentGridX = CalculateXIndex(piece->position().x);
+    saved->currentGridY = CalculateYIndex(piece->position().y);
+  }
+  SaveLoadProgress::SaveGame();
+}
+
+void GameManager::OnApplicationPause(bool paused) {
+  if (paused) SavePausedProgress();
+}
+
+void GameManager::GameOverSequence() {
+  SaveProgress(nullptr);
+  AudioManager* sounds = AudioManager::Instance();
+  AudioManager::PlaySound(sounds ? sounds->outOfMove : nullptr);
+  GameData& record = GameData::getSharedGamedata();
+  if (score > record.bestScoredTumble) record.bestScoredTumble = score;
+
+  GameObject* preview = nextBlock.get();
+  GameObject* sample = preview && preview->childCount() > 0 ? preview->GetChild(0) : nullptr;
+  SpriteRenderer* sampleFace = sample ? sample->GetComponent<SpriteRenderer>() : nullptr;
+  if (sampleFace) sampleFace->sortingOrder = 99;
+  const Vec3 sampleScale = sample ? sample->localScale() : Vec3::One();
+  Animations& animations = engine().animations();
+  int k = 0;
+  for (int row = 0; row < nRow; ++row)
+    for (int step = 0; step < nCol; ++step, ++k) {
+      const int column = row % 2 == 0 ? step : nCol - 1 - step;
+      if (const Ref<TumbleTile>& tile = blockObjects[row][column])
+        animations.Animate(tile->gameObject(), Animation::FadeTo(kDimmedAlpha).Time(0.5f).WithEase(Ease::Linear));
+      if (!sampleFace || !tilePrefab) continue;
+      // A copy of the preview's first cell, above everything in the well.
+      GameObject& copy = engine().Instantiate(tilePrefab);
+      PlaceInWell(copy, row, column);
+      copy.setLocalScale(sampleScale);
+      auto* face = copy.GetComponent<SpriteRenderer>();
+      if (!face) continue;
+      face->sprite = sampleFace->sprite;
+      face->sortingLayer = sampleFace->sortingLayer;
+      face->sortingOrder = 99;
+      face->color = sampleFace->color;
+      const float alpha = face->color.a;
+      face->color.a = 0;
+      animations.Animate(copy, Animation::FadeTo(alpha).Time(kFillStep).Delay(k * kFillStep).WithEase(Ease::Linear));
+    }
+  engine().routines().After(gameObject(), k * kFillStep + 0.4f, "ShowGameOverCanvas", [this] { ShowGameOverCanvas(); });
+}
+
+void GameManager::ShowGameOverCanvas() { engine().Instantiate("Prefab/CanvasGameOverTumble"); }
+
+void GameManager::RestartGame() {
+  SaveProgress(nullptr);
+  if (Engine* engine = Engine::Active()) engine->scenes().LoadScene("MainTumbleGame");
+}
+
+}  // namespace gridfall
