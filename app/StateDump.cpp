@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/ScreenTap.h"
+#include "app/ScreenDump.h"
 #include "grid/Block.h"
 #include "grid/BlockList.h"
 #include "grid/Board.h"
@@ -16,7 +16,6 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/backends/headless/HeadlessBackend.h"
-#include "presentation/screens/CanvasGame.h"
 #include "records/GameData.h"
 
 namespace gridfall {
@@ -121,18 +120,6 @@ void AddGridGame(json& state, const GameController& controller, const Camera* ca
   state["hint"] = hint;
 }
 
-// The open screens, top first, each with its buttons' names and where their centres are on screen.
-json Screens(Engine& engine) {
-  json screens = json::array();
-  for (const CanvasGame* screen : CanvasGame::OpenScreens(engine)) {
-    json buttons = json::array();
-    for (const auto& button : ScreenTap::Buttons(engine, screen->gameObject()))
-      buttons.push_back({{"name", button.name}, {"x", std::lround(button.centre.x)}, {"y", std::lround(button.centre.y)}});
-    screens.push_back({{"name", screen->gameObject().name()}, {"buttons", buttons}});
-  }
-  return screens;
-}
-
 json Sounds(const RecordingAudioDevice* audio, std::size_t& reported) {
   json sounds = json::array();
   if (!audio) return sounds;
@@ -163,16 +150,8 @@ std::string StateDump::Json(Engine& engine, const RecordingAudioDevice* audio, s
   state["bombs"] = json::array();
   state["hint"] = nullptr;
   if (const GameController* controller = GameController::sharedGameController) AddGridGame(state, *controller, engine.mainCamera());
-  state["screens"] = Screens(engine);
-  if (const Camera* camera = engine.mainCamera()) {
-    const Color c = camera->backgroundColor;
-    state["background"] = {c.r, c.g, c.b};
-  }
-  state["settings"] = {{"skin", data.currentSkinIndex}, {"isDayMode", data.isDayMode}, {"isSoundOff", data.isSoundOff},
-                       {"isMusicOff", data.isMusicOff}};
+  ScreenDump::Add(state, engine);
   state["sounds"] = Sounds(audio, soundsReported);
-  // The addresses handed to the host to open (headless runs keep them instead of opening them).
-  if (const auto* headless = dynamic_cast<const HeadlessBackend*>(&engine.backend())) state["opened"] = headless->openedAddresses();
   return state.dump();
 }
 

@@ -3,10 +3,13 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 namespace gridfall::testing {
+
+using Names = std::vector<std::string>;
 
 // The names of the open screens of a dump, top first.
 inline std::vector<std::string> ScreenNames(const nlohmann::json& dump) {

@@ -11,8 +11,6 @@
 namespace gridfall::testing {
 namespace {
 
-using Names = std::vector<std::string>;
-
 TEST(Menus, StartUpOpensTheMenuWhoseScreensComeToRestHalfASecondAfterTheyOpen) {
   DataDirectory data;
   const auto result = RunDriver(
@@ -175,6 +173,46 @@ TEST(Menus, AClickOnNoShownButtonIsABadLine) {
   const auto sliding = RunDriver("scene MainMenuScene\nclick ButtonPlay\n", data);
   EXPECT_EQ(sliding.exitCode, 2);
   EXPECT_NE(sliding.errors.find("off the screen"), std::string::npos) << sliding.errors;
+}
+
+}  // namespace
+}  // namespace gridfall::testing
+
+namespace gridfall::testing {
+namespace {
+
+TEST(FallingBlockScreens, HomeFromThePauseResumesTheSamePieceOnTheNextVisitFromTheMenu) {
+  DataDirectory data;
+  const auto result = RunDriver(
+      "scene MainMenuScene\nseconds 0.6\nclick ButtonPlayTumble\nseconds 4.5\npress left\nrelease left\n"
+      "click ButtonPause\nseconds 0.6\ndump\nclick ButtonHome\nseconds 0.6\ndump\n"
+      "click ButtonPlayTumble\nframes 2\ndump\n",
+      data, 4);
+  ASSERT_EQ(result.exitCode, 0) << result.errors;
+  ASSERT_EQ(result.dumps.size(), 3u);
+  EXPECT_EQ(result.dumps[0]["scene"], "MainTumbleGame");
+  EXPECT_EQ(ScreenNames(result.dumps[0]), Names{"CanvasPause"});
+  EXPECT_EQ(result.dumps[1]["scene"], "MainMenuScene");
+  EXPECT_EQ(result.dumps[2]["scene"], "MainTumbleGame");
+  ASSERT_FALSE(result.dumps[0]["piece"].is_null());
+  EXPECT_EQ(result.dumps[2]["piece"], result.dumps[0]["piece"]);
+}
+
+TEST(FallingBlockScreens, BackPausesAndResumesAndTheGameOverScreenGoesHome) {
+  DataDirectory data;
+  const auto result = RunDriver(
+      "scene MainTumbleGame\nseconds 4\nkey escape\ndump\nseconds 0.6\nkey escape\nseconds 0.3\ndump\n"
+      "press turbo\nseconds 40\nrelease turbo\nseconds 1\ndump\nclick ButtonHome\nseconds 0.3\ndump\n",
+      data, 4);
+  ASSERT_EQ(result.exitCode, 0) << result.errors;
+  ASSERT_EQ(result.dumps.size(), 4u);
+  EXPECT_EQ(result.dumps[0]["isPaused"], true);
+  EXPECT_EQ(ScreenNames(result.dumps[0]), Names{"CanvasPause"});
+  EXPECT_EQ(result.dumps[1]["isPaused"], false);
+  EXPECT_TRUE(ScreenNames(result.dumps[1]).empty());
+  EXPECT_EQ(result.dumps[2]["gameOver"], true);
+  EXPECT_EQ(ScreenNames(result.dumps[2]), Names{"CanvasGameOverTumble"});
+  EXPECT_EQ(result.dumps[3]["scene"], "MainMenuScene");
 }
 
 }  // namespace
