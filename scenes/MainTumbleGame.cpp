@@ -20,6 +20,7 @@
 #include "presentation/PressedLook.h"
 #include "presentation/SoundButton.h"
 #include "presentation/ThemeModeController.h"
+#include "scenes/GameSettings.h"
 #include "scenes/PersistentObjects.h"
 #include "scenes/ScreenPrefabs.h"
 #include "scenes/TumblePrefabs.h"
@@ -250,6 +251,8 @@ void BuildMessages(Engine& engine, GameManager& manager, const Layout& layout) {
 }  // namespace
 
 void BuildMainTumbleGame(Engine& engine) {
+  // The layers first: a run that opens this scene directly has had no other scene set them.
+  ApplyGameSettings(engine);
   PersistentObjects::Ensure(engine);
   ScreenPrefabs::Register(engine);
   TumbleScreenPrefabs::Register(engine);

@@ -156,5 +156,21 @@ TEST(MenuScreenshot, PauseShowsTheSwitchFacesAndGameOverItsMessageThenItsCard) {
   }
 }
 
+TEST(MenuScreenshot, TheFallingBlockGameOverScreenShowsItsControls) {
+  DataDirectory data;
+  ASSERT_TRUE(WriteRecordFile(data.file("progress.gd"), TumbleNearTheTop()));
+  const auto dumps = RunWindowed(data, "scene MainTumbleGame\nseconds 3.5\npress turbo\nseconds 0.5\nrelease turbo\n"
+                                       "seconds 5.2\ndump\nscreenshot " + data.file("over.png") + "\n");
+  ASSERT_EQ(dumps.size(), 1u);
+  ASSERT_EQ(dumps[0]["gameOver"], true);
+  Shot over(data.file("over.png"));
+  ASSERT_TRUE(over.loaded());
+  const double width = 540, badge = width * 40 / 562.5;
+  EXPECT_TRUE(Near(Beside(over, dumps[0], "ButtonRestart", width * 0.25), Tint(1.0f, 0.62f, 0.2f)));
+  EXPECT_TRUE(Near(Beside(over, dumps[0], "ButtonHome", 0, -badge), Of(0x00897B)));
+  // The card covers the well's cells, filled to the top by the game's end.
+  EXPECT_TRUE(Near(Beside(over, dumps[0], "ButtonRestart", -width * 0.3, width * 0.17), Tint(0.16f, 0.17f, 0.24f), 25));
+}
+
 }  // namespace
 }  // namespace gridfall::testing

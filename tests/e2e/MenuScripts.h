@@ -45,4 +45,23 @@ inline nlohmann::json LastMoveSave() {
             {"progressTumble", nullptr}}}};
 }
 
+// A falling-block game whose well is filled up to row 3, each row short of one cell so that none
+// clears: the next piece locks near the top and ends the game.
+inline nlohmann::json TumbleNearTheTop() {
+  nlohmann::json matrix = nlohmann::json::array();
+  for (int r = 0; r < 21; ++r) {
+    nlohmann::json row = nlohmann::json::array();
+    for (int c = 0; c < 10; ++c)
+      row.push_back(r < 3 || c == r % 10 ? nlohmann::json(nullptr) : nlohmann::json{{"shapeColorName", (r + c) % 7}, {"bombCount", 0}});
+    matrix.push_back(row);
+  }
+  return {{"ProgressData",
+           {{"progressClassic", nullptr},
+            {"progressBomb", nullptr},
+            {"progressHard", nullptr},
+            {"progressTumble",
+             {{"matrix", matrix}, {"currentBlockID", 1}, {"currentGridX", 5}, {"currentGridY", 1}, {"nextBlockID", 3},
+              {"pointsScored", 40}, {"rowsCleared", 1}}}}}};
+}
+
 }  // namespace gridfall::testing

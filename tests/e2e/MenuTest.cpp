@@ -200,9 +200,10 @@ TEST(FallingBlockScreens, HomeFromThePauseResumesTheSamePieceOnTheNextVisitFromT
 
 TEST(FallingBlockScreens, BackPausesAndResumesAndTheGameOverScreenGoesHome) {
   DataDirectory data;
+  ASSERT_TRUE(WriteRecordFile(data.file("progress.gd"), TumbleNearTheTop()));
   const auto result = RunDriver(
-      "scene MainTumbleGame\nseconds 4\nkey escape\ndump\nseconds 0.6\nkey escape\nseconds 0.3\ndump\n"
-      "press turbo\nseconds 40\nrelease turbo\nseconds 1\ndump\nclick ButtonHome\nseconds 0.3\ndump\n",
+      "scene MainTumbleGame\nseconds 3.5\nkey escape\ndump\nseconds 0.6\nkey escape\nseconds 0.3\ndump\n"
+      "press turbo\nseconds 0.5\nrelease turbo\nseconds 5.2\ndump\nclick ButtonHome\nseconds 0.3\ndump\n",
       data, 4);
   ASSERT_EQ(result.exitCode, 0) << result.errors;
   ASSERT_EQ(result.dumps.size(), 4u);
