@@ -2,8 +2,13 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# The browser build has its own folder; WEB=0 leaves it out of `make test` (its browser tests then skip).
+WEB_BUILD ?= build-web
+WEB ?= 1
+# Debian's emcc 3.1.6 finds its own node modules only through NODE_PATH once it optimises.
+EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
 
-.PHONY: play test build deps configure bench sanitize fuzz clean
+.PHONY: play test build deps configure bench bench-web sanitize fuzz clean web web-test-deps
 
 deps:
 	@bash scripts/install-deps
@@ -19,7 +24,17 @@ build: configure
 play: build
 	./$(BUILD)/gridfall $(ARGS)
 
-test: build
+$(WEB_BUILD)/build.ninja: deps
+	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel
+
+web: $(WEB_BUILD)/build.ninja
+	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# The browser tests' npm packages, installed once from the lock file; nothing is fetched when present.
+web-test-deps:
+	@[ -f tests/web/node_modules/playwright-core/package.json ] || npm ci --prefix tests/web --no-audit --no-fund
+
+test: build $(if $(filter 1,$(WEB)),web) web-test-deps
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 bench: deps
@@ -27,10 +42,14 @@ bench: deps
 	cmake --build build-release -j $(JOBS)
 	for b in build-release/bench/*; do [ -x "$$b" ] && [ -f "$$b" ] && "$$b"; done
 
+# The web build's figures: first-visit size, time to the first frame, the busiest grid frame.
+bench-web: web web-test-deps
+	node bench/web/web-figures.js
+
 sanitize: deps
 	cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGRIDFALL_SANITIZE=ON -DGRIDFALL_BENCH=OFF
 	cmake --build build-sanitize -j $(JOBS)
 	ctest --test-dir build-sanitize --output-on-failure -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD) build-release build-sanitize build-fuzz
+	rm -rf $(BUILD) $(WEB_BUILD) build-release build-sanitize build-fuzz

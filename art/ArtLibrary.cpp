@@ -21,6 +21,8 @@ void ArtLibrary::RegisterSprites(Resources& resources) {
   using art::IconPainter;
   resources.AddSprite(art::kTileBackground, &IconPainter::TileBackground);
   resources.AddSprite(art::kBoardBackground, &IconPainter::BoardBackground);
+  resources.AddSprite(art::kLineGlow, &IconPainter::LineGlow);
+  resources.AddSprite(art::kFlash, &IconPainter::Flash);
   resources.AddSprite(art::kPanel, &IconPainter::Panel);
   resources.AddSprite(art::kWhite, &IconPainter::White);
   resources.AddSprite(art::kShadow, &IconPainter::Shadow);

@@ -13,6 +13,8 @@ inline std::string SkinCellPath(int skin, int colourIndex) {
 // Sprites, all one scene unit across unless said otherwise.
 inline constexpr const char* kTileBackground = "Art/TileBackground";   // an empty board cell
 inline constexpr const char* kBoardBackground = "Art/BoardBackground"; // rounded board plate
+inline constexpr const char* kLineGlow = "Art/LineGlow";               // over a line about to complete
+inline constexpr const char* kFlash = "Art/Flash";                     // the bomb's flash
 inline constexpr const char* kPanel = "Art/Panel";                     // rounded panel for screens and slots
 inline constexpr const char* kWhite = "Art/White";                     // plain white, for bands and tints
 inline constexpr const char* kShadow = "Art/Shadow";                   // soft glow around the board

@@ -39,26 +39,60 @@ void PaintBadge(PixelCanvas& canvas, Rgba colour) {
 }  // namespace
 
 SpritePtr IconPainter::TileBackground() {
+  // Opaque and dark in both themes: the landing highlight draws it at 150/255 over the bright well of
+  // the board plate beneath, which is what makes a highlighted cell stand out.
   PixelCanvas canvas(96);
   auto tile = [](Vec2 p) { return RoundedBox(p, {0, 0}, {0.94f, 0.94f}, 0.2f); };
-  canvas.Fill(tile, Rgba{0.5f, 0.52f, 0.58f, 0.24f});
-  canvas.Fill([tile](Vec2 p) { return Outline(tile(p) + 0.04f, 0.05f); }, Rgba{0.5f, 0.52f, 0.58f, 0.16f});
+  canvas.Fill(tile, [](Vec2 p) { return Mix(Hex(0x2A2E3B), Hex(0x222530), Clamp01((0.9f - p.y) / 1.8f)); });
+  canvas.Fill([tile](Vec2 p) { return Outline(tile(p) + 0.05f, 0.06f); }, Hex(0x343949));
   return canvas.ToSprite("TileBackground");
 }
 
 SpritePtr IconPainter::BoardBackground() {
-  PixelCanvas canvas(256);
-  auto plate = [](Vec2 p) { return RoundedBox(p, {0, 0}, {0.985f, 0.985f}, 0.05f); };
-  canvas.Fill(plate, Rgba{0.45f, 0.48f, 0.56f, 0.14f});
-  canvas.Fill([plate](Vec2 p) { return Outline(plate(p) + 0.008f, 0.012f); }, Rgba{0.45f, 0.48f, 0.56f, 0.3f});
+  // A dark plate with a bright well under every cell: hidden by the opaque cell, it shows through a
+  // highlighted one. The wells sit where the board lays its cells out (kBoardUnits, kCellPitchUnits).
+  PixelCanvas canvas(512);
+  auto plate = [](Vec2 p) { return RoundedBox(p, {0, 0}, {0.985f, 0.985f}, 0.04f); };
+  canvas.Fill(plate, Hex(0x171921));
+  canvas.Fill([plate](Vec2 p) { return Outline(plate(p) + 0.006f, 0.01f); }, Hex(0x3A3F52));
+  const float unit = 2.0f / kBoardUnits;  // painting units per board unit
+  const float half = kCellPitchUnits * 0.37f * unit, radius = kCellPitchUnits * 0.08f * unit;
+  for (int c = 0; c < 10; ++c)
+    for (int r = 0; r < 10; ++r) {
+      const Vec2 centre{(c - 4.5f) * kCellPitchUnits * unit, (r - 4.5f) * kCellPitchUnits * unit};
+      canvas.Fill([=](Vec2 p) { return RoundedBox(p, centre, {half, half}, radius); }, Hex(0xF4F7FF));
+    }
   return canvas.ToSprite("BoardBackground");
 }
 
-SpritePtr IconPainter::Panel() {
+SpritePtr IconPainter::LineGlow() {
+  // Soft across the line and along its ends; the scene stretches it over a row or a column.
+  PixelCanvas canvas(64);
+  canvas.Fill(Everywhere(), [](Vec2 p) {
+    const float across = 1 - SmoothStep(0.3f, 1.0f, std::fabs(p.y));
+    const float along = 1 - SmoothStep(0.94f, 1.0f, std::fabs(p.x));
+    return Rgba{1, 1, 1, across * along};
+  });
+  return canvas.ToSprite("LineGlow");
+}
+
+SpritePtr IconPainter::Flash() {
   PixelCanvas canvas(128);
-  canvas.Fill([](Vec2 p) { return RoundedBox(p, {0, 0}, {0.97f, 0.97f}, 0.28f); },
+  canvas.Fill(Everywhere(), [](Vec2 p) {
+    // A white-hot core, an orange body and a soft edge.
+    const float d = Clamp01(Length(p));
+    const float body = 1 - SmoothStep(0.45f, 1.0f, d);
+    return WithAlpha(Mix(Hex(0xFFFBE8), Hex(0xFF7A1A), SmoothStep(0.1f, 0.7f, d)), body);
+  });
+  return canvas.ToSprite("Flash");
+}
+
+SpritePtr IconPainter::Panel() {
+  // Its corners are sliced off, so a panel or button of any size keeps round corners.
+  PixelCanvas canvas(128);
+  canvas.Fill([](Vec2 p) { return RoundedBox(p, {0, 0}, {0.97f, 0.97f}, 0.5f); },
               [](Vec2 p) { return Mix(Rgba{1, 1, 1, 1}, Rgba{0.93f, 0.93f, 0.95f, 1}, Clamp01((0.4f - p.y) / 1.4f)); });
-  return canvas.ToSprite("Panel");
+  return canvas.ToSprite("Panel", 40);
 }
 
 SpritePtr IconPainter::White() {

@@ -7,8 +7,14 @@ namespace gridfall::art {
 
 class IconPainter {
  public:
-  static SpritePtr TileBackground();   // an empty board cell, faint on a white or a near-black background
-  static SpritePtr BoardBackground();  // the plate under the board
+  // The board plate is kBoardUnits across, with its 10 × 10 cells kCellPitchUnits apart around its middle.
+  static constexpr float kBoardUnits = 1040;
+  static constexpr float kCellPitchUnits = 100;
+
+  static SpritePtr TileBackground();   // an empty board cell: dark and opaque
+  static SpritePtr BoardBackground();  // the plate under the board, bright under each cell
+  static SpritePtr LineGlow();         // a soft white bar over a line the drop would complete
+  static SpritePtr Flash();            // a hot round flash, for the bomb going off
   static SpritePtr Panel();            // a white rounded panel, tinted by the screen that uses it
   static SpritePtr White();
   static SpritePtr Shadow();           // a soft white halo, tinted and set around the board by the scene

@@ -43,10 +43,11 @@ void BleedIntoClearPixels(std::vector<Rgba>& pixels, int size) {
 
 }  // namespace
 
-SpritePtr PixelCanvas::ToSprite(std::string name) const {
+SpritePtr PixelCanvas::ToSprite(std::string name, float sliceBorder) const {
   std::vector<Rgba> pixels = pixels_;
   BleedIntoClearPixels(pixels, size_);
   auto sprite = Sprite::Create(std::move(name), size_, size_, static_cast<float>(size_));
+  sprite->sliceBorder = sliceBorder;
   auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255)); };
   for (std::size_t i = 0; i < pixels.size(); ++i) {
     const Rgba& p = pixels[i];

@@ -49,7 +49,8 @@ class PixelCanvas {
   float Coverage(float distance) const { return Clamp01(0.5f - distance / pixel()); }
 
   Rgba at(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * size_ + x]; }
-  SpritePtr ToSprite(std::string name) const;  // one scene unit across
+  // One scene unit across; `sliceBorder` pixels at each edge keep their size when it is drawn larger.
+  SpritePtr ToSprite(std::string name, float sliceBorder = 0) const;
 
  private:
   int size_;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "grid/BlockList.h"
 #include "grid/BlockRandomData.h"
 #include "grid/Board.h"
 #include "grid/GameController.h"
@@ -88,11 +89,24 @@ void Block::RunHintAnimation(Vec3 blockHintScale) {
 void Block::StopRunHintAnimation(Vec3 blockHintScale) {
   Animations& animations = engine().animations();
   animations.StopAll(gameObject());
+  // A scale never taken (a hint that found no piece) would hide the piece for good: the tray's
+  // resting scale stands in for it.
+  if (blockHintScale.x <= 0 || blockHintScale.y <= 0) {
+    const GameObject* parent = gameObject().parent();
+    const BlockList* tray = parent ? parent->GetComponent<BlockList>() : nullptr;
+    const float resting = tray ? tray->scale : 1.0f;
+    blockHintScale = {resting, resting, resting};
+  }
   gameObject().setLocalScale(blockHintScale);
   for (GameObject* cell : Cells()) {
     animations.StopAll(*cell);
     if (auto* sprite = cell->GetComponent<SpriteRenderer>()) sprite->color = Color::White();
   }
+}
+
+void Block::SetCellAlpha(float alpha) {
+  for (GameObject* cell : Cells())
+    if (auto* sprite = cell->GetComponent<SpriteRenderer>()) sprite->color.a = alpha;
 }
 
 ShapeMatrix Block::CellMask() const {

@@ -32,6 +32,8 @@ class Block : public Component {
   // The hint: the piece pulses around 1.5 × `blockHintScale` and its cells glow, for ever.
   void RunHintAnimation(Vec3 blockHintScale);
   void StopRunHintAnimation(Vec3 blockHintScale);
+  // How opaque the cells are drawn: a held piece over a place it fits lets the highlight show through.
+  void SetCellAlpha(float alpha);
 
   int width() const { return static_cast<int>(matrix.size()); }
   int height() const { return matrix.empty() ? 0 : static_cast<int>(matrix.front().size()); }

@@ -118,6 +118,47 @@ void Board::InitBoard(float expectedBoardHeight, const GameProgressGrid::Cells* 
   }
   engine().Destroy(*first);
   engine().Destroy(*second);
+  CreateLineGlows();
+}
+
+void Board::CreateLineGlows() {
+  for (const ObjectHandle& glow : lineGlows)
+    if (GameObject* object = glow.get()) engine().Destroy(*object);
+  lineGlows.clear();
+  if (!spriteLineGlow) return;
+  const float pitch = tileWidth + padding;
+  for (int line = 0; line < matrixHeight + matrixWidth; ++line) {
+    const bool row = line < matrixHeight;
+    const GameObject* from = row ? matrix[0][line].get() : matrix[line - matrixHeight][0].get();
+    const GameObject* to = row ? matrix[matrixWidth - 1][line].get() : matrix[line - matrixHeight][matrixHeight - 1].get();
+    if (!from || !to) continue;
+    GameObject& glow = engine().CreateObject(row ? "Row Glow" : "Column Glow", &gameObject());
+    glow.setPosition((from->position() + to->position()) * 0.5f);
+    const float along = pitch * 10.2f, across = pitch * 1.3f;
+    glow.setLocalScale(row ? Vec3{along, across, 1} : Vec3{across, along, 1});
+    auto& sprite = glow.AddComponent<SpriteRenderer>();
+    sprite.sprite = spriteLineGlow;
+    sprite.sortingLayer = "BoardFill";
+    sprite.sortingOrder = 40;  // over the cells and their bombs, under the piece in the hand
+    sprite.color = {1, 0.97f, 0.85f, 0.42f};
+    glow.SetActive(false);
+    lineGlows.push_back(glow.handle());
+  }
+}
+
+void Board::ShowLineGlows(const Block& block, CellIndex at) {
+  // Display only: the lines that would be full once the piece lands where it is highlighted.
+  FitRules::Occupancy filled = Occupancy();
+  for (int x = 0; x < block.width(); ++x)
+    for (int y = 0; y < block.height(); ++y)
+      if (block.matrix[x][y] && FitRules::OnBoard(at.column + x, at.row + y)) filled[at.column + x][at.row + y] = true;
+  const LineRules::FullLines lines = LineRules::FindFullLines(filled, at, block.width(), block.height());
+  auto show = [this](std::size_t index) {
+    if (index < lineGlows.size())
+      if (GameObject* glow = lineGlows[index].get()) glow->SetActive(true);
+  };
+  for (int r : lines.rows) show(static_cast<std::size_t>(r));
+  for (int c : lines.columns) show(static_cast<std::size_t>(matrixHeight + c));
 }
 
 void Board::Reset() {
@@ -200,6 +241,7 @@ void Board::HighlightForSelectedBlock(const Block& block) {
       if (auto* sprite = background->GetComponent<SpriteRenderer>()) sprite->color = colorTileHighlighted;
       highlightedTiles.push_back(matrix[c][r]);
     }
+  ShowLineGlows(block, at);
 }
 
 void Board::ClearHighlightedTiles() {
@@ -207,6 +249,8 @@ void Board::ClearHighlightedTiles() {
     if (GameObject* background = handle.get())
       if (auto* sprite = background->GetComponent<SpriteRenderer>()) sprite->color = colorTileNormal;
   highlightedTiles.clear();
+  for (const ObjectHandle& handle : lineGlows)
+    if (GameObject* glow = handle.get()) glow->SetActive(false);
 }
 
 int Board::SetSelectedBlock(Block& block) {

@@ -56,6 +56,8 @@ class Board : public Component {
   Ref<SoundSource> audioSourceFill1, audioSourceFill2;
   Prefab particleExplosionPrefab;
   SpritePtr spriteTileBgr;
+  SpritePtr spriteLineGlow;               // set by the scene: the glow over a line the drop would complete
+  std::vector<ObjectHandle> lineGlows;    // rows 0..9, then columns 0..9; shown only with the highlight
   Color colorTileHighlighted{1, 1, 1, 150 / 255.0f};
   Color colorTileNormal = Color::White();
   Ref<SpriteRenderer> spriteRenderShadow1, spriteRenderShadow2;
@@ -98,6 +100,8 @@ class Board : public Component {
   void Start() override;
 
  private:
+  void CreateLineGlows();
+  void ShowLineGlows(const Block& block, CellIndex at);
   GameObject& CreateCell(const std::string& name, Vec3 position, float scale, const std::string& layer);
   void ClearTile(int i, int j, int distance, int lineLength, int& bombSum);
   void StepBombCounter();

@@ -100,6 +100,8 @@ void GameController::Start() {
     blockList->RandomBlocks(UsableTray(saved->blockList) ? &saved->blockList : nullptr);
     pointsScored = saved->pointsScored;
     UpdatePointsScoredText();
+    // A kill between a placement's save and its game-over save leaves a game with no move left.
+    GameOverCheckAfterTouch();
   } else {
     board->InitBoard(expectedBoardHeight, nullptr);
     blockList->RandomBlocks(nullptr);
@@ -149,6 +151,8 @@ void GameController::LayOut(float& expectedBoardHeight) {
   }
 }
 
+int GameController::CurrentBestScore() { return BestScoreOf(GameData::getSharedGamedata(), gameMode); }
+
 void GameController::UpdateBestScoreText() {
   SetText(textBestScore, std::to_string(BestScoreOf(GameData::getSharedGamedata(), gameMode)));
 }
@@ -183,7 +187,23 @@ void GameController::CompleteTurn(Block& piece, int points) {
                                   "HideTextPoint", gameObject().handle(), [this] { HideTextPoint(); }));
   }
   blockList->RemoveBlock(piece);
-  SaveGameProgress(std::make_shared<GameProgressGrid>(GridSnapshot::GetGameProgress(*this)));
+  // A bomb that went off in this placement has already discarded the game for good; its points count.
+  if (gameState == GameState::Playing)
+    SaveGameProgress(std::make_shared<GameProgressGrid>(GridSnapshot::GetGameProgress(*this)));
+  else
+    RaiseBestScore();
+}
+
+void GameController::BombWillExplode() {
+  gameState = GameState::GameOver;
+  // From here on no way out of the app may resume the game, and its score already counts as a best.
+  SaveGameProgress(nullptr);
+  RaiseBestScore();
+}
+
+void GameController::RaiseBestScore() {
+  std::int32_t& best = BestScoreOf(GameData::getSharedGamedata(), gameMode);
+  if (pointsScored > best) best = pointsScored;
 }
 
 void GameController::HideTextPoint() {
@@ -197,8 +217,7 @@ void GameController::CheckGameOVer() {
 void GameController::GameOver(bool bombExploded) {
   SaveGameProgress(nullptr);
   // The record file keeps the old best until the app is paused or quits.
-  std::int32_t& best = BestScoreOf(GameData::getSharedGamedata(), gameMode);
-  if (pointsScored > best) best = pointsScored;
+  RaiseBestScore();
   gameState = GameState::GameOver;
   GameObject* screen = engine().Instantiate("Prefab/CanvasGameOver");
   canvasGameOver = screen ? screen->handle() : ObjectHandle();
@@ -208,6 +227,7 @@ void GameController::GameOver(bool bombExploded) {
 
 void GameController::RestartGame() {
   SaveGameProgress(nullptr);
+  StopHint();
   currentNumHatAdded = 0;
   pointsScored = 0;
   UpdateNumMagicHatText();

@@ -80,15 +80,22 @@ class GameController : public Component, public ScreenGame {
   bool isShowHint = false;
   PickResult hit;
   bool hatPressed = false;  // the touch began on the hat rather than on a piece
+  // Display only: the held piece is over the hat.
+  bool isHatHovered = false;
+  static constexpr float kGhostAlpha = 0.55f;  // a held piece over a place it fits
 
   // The saved game of the current mode, or none; storing none discards it. Both write the file.
   static std::shared_ptr<GameProgressGrid> GetGameProgress();
   static void SaveGameProgress(std::shared_ptr<GameProgressGrid> savedProgress);
 
+  // The best score of the current mode in the player record.
+  static int CurrentBestScore();
   void UpdateBestScoreText();
   void UpdateNumMagicHatText();
   void UpdatePointsScoredText();
   void GameOver(bool bombExploded);
+  // A bomb has reached zero: input stops and the saved game goes at once, before the explosion plays.
+  void BombWillExplode();
   void RestartGame();
   void PauseGame();
   void ChangeToNextSkin();
@@ -120,6 +127,8 @@ class GameController : public Component, public ScreenGame {
  private:
   void LayOut(float& expectedBoardHeight);
   void UpdateHint(float deltaTime);
+  void StopHint();
+  void RaiseBestScore();
   void TouchBegan(const Touch& touch);
   void TouchMoved(const Touch& touch);
   void TouchEnded();

@@ -53,6 +53,15 @@ void GameController::UpdateHint(float deltaTime) {
   isShowHint = true;
 }
 
+void GameController::StopHint() {
+  if (isShowHint)
+    if (Block* piece = blockHint.get()) piece->StopRunHintAnimation(blockHintScale);
+  hintTime = 0;
+  isShowHint = false;
+  blockHint = {};
+  blockHintScale = {};
+}
+
 Vec3 GameController::TouchPoint(const Touch& touch) const {
   const Camera* camera = engine().mainCamera();
   return camera ? camera->ScreenToWorldPoint({touch.position.x, touch.position.y, 0}) : Vec3{};
@@ -70,8 +79,9 @@ void GameController::TouchBegan(const Touch& touch) {
   if (!piece) return;
 
   hintTime = 0;
-  if (blockHint && isShowHint) {
-    blockHint->StopRunHintAnimation(blockHintScale);
+  // Also a hint that found no piece ends here, so the timer counts again.
+  if (isShowHint) {
+    if (blockHint) blockHint->StopRunHintAnimation(blockHintScale);
     isShowHint = false;
   }
   GameObject& object = piece->gameObject();
@@ -108,9 +118,11 @@ void GameController::TouchMoved(const Touch& touch) {
   v3Target = touchWorldPos - offset;
   // The piece keeps the finger's displacement since the pick-up, raised by the lift.
   object->setPosition({v3Target.x + deltaVector.x, v3Target.y + deltaVector.y, 0});
-  if (board) board->CheckBlockIsValid(piece, true);
+  const bool fits = board && board->CheckBlockIsValid(piece, true);
+  piece->SetCellAlpha(fits ? kGhostAlpha : 1.0f);
 
-  if (OverHat(*object)) {
+  isHatHovered = OverHat(*object);
+  if (isHatHovered) {
     const Vec3 scale = object->localScale();
     const float k = DragRules::HatHoverScale(piece->blockWidth, piece->blockHeight, scale.x, scale.y,
                                              hatBounds->WorldRect().width);
@@ -126,6 +138,8 @@ void GameController::TouchEnded() {
   GameObject* object = gameObjectToDrag.get();
   if (!object) return TappedHat();
   if (Block* piece = object->GetComponent<Block>()) {
+    piece->SetCellAlpha(1);
+    isHatHovered = false;
     if (OverHat(*object)) {
       if (GameData::getSharedGamedata().numMagicHat < 1) {
         object->setLocalScale(localScaleOriginal);
@@ -195,7 +209,9 @@ void GameController::GameOverCheckAfterTouch() {
 void GameController::OnApplicationPause(bool paused) {
   // Back from the background mid-drag, the piece is back in its slot at once; it stays remembered.
   if (paused || !draggingMode) return;
+  isHatHovered = false;
   if (GameObject* object = gameObjectToDrag.get()) {
+    if (Block* piece = object->GetComponent<Block>()) piece->SetCellAlpha(1);
     engine().animations().StopAll(*object);
     object->setLocalScale(localScaleOriginal);
     object->setPosition(localPosOriginal);

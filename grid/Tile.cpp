@@ -68,8 +68,7 @@ void Tile::DecreaseBombCount() {
   ShowCount();
   if (bombCount == 0) {
     // Input stops at once; the game ends when the explosion and the shake are over.
-    if (GameController* controller = GameController::sharedGameController)
-      controller->gameState = GameState::GameOver;
+    if (GameController* controller = GameController::sharedGameController) controller->BombWillExplode();
     if (GameObject* bomb = bombObject.get())
       if (GameObject* warning = bomb->FindChild("BombWarning"))
         if (auto* animator = warning->GetComponent<Animator>()) animator->SetBool("isExploded", true);

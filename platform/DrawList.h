@@ -17,6 +17,8 @@ struct DrawItem {
   Vec2 corners[4];
   const Sprite* sprite = nullptr;  // none draws a plain coloured quad
   Color color;                     // multiplies the sprite; for text the top colour
+  // Quads of a sprite with a slice border: the drawn width of that border in scene units (0: none).
+  float sliceBorder = 0;
   // Text only.
   std::string text;
   float fontSize = 0;              // the height of a line in scene units

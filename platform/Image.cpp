@@ -1,6 +1,8 @@
 // Interface images: a sprite or plain colour over the object's rectangle.
 #include "platform/Image.h"
 
+#include <cmath>
+
 #include "platform/GameObject.h"
 #include "platform/Rectangle.h"
 
@@ -11,6 +13,8 @@ void Image::AppendItems(std::vector<DrawItem>& items) const {
   Rectangle::ElementCorners(gameObject(), WorldMatrix(), item.corners);
   item.sprite = sprite.get();
   item.color = color;
+  if (sprite && sprite->sliceBorder > 0)
+    item.sliceBorder = sprite->sliceBorder * sliceScale * std::fabs(gameObject().lossyScale().x);
 }
 
 }  // namespace gridfall

@@ -11,6 +11,8 @@ class Image : public Drawable {
   Image() { sortingLayer = "UI"; }
   SpritePtr sprite;
   Color color = Color::White();
+  // A sliced sprite draws its border at this many local units per pixel of the border.
+  float sliceScale = 1;
   void AppendItems(std::vector<DrawItem>& items) const override;
 };
 

@@ -54,14 +54,21 @@ void Input::BeginFrame() {
     event = pending_.erase(event);
   }
 
+  // One press per key per frame: presses that came faster than the frames wait for the next ones,
+  // so none is lost. A release waits behind a press of its key that has not been delivered yet.
   keysDown_.clear();
+  std::size_t kept = 0;
   for (Key key : pendingKeys_) {
-    keysDown_.insert(key);
-    keysHeld_.insert(key);
+    if (keysDown_.insert(key).second) keysHeld_.insert(key);
+    else pendingKeys_[kept++] = key;
   }
-  for (Key key : pendingKeyUps_) keysHeld_.erase(key);
-  pendingKeys_.clear();
-  pendingKeyUps_.clear();
+  pendingKeys_.resize(kept);
+  kept = 0;
+  for (Key key : pendingKeyUps_) {
+    if (std::find(pendingKeys_.begin(), pendingKeys_.end(), key) == pendingKeys_.end()) keysHeld_.erase(key);
+    else pendingKeyUps_[kept++] = key;
+  }
+  pendingKeyUps_.resize(kept);
 }
 
 }  // namespace gridfall

@@ -15,6 +15,9 @@ struct Sprite {
   int width = 0;   // pixels
   int height = 0;
   float pixelsPerUnit = 100;
+  // Pixels at each edge drawn at a fixed size however large the sprite is drawn (rounded corners
+  // that must not stretch); 0 stretches the whole sprite.
+  float sliceBorder = 0;
   std::vector<std::uint8_t> rgba;  // width × height × 4, top row first
   std::uint64_t id = 0;            // unique per sprite, for the backend's texture cache
 

@@ -6,10 +6,13 @@
 #include <string>
 
 #include "art/ArtPaths.h"
+#include "art/IconPainter.h"
 #include "grid/BlockList.h"
 #include "grid/Board.h"
 #include "grid/GameController.h"
 #include "grid/LayoutRules.h"
+#include "grid/MagicHatLook.h"
+#include "grid/ModeBand.h"
 #include "platform/BoxArea.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -22,6 +25,7 @@
 #include "presentation/PressedLook.h"
 #include "presentation/SoundButton.h"
 #include "presentation/ThemeModeController.h"
+#include "presentation/ThemeTint.h"
 #include "scenes/GridPrefabs.h"
 #include "scenes/GameSettings.h"
 #include "scenes/PersistentObjects.h"
@@ -36,13 +40,24 @@ constexpr float kOrthographicSize = 5;
 constexpr float kTopPanelHeight = 200;   // canvas units
 constexpr float kBannerHeight = 150;
 // The board background in its own units, with the cells laid out at a pitch of 100.
-constexpr float kBoardBackgroundSize = 1040;
-constexpr float kCellPitch = 100;
+constexpr float kBoardBackgroundSize = art::IconPainter::kBoardUnits;
+constexpr float kCellPitch = art::IconPainter::kCellPitchUnits;
 constexpr float kCellSize = 92;
 constexpr Color kPanelColour{0.5f, 0.52f, 0.62f, 0.16f};
 constexpr Color kGold{1.0f, 0.84f, 0.35f, 1};
 constexpr Color kOrange{1.0f, 0.52f, 0.22f, 1};
-constexpr Color kMuted{0.62f, 0.64f, 0.72f, 1};
+constexpr Color kMuted{0.66f, 0.68f, 0.76f, 1};
+// By day the same roles in darker inks, for 4.5:1 on the light panels.
+constexpr Color kGoldDay{0.55f, 0.33f, 0.0f, 1};
+constexpr Color kMutedDay{0.3f, 0.32f, 0.4f, 1};
+constexpr Color kModeNight{0.98f, 0.72f, 0.35f, 1};
+constexpr Color kModeDay{0.6f, 0.3f, 0.04f, 1};
+// The top panel and the bottom band: opaque, so the labels on them are read against a known colour.
+constexpr Color kPanelNight{0.19f, 0.2f, 0.25f, 1};
+constexpr Color kPanelDay{0.93f, 0.935f, 0.955f, 1};
+// Canvas units left and right of the score for the hat and the buttons.
+constexpr float kSideColumn = 115;
+constexpr float kHatSize = 0.9f;
 
 struct View {
   float halfWidth;
@@ -80,6 +95,7 @@ Board& BuildBoard(Engine& engine) {
   board.tilePrefab = GridPrefabs::TilePrefab();
   board.particleExplosionPrefab = GridPrefabs::ParticleExplosionPrefab();
   board.spriteTileBgr = engine.resources().LoadSprite(art::kTileBackground);
+  board.spriteLineGlow = engine.resources().LoadSprite(art::kLineGlow);
   board.spriteRenderShadow1 = shadow1.GetRef<SpriteRenderer>();
   board.spriteRenderShadow2 = shadow2.GetRef<SpriteRenderer>();
   return board;
@@ -109,7 +125,35 @@ GameObject& IconButton(Engine& engine, GameObject& canvas, const std::string& na
   return object;
 }
 
-// The canvas, its two panels, the labels and the buttons of the top panel.
+// A colour by day and one by night on the object's label, image or sprite.
+void Themed(GameObject& object, Color day, Color night);
+
+// Until the house banner takes the bottom band, it names the mode and its best score.
+void BuildModeBand(GameObject& banner, const Ref<TextLabel>& bestScore) {
+  Engine& engine = banner.engine();
+  GameObject& band = Object(engine, "ModeBand", &banner, {});
+  GameObject& mode = Object(engine, "TextMode", &band, {0, 24, 0});
+  Label(mode, {460, 56}, 48, kModeNight, "Default", 2);
+  Themed(mode, kModeDay, kModeNight);
+  GameObject& best = Object(engine, "TextModeBest", &band, {0, -30, 0});
+  Label(best, {460, 44}, 34, kMuted, "Default", 2);
+  Themed(best, kMutedDay, kMuted);
+  auto& component = band.AddComponent<ModeBand>();
+  component.textMode = mode.GetRef<TextLabel>();
+  component.textBest = best.GetRef<TextLabel>();
+  component.source = bestScore;
+}
+
+// A colour by day and one by night on the object's label, image or sprite.
+void Themed(GameObject& object, Color day, Color night) {
+  auto& tint = object.AddComponent<ThemeTint>();
+  tint.day = day;
+  tint.night = night;
+}
+
+// The top panel, from the left: the magic hat with its count below it, the score with the best
+// score under it, the pause and skin buttons. The hat award rises from the score and must stay on
+// screen: the score sits low enough for that (see the award panel below).
 void BuildInterface(Engine& engine, GameController& controller, View view) {
   GameObject& canvas = Object(engine, "CanvasMain", nullptr, {}, 0.01f);
   controller.canvasMain = Ref<Rectangle>(canvas.handle(), &canvas.AddComponent<Rectangle>());
@@ -117,36 +161,44 @@ void BuildInterface(Engine& engine, GameController& controller, View view) {
   const float top = view.halfHeight * 100, right = view.halfWidth * 100, width = right * 2;
 
   GameObject& panel = Object(engine, "PanelMainMenu", &canvas, {0, top - kTopPanelHeight / 2, 0});
-  Picture(engine, panel, {width, kTopPanelHeight}, art::kWhite, kPanelColour, "Default");
+  Picture(engine, panel, {width, kTopPanelHeight}, art::kWhite, Color::White(), "Default");
+  Themed(panel, kPanelDay, kPanelNight);
   controller.panelMainMenu = panel.GetRef<Rectangle>();
   GameObject& banner = Object(engine, "PanelBanner", &canvas, {0, -top + kBannerHeight / 2, 0});
-  Picture(engine, banner, {width, kBannerHeight}, art::kWhite, kPanelColour, "Default");
+  Picture(engine, banner, {width, kBannerHeight}, art::kWhite, Color::White(), "Default");
+  Themed(banner, kPanelDay, kPanelNight);
   controller.panelBanner = banner.GetRef<Rectangle>();
 
-  GameObject& score = Object(engine, "TextPointsScored", &canvas, {0, top - 62, 0});
-  TextLabel& scoreLabel = Label(score, {420, 120}, 104, kGold, "Default");
+  // Between the hat's column and the buttons' column, whatever the score's length.
+  const float scoreWidth = 2 * (right - kSideColumn);
+  GameObject& score = Object(engine, "TextPointsScored", &canvas, {0, top - 104, 0});
+  TextLabel& scoreLabel = Label(score, {scoreWidth, 100}, 92, Color::White(), "Default");
   scoreLabel.text = "0";
   Gradient(scoreLabel, kGold, kOrange);
+  Themed(score, {0.85f, 0.5f, 0.25f, 1}, Color::White());
   controller.textPointsScored = score.GetRef<TextLabel>();
 
-  GameObject& star = Object(engine, "BestScoreStar", &canvas, {-48, top - 152, 0});
-  Picture(engine, star, {44, 44}, art::kStar, kGold, "Default", 2);
-  GameObject& best = Object(engine, "TextBestScore", &canvas, {62, top - 152, 0});
-  Label(best, {170, 56}, 46, kMuted, "Default").alignment = TextAlignment::Left;
+  GameObject& star = Object(engine, "BestScoreStar", &canvas, {-52, top - 176, 0});
+  Picture(engine, star, {34, 34}, art::kStar, kGold, "Default", 2);
+  GameObject& best = Object(engine, "TextBestScore", &canvas, {56, top - 176, 0});
+  Label(best, {170, 40}, 34, kMuted, "Default").alignment = TextAlignment::Left;
+  Themed(best, kMutedDay, kMuted);
   controller.textBestScore = best.GetRef<TextLabel>();
+  BuildModeBand(banner, controller.textBestScore);
 
   GameController* self = &controller;
   const Ref<GameController> ref(controller.gameObject().handle(), self);
-  IconButton(engine, canvas, "ButtonPause", {right - 62, top - 60}, 92, art::kPauseIcon, [ref] {
+  IconButton(engine, canvas, "ButtonPause", {right - 56, top - 56}, 84, art::kPauseIcon, [ref] {
     // Only a game in play can be paused: not during an explosion, nor twice.
     if (ref && ref->gameState == GameState::Playing) ref->PauseGame();
   });
-  IconButton(engine, canvas, "ButtonSkin", {right - 62, top - 150}, 72, art::kSkinIcon, [ref] {
+  IconButton(engine, canvas, "ButtonSkin", {right - 56, top - 146}, 64, art::kSkinIcon, [ref] {
     if (ref) ref->ChangeToNextSkin();
   });
 
   GameObject& hats = Object(engine, "TextNumMagicHat", &canvas, {});
-  Label(hats, {90, 56}, 46, kGold, "Default", 3);
+  Label(hats, {90, 44}, 40, kGold, "Default", 3);
+  Themed(hats, kGoldDay, kGold);
   controller.textNumMagicHat = hats.GetRef<TextLabel>();
 
   GameObject& pointsAdd = Object(engine, "TextPointsAdd", &canvas, {});
@@ -154,30 +206,35 @@ void BuildInterface(Engine& engine, GameController& controller, View view) {
   pointsAdd.SetActive(false);
   controller.textPointsAdd = pointsAdd.GetRef<TextLabel>();
 
+  // Placed at the score raised by 0.6 of its height: 60 above a score 104 down, so its top edge,
+  // 35 above its middle, stays under the top of the view even as its elastic entry overshoots.
   GameObject& award = Object(engine, "PanelNumHatAdd", &canvas, {});
-  Picture(engine, award, {190, 96}, art::kPanel, {0.2f, 0.2f, 0.3f, 0.9f}, "Effects");
-  GameObject& awardHat = Object(engine, "HatIcon", &award, {-45, 0, 0});
-  Picture(engine, awardHat, {64, 64}, art::kMagicHat, Color::White(), "Effects", 1);
-  GameObject& awardText = Object(engine, "TextNumHatAdd", &award, {38, 0, 0});
-  Label(awardText, {90, 70}, 58, kGold, "Effects", 2).text = "+1";
+  Picture(engine, award, {140, 70}, art::kPanel, {0.2f, 0.2f, 0.3f, 0.92f}, "Effects");
+  GameObject& awardHat = Object(engine, "HatIcon", &award, {-32, 0, 0});
+  Picture(engine, awardHat, {48, 48}, art::kMagicHat, Color::White(), "Effects", 1);
+  GameObject& awardText = Object(engine, "TextNumHatAdd", &award, {30, 0, 0});
+  Label(awardText, {64, 56}, 46, kGold, "Effects", 2).text = "+1";
   award.SetActive(false);
   controller.panelNumHatAdd = award.handle();
   controller.textNumHatAdd = awardText.GetRef<TextLabel>();
 }
 
-// The magic hat sits at the top left of the top panel, its count beside it like a badge.
+// The magic hat sits at the top left of the top panel, its count under it.
 void BuildMagicHat(Engine& engine, GameController& controller, View view) {
-  const Vec3 hatAt{-view.halfWidth + 0.72f, view.halfHeight - 0.92f, 0};
+  const Vec3 hatAt{-view.halfWidth + kSideColumn / 100 * 0.6f, view.halfHeight - 0.86f, 0};
   controller.magicHatPos = Object(engine, "MagicHatPos", nullptr, hatAt).handle();
-  controller.hatPosition = Object(engine, "HatPosition", nullptr, hatAt + Vec3{0.6f, -0.55f, 0}).handle();
+  controller.hatPosition = Object(engine, "HatPosition", nullptr, hatAt + Vec3{0, -0.74f, 0}).handle();
 
   GameObject& hat = Object(engine, "MagicHat", nullptr, {});
-  GameObject& sprite = Object(engine, "HatSprite", &hat, {}, 0.95f);
+  GameObject& halo = Object(engine, "HatHalo", &hat, {0, 0.02f, 0}, 1.35f);
+  Sprite(engine, halo, art::kShadow, "Default", 4, {1.0f, 0.86f, 0.35f, 1});
+  halo.SetActive(false);
+  GameObject& sprite = Object(engine, "HatSprite", &hat, {}, kHatSize);
   Sprite(engine, sprite, art::kMagicHat, "Default", 5);
   GameObject& bounds = Object(engine, "HatBounds", &hat, {});
   bounds.AddComponent<BoxArea>().size = {1.0f, 1.0f};
-  GameObject& wandParent = Object(engine, "MagicWandParent", &hat, {0.3f, 0.05f, 0});
-  GameObject& wand = Object(engine, "MagicWand", &wandParent, {0.12f, 0.3f, 0}, 0.6f);
+  GameObject& wandParent = Object(engine, "MagicWandParent", &hat, {0.28f, 0.05f, 0});
+  GameObject& wand = Object(engine, "MagicWand", &wandParent, {0.1f, 0.28f, 0}, 0.55f);
   Sprite(engine, wand, art::kMagicWand, "Default", 6);
   GameObject& sparkle = Object(engine, "ParticleMagicHatApply", &hat, {0, 0.1f, 0});
   auto& effect = sparkle.AddComponent<ParticleEffect>();
@@ -186,6 +243,11 @@ void BuildMagicHat(Engine& engine, GameController& controller, View view) {
   effect.speed = 2.2f;
   effect.particleSize = 0.12f;
   effect.color = kGold;
+  auto& look = hat.AddComponent<MagicHatLook>();
+  look.hatSprite = sprite.handle();
+  look.halo = halo.handle();
+  look.wand = wand.handle();
+  look.restingScale = kHatSize;
 
   controller.magicHat = hat.handle();
   controller.hatBounds = bounds.GetRef<BoxArea>();

@@ -46,8 +46,9 @@ GameObject& BuildBomb(Engine& engine, GameObject* parent) {
   UiKit::Sprite(engine, bomb, art::kBomb, "BoardFill", 20);
   auto& component = bomb.AddComponent<Bomb>();
 
-  GameObject& count = UiKit::Object(engine, "BombCount", &bomb, {0, -0.08f, 0});
-  UiKit::Label(count, {1, 0.5f}, 0.42f, Color::White(), "BoardFill", 22);
+  // Large enough to read at a glance: most of the bomb's dark middle.
+  GameObject& count = UiKit::Object(engine, "BombCount", &bomb, {-0.03f, -0.1f, 0});
+  UiKit::Label(count, {0.62f, 0.66f}, 0.66f, Color::White(), "BoardFill", 22);
   component.textBombCount = count.GetRef<TextLabel>();
 
   GameObject& warning = engine.CreateObject("BombWarning", &bomb);
@@ -56,6 +57,21 @@ GameObject& BuildBomb(Engine& engine, GameObject* parent) {
   warning.AddComponent<BombWarning>();
   warning.AddComponent<Animator>().Bind("isExploded", ExplosionClip(warning.handle()));
   return bomb;
+}
+
+// The bomb going off: a flash that swells and fades over its cell, and sparks flying out.
+GameObject& BuildBombBurst(Engine& engine, GameObject* parent) {
+  GameObject& burst = engine.CreateObject(BombWarning::kBurstPrefab, parent);
+  GameObject& flash = UiKit::Object(engine, "Flash", &burst, {}, 0.8f);
+  UiKit::Sprite(engine, flash, art::kFlash, "Effects", 10);
+  GameObject& sparks = UiKit::Object(engine, "Sparks", &burst, {});
+  auto& effect = sparks.AddComponent<ParticleEffect>();
+  effect.count = 36;
+  effect.duration = 0.9f;
+  effect.speed = 3.5f;
+  effect.particleSize = 0.22f;
+  effect.color = {1.0f, 0.62f, 0.18f, 1};
+  return burst;
 }
 
 }  // namespace
@@ -92,6 +108,9 @@ Prefab GridPrefabs::ParticleExplosionPrefab() {
   };
 }
 
-void GridPrefabs::RegisterBomb(Engine& engine) { engine.resources().AddPrefab("Bomb", BuildBomb); }
+void GridPrefabs::RegisterBomb(Engine& engine) {
+  engine.resources().AddPrefab("Bomb", BuildBomb);
+  engine.resources().AddPrefab(BombWarning::kBurstPrefab, BuildBombBurst);
+}
 
 }  // namespace gridfall

@@ -25,6 +25,7 @@
 #include "scenes/ScreenPrefabs.h"
 #include "scenes/TumblePrefabs.h"
 #include "scenes/TumbleScreenPrefabs.h"
+#include "scenes/UiKit.h"
 
 namespace gridfall {
 
@@ -62,43 +63,29 @@ Layout ComputeLayout(Vec2 view) {
   return layout;
 }
 
+// Scene objects here are often scaled unevenly (the well's plate, the glows), which the kit's even
+// scale does not cover.
 GameObject& Object(Engine& engine, const std::string& name, GameObject* parent, Vec3 at, Vec3 scale = Vec3::One()) {
-  GameObject& object = engine.CreateObject(name, parent);
-  object.setLocalPosition(at);
+  GameObject& object = UiKit::Object(engine, name, parent, at);
   object.setLocalScale(scale);
   return object;
 }
 
-SpriteRenderer& Sprite(Engine& engine, GameObject& object, const char* path, const char* layer, int order, Color color) {
-  auto& sprite = object.AddComponent<SpriteRenderer>();
-  sprite.sprite = engine.resources().LoadSprite(path);
-  sprite.sortingLayer = layer;
-  sprite.sortingOrder = order;
-  sprite.color = color;
-  return sprite;
-}
+using UiKit::Sprite;
 
 // Labels live under the canvas, in canvas units (100 per scene unit).
 TextLabel& Label(Engine& engine, GameObject& canvas, const std::string& name, Vec2 at, Vec2 size, float fontSize,
                  Color color, const std::string& text) {
   GameObject& object = Object(engine, name, &canvas, {at.x * 100, at.y * 100, 0});
-  object.AddComponent<Rectangle>().setSize(size.x * 100, size.y * 100);
-  auto& label = object.AddComponent<TextLabel>();
-  label.fontSize = fontSize;
-  label.color = color;
+  TextLabel& label = UiKit::Label(object, {size.x * 100, size.y * 100}, fontSize, color, "UI");
   label.text = text;
-  label.sortingLayer = "UI";
   return label;
 }
 
 Button& ImageButton(Engine& engine, GameObject& canvas, const std::string& name, Vec2 at, Vec2 size, const char* sprite,
                     Color color) {
   GameObject& object = Object(engine, name, &canvas, {at.x * 100, at.y * 100, 0});
-  object.AddComponent<Rectangle>().setSize(size.x * 100, size.y * 100);
-  auto& image = object.AddComponent<Image>();
-  image.sprite = engine.resources().LoadSprite(sprite);
-  image.color = color;
-  image.sortingLayer = "UI";
+  UiKit::Picture(engine, object, {size.x * 100, size.y * 100}, sprite, color, "UI");
   return object.AddComponent<Button>();
 }
 

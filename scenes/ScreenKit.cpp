@@ -47,7 +47,7 @@ GameObject& TextButton(Engine& engine, GameObject& parent, const std::string& na
   // Half the button's height, or less when a long label would not fit its width otherwise.
   const float letters = static_cast<float>(std::max<std::size_t>(text.size(), 1));
   const float fontSize = std::min(size.y * 0.5f, (size.x - 40) / (0.62f * letters));
-  Label(engine, button, name + " Text", {0, 0}, fontSize, text, size.x - 20);
+  Label(engine, button, name + " Text", {0, 0}, fontSize, text, size.x - 40);
   return button;
 }
 

@@ -24,8 +24,9 @@ inline constexpr Color kQuiet{0.42f, 0.45f, 0.56f, 1};
 // A picture of `size` on the screens' layer.
 GameObject& Panel(Engine& engine, GameObject& parent, const std::string& name, Vec2 at, Vec2 size, const char* sprite,
                   Color color, int order = 0);
+// A label box of `width`: inside a card with a margin, so that a longer text shrinks to fit it.
 TextLabel& Label(Engine& engine, GameObject& parent, const std::string& name, Vec2 at, float fontSize,
-                 const std::string& text, float width = 520);
+                 const std::string& text, float width = 420);
 // A wide button with a label.
 GameObject& TextButton(Engine& engine, GameObject& parent, const std::string& name, Vec2 at, Color color,
                        const std::string& text, std::function<void()> action, Vec2 size = {380, 110});

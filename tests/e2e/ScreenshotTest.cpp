@@ -2,48 +2,61 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 // The one copy of the image reader, for both screenshot suites: ScreenPicture.h includes it.
 #define STB_IMAGE_IMPLEMENTATION
 
 #include <nlohmann/json.hpp>
 
+#include "art/ArtLibrary.h"
 #include "art/ArtPaths.h"
+#include "platform/Resources.h"
 #include "tests/e2e/DriverRun.h"
 #include "tests/e2e/ScreenPicture.h"
 
 namespace gridfall::testing {
 namespace {
 
+// Runs the program in a window on `script` with its data in `data`; the dumps it printed, in order.
+std::vector<nlohmann::json> WindowDumps(const std::string& script, const DataDirectory& data) {
+  std::string output, errors;
+  EXPECT_TRUE(RunWindowed(data, script, 3, output, errors)) << errors;
+  std::vector<nlohmann::json> dumps;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) dumps.push_back(nlohmann::json::parse(line));
+  return dumps;
+}
+
+// Relative luminance of a screen colour, and the contrast ratio of two of them.
+double Luminance(Pixel p) {
+  auto linear = [](int v) {
+    const double c = v / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(p.r) + 0.7152 * linear(p.g) + 0.0722 * linear(p.b);
+}
+double Contrast(Pixel a, Pixel b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 TEST(Screenshot, APlacedPieceShowsOnTheBoardInItsColour) {
   DataDirectory data;
   const std::string picture = data.file("board.png");
-  std::ofstream(data.file("script.txt")) << "scene GameScene\nseconds 1\ndump\nplace 0 0 0\nseconds 1\ndump\n"
-                                         << "screenshot " << picture << "\n";
-  const std::string command = std::string("'") + GRIDFALL_BINARY + "' --script '" + data.file("script.txt") +
-                              "' --seed 3 --data-dir '" + data.path() + "' 2>'" + data.file("stderr.txt") + "'";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string output;
-  char buffer[4096];
-  for (std::size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
-  const int status = pclose(pipe);
-  std::ifstream errors(data.file("stderr.txt"));
-  std::stringstream messages;
-  messages << errors.rdbuf();
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << messages.str();
-
-  std::istringstream lines(output);
-  std::string before, after;
-  std::getline(lines, before);
-  std::getline(lines, after);
-  const auto dump = nlohmann::json::parse(after);
-  const int colour = nlohmann::json::parse(before)["tray"][0]["color"];
-  ASSERT_EQ(dump["board"][0].get<std::string>()[0], static_cast<char>('0' + colour)) << after;
+  const auto dumps = WindowDumps("scene GameScene\nseconds 1\ndump\nplace 0 0 0\nseconds 1\ndump\nscreenshot " +
+                                     picture + "\n",
+                                 data);
+  ASSERT_EQ(dumps.size(), 2u);
+  const auto& dump = dumps[1];
+  const int colour = dumps[0]["tray"][0]["color"];
+  ASSERT_EQ(dump["board"][0].get<std::string>()[0], static_cast<char>('0' + colour)) << dump;
 
   Picture shot(picture);
   ASSERT_TRUE(shot.loaded());
@@ -57,6 +70,49 @@ TEST(Screenshot, APlacedPieceShowsOnTheBoardInItsColour) {
   const Pixel backdrop = shot.At(3, 3);
   EXPECT_FALSE(Near(empty, placed, 40)) << Describe(empty);
   EXPECT_FALSE(Near(empty, backdrop, 8)) << Describe(empty) << " against the backdrop " << Describe(backdrop);
+}
+
+// A 2 × 2 square held a little to the right of where it would land, on an empty board, in both themes.
+TEST(Screenshot, TheLandingHighlightStandsOutFromAnEmptyCell) {
+  for (const bool day : {false, true}) {
+    SCOPED_TRACE(day ? "day" : "night");
+    DataDirectory data;
+    nlohmann::json saved = {{"matrix", nlohmann::json::array()},
+                            {"blockList", {{{"matrix", {{1, 1}, {1, 1}}}, {"blockColor", 2}}}},
+                            {"pointsScored", 10},
+                            {"bombGenerateCount", 0}};
+    for (int c = 0; c < 10; ++c) saved["matrix"].push_back(nlohmann::json::array({nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}));
+    ASSERT_TRUE(WriteRecordFile(data.file("progress.gd"),
+                                {{"ProgressData", {{"progressClassic", saved}, {"progressBomb", nullptr},
+                                                   {"progressHard", nullptr}, {"progressTumble", nullptr}}}}));
+    const std::string start = std::string("scene GameScene\nseconds 1\n") + (day ? "key t\n" : "") + "dump\n";
+    const auto first = WindowDumps(start, data);
+    ASSERT_EQ(first.size(), 1u);
+    const auto& cells = first[0]["cells"];
+    const double x = cells["x"], y = cells["y"], dx = cells["dx"], dy = cells["dy"];
+    const long px = first[0]["tray"][0]["x"], py = first[0]["tray"][0]["y"];
+    auto press = [&](double fx, double fy) {
+      return start + "touch began " + std::to_string(px) + " " + std::to_string(py) + "\nframes 40\ntouch moved " +
+             std::to_string(fx) + " " + std::to_string(fy) + "\nframes 2\ndump\n";
+    };
+    // Where the held piece goes for a finger, then the finger that puts its top-left cell 0.4 of a
+    // cell right of cell [4, 4] (the piece's position is the middle of its 2 × 2 cells).
+    const auto probe = WindowDumps(press(px, py + 100.0), data);
+    ASSERT_EQ(probe.size(), 2u);
+    const double heldX = probe[1]["tray"][0]["x"], heldY = probe[1]["tray"][0]["y"];
+    const double wantX = x + 4.5 * dx + 0.4 * dx, wantY = y + 4.5 * dy;
+    const std::string picture = data.file("drag.png");
+    const auto held = WindowDumps(press(px + wantX - heldX, py + 100.0 + wantY - heldY) + "screenshot " + picture + "\n", data);
+    ASSERT_EQ(held.size(), 2u);
+
+    Picture shot(picture);
+    ASSERT_TRUE(shot.loaded());
+    // The left part of highlighted cell [4, 4], which the piece leaves uncovered, and the same part
+    // of an empty cell far away.
+    const Pixel highlighted = shot.At(x + 4 * dx - 0.3 * dx, y + 4 * dy);
+    const Pixel empty = shot.At(x + 8 * dx - 0.3 * dx, y + 8 * dy);
+    EXPECT_GE(Contrast(highlighted, empty), 3.0) << Describe(highlighted) << " against " << Describe(empty);
+  }
 }
 
 }  // namespace

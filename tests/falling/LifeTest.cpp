@@ -1,5 +1,6 @@
 // The life of a falling-block game in the real scene: the countdown, pause during it, the saves,
 // game over with its fill and best score, the spawn onto locked cells, restart and resume.
+#include "platform/SpriteRenderer.h"
 #include "platform/TextLabel.h"
 #include "records/SaveLoadProgress.h"
 #include "tests/falling/TumbleFixture.h"
@@ -64,6 +65,22 @@ TEST_F(LifeTest, PausedDuringTheCountdownPlayWaitsForThePauseScreenToClose) {
   EXPECT_TRUE(GameManager::isPaused);
   Seconds(3.5f);
   EXPECT_FALSE(GameManager::isPaused);
+}
+
+TEST_F(LifeTest, ThePauseScreenDrawsOverThePieceAndTheWell) {
+  OpenAndPlay();
+  const auto* cell = game().currentBlock.get()->GetChild(0)->GetComponent<SpriteRenderer>();
+  ASSERT_NE(cell, nullptr);
+  game().PauseGame();
+  Seconds(1.0f);
+  const DrawList list = engine->CollectDrawList();
+  int lastCell = -1, title = -1;
+  for (int i = 0; i < static_cast<int>(list.items.size()); ++i) {
+    if (list.items[i].sprite == cell->sprite.get()) lastCell = i;
+    if (list.items[i].text == "Paused") title = i;
+  }
+  ASSERT_GE(lastCell, 0);
+  EXPECT_GT(title, lastCell);
 }
 
 TEST_F(LifeTest, EveryNewPieceIsSavedAndTheBackgroundSaveKeepsThePiecesCell) {

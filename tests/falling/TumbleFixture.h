@@ -23,6 +23,7 @@
 #include "records/GameData.h"
 #include "records/ProgressData.h"
 #include "scenes/MainTumbleGame.h"
+#include "tests/ScratchDirectory.h"
 
 namespace gridfall {
 
@@ -32,24 +33,13 @@ enum Kind { kI = 0, kO = 1, kT = 2, kS = 3, kZ = 4, kJ = 5, kL = 6 };
 class TumbleTest : public ::testing::Test {
  protected:
   TumbleTest() {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    directory = std::filesystem::temp_directory_path() /
-                ("gridfall-falling-" + std::string(test->test_suite_name()) + "-" + test->name());
-    std::filesystem::remove_all(directory);
-    std::filesystem::create_directories(directory);
-    ResetProcess();
-    PersistentFiles::SetDirectory(directory.string());
+    ProcessState::ResetAll();
+    PersistentFiles::SetDirectory(scratch.path().string());
     Random::Shared().Seed(7);
   }
   ~TumbleTest() override {
     engine.reset();
-    ResetProcess();
-    std::filesystem::remove_all(directory);
-  }
-  static void ResetProcess() {
     ProcessState::ResetAll();
-    GameData::ResetSharedForTests();
-    ProgressData::ResetSharedForTests();
   }
 
   static const Resources& Art() {
@@ -130,7 +120,7 @@ class TumbleTest : public ::testing::Test {
     return static_cast<int>(std::count_if(played.begin(), played.end(), [&](const auto& p) { return p.clipName == clip; }));
   }
 
-  std::filesystem::path directory;
+  ScratchDirectory scratch{"gridfall-falling"};
   HeadlessBackend backend;
   std::unique_ptr<Engine> engine;
 };

@@ -102,6 +102,20 @@ TEST_F(TextRendererTest, SizeScalesTheLayout) {
   EXPECT_NEAR(large.top - large.bottom, 2 * (small.top - small.bottom), 1e-3f);
 }
 
+TEST_F(TextRendererTest, ALineWiderThanItsBoxShrinksToFitAndStaysCentred) {
+  const float width = Font().LineWidth("BOMB EXPLODED", 1);
+  const Rect box{-2, -1, 4, 2};
+  ASSERT_GT(width, box.width);
+  for (TextAlignment alignment : {TextAlignment::Left, TextAlignment::Center, TextAlignment::Right}) {
+    SCOPED_TRACE(static_cast<int>(alignment));
+    const Extent e = Bounds(Glyphs(Label("BOMB EXPLODED", box, 1, alignment)));
+    EXPECT_GE(e.left, box.x);
+    EXPECT_LE(e.right, box.x + box.width);
+    EXPECT_GT(e.right - e.left, box.width * 0.9f);  // shrunk just enough, not more
+    EXPECT_NEAR((e.bottom + e.top) / 2, 0, 0.2f);
+  }
+}
+
 TEST_F(TextRendererTest, AGradientRunsFromTheTopColourDownToTheBottomColour) {
   DrawItem item = Label("Ag", {0, 0, 6, 2}, 1);
   item.color = {1, 0, 0, 1};

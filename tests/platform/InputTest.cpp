@@ -61,6 +61,25 @@ TEST(Input, KeysAreDownForTheFrameOfThePressAndHeldUntilReleased) {
   EXPECT_FALSE(input.GetKey(Key::Space));
 }
 
+TEST(Input, PressesFasterThanTheFramesAreEachDeliveredInALaterFrame) {
+  Input input;
+  for (int i = 0; i < 4; ++i) {
+    input.QueueKeyDown(Key::S);
+    input.QueueKeyUp(Key::S);
+  }
+  input.QueueKeyDown(Key::T);
+  int presses = 0;
+  for (int frame = 0; frame < 6; ++frame) {
+    input.BeginFrame();
+    presses += input.GetKeyDown(Key::S);
+    if (frame == 0) {
+      EXPECT_TRUE(input.GetKeyDown(Key::T));  // other keys do not wait behind them
+    }
+  }
+  EXPECT_EQ(presses, 4);
+  EXPECT_FALSE(input.GetKey(Key::S));
+}
+
 TEST(Input, KeyNamesOfTheDriver) {
   const std::pair<const char*, Key> cases[] = {
       {"left", Key::Left},     {"Up", Key::Up},          {"space", Key::Space}, {"return", Key::Return},

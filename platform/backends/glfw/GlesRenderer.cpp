@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/backends/glfw/SlicedQuad.h"
+
 namespace gridfall {
 
 namespace {
@@ -185,12 +187,7 @@ void GlesRenderer::Build(const DrawList& list, const Letterbox& letterbox) {
 
 void GlesRenderer::AppendQuad(const DrawItem& item) {
   const std::size_t first = frame_.vertices.size();
-  const Color c = item.color;
-  // Sprite rows run top first, so the top edge of the quad takes the first row of the texture.
-  const float u[4] = {0, 1, 1, 0};
-  const float v[4] = {1, 1, 0, 0};
-  for (int corner = 0; corner < 4; ++corner)
-    frame_.vertices.push_back({item.corners[corner].x, item.corners[corner].y, u[corner], v[corner], c.r, c.g, c.b, c.a});
+  SlicedQuad::Append(item, frame_.vertices);
   Extend(item.sprite ? SpriteTexture(*item.sprite) : whiteTexture_, first);
 }
 

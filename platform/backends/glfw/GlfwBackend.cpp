@@ -62,9 +62,7 @@ GlfwBackend::GlfwBackend(GlfwWindowSettings settings) {
   // The font is baked meanwhile too: it needs no window.
   std::future<TextRenderer> textBaking = std::async(policy, [] { return TextRenderer(); });
   if (!glfwInit()) {
-    const char* description = nullptr;
-    glfwGetError(&description);
-    problem_ = std::string("cannot start GLFW (is there a display?): ") + (description ? description : "");
+    problem_ = "cannot start GLFW (is there a display?): " + GlfwHost::LastError();
     return;
   }
   window_ = GlfwHost::OpenWindow(settings.width, settings.height, settings.title, problem_);
@@ -139,6 +137,9 @@ void GlfwBackend::PollInput(Input& input, const std::function<void(AppEvent)>& o
   glfwPollEvents();
   UpdateLetterbox();
   for (const TouchEvent& event : mouse_.TakeEvents()) input.Queue(event);
+  std::vector<TouchEvent> hostTouches;
+  GlfwHost::TakeHostInput(letterbox_, hostTouches, appEvents_);
+  for (const TouchEvent& event : hostTouches) input.Queue(event);
   for (const auto& [key, pressed] : keys_) {
     if (pressed) input.QueueKeyDown(key);
     else input.QueueKeyUp(key);

@@ -50,13 +50,15 @@ void FitToWorkArea(int& width, int& height) {
   height = std::max(1, static_cast<int>(height * fit));
 }
 
-std::string LastGlfwError() {
+}  // namespace
+
+std::string GlfwHost::LastError() {
   const char* description = nullptr;
   glfwGetError(&description);
   return description ? description : "unknown error";
 }
 
-}  // namespace
+void GlfwHost::TakeHostInput(const Letterbox&, std::vector<TouchEvent>&, std::vector<AppEvent>&) {}
 
 GLFWwindow* GlfwHost::OpenWindow(int width, int height, const std::string& title, std::string& problem) {
   FitToWorkArea(width, height);
@@ -75,7 +77,7 @@ GLFWwindow* GlfwHost::OpenWindow(int width, int height, const std::string& title
     CommonHints();
     window = glfwCreateWindow(width, height, title.c_str(), nullptr, nullptr);
   }
-  if (!window) problem = "cannot open a window: " + LastGlfwError();
+  if (!window) problem = "cannot open a window: " + LastError();
   return window;
 }
 

@@ -162,22 +162,26 @@ float TextRenderer::LineWidth(const std::string& line, float fontSize) const {
 
 void TextRenderer::AppendGlyphs(const DrawItem& text, std::vector<QuadVertex>& vertices) const {
   if (!loaded_ || text.fontSize <= 0 || text.text.empty()) return;
-  const float scale = text.fontSize / kPixelHeight;
   const std::vector<std::string> lines = SplitLines(text.text);
   const float boxWidth = Length(text.corners[1] - text.corners[0]);
   const float boxHeight = Length(text.corners[3] - text.corners[0]);
-  const float blockTop = (boxHeight + lines.size() * text.fontSize) / 2;
+  // A line wider than its box shrinks the whole text until it fits: a label never spills over.
+  float widest = 0;
+  for (const std::string& line : lines) widest = std::max(widest, LineWidth(line, text.fontSize));
+  const float fontSize = widest > boxWidth && boxWidth > 0 ? text.fontSize * boxWidth / widest : text.fontSize;
+  const float scale = fontSize / kPixelHeight;
+  const float blockTop = (boxHeight + lines.size() * fontSize) / 2;
 
   // Laid out first in the box's own axes (across from its left edge, up from its bottom edge).
   const std::size_t first = vertices.size();
   float lowest = std::numeric_limits<float>::max();
   float highest = std::numeric_limits<float>::lowest();
   for (std::size_t row = 0; row < lines.size(); ++row) {
-    const float width = LineWidth(lines[row], text.fontSize);
+    const float width = LineWidth(lines[row], fontSize);
     float pen = text.alignment == TextAlignment::Left     ? 0
                 : text.alignment == TextAlignment::Right  ? boxWidth - width
                                                           : (boxWidth - width) / 2;
-    const float baseline = blockTop - row * text.fontSize - ascent_ * scale;
+    const float baseline = blockTop - row * fontSize - ascent_ * scale;
     char32_t previous = 0;
     for (char32_t c : DecodeUtf8(lines[row])) {
       pen += Kerning(previous, c) * scale;

@@ -1,0 +1,17 @@
+# Writes the service worker: the list of files a first visit loads, and a cache version taken from
+# their contents, so that any change to the game or the page replaces the whole cache at once.
+set(files index.html manifest.webmanifest gridfall.js gridfall.wasm icons/icon-192.png icons/icon-512.png)
+set(contents "")
+set(list "\"./\"")
+foreach(file ${files})
+  if(NOT EXISTS ${SITE}/${file})
+    message(FATAL_ERROR "the page is missing ${file}")
+  endif()
+  file(SHA256 ${SITE}/${file} digest)
+  string(APPEND contents "${file}:${digest}\n")
+  string(APPEND list ", \"${file}\"")
+endforeach()
+string(SHA256 version "${contents}")
+string(SUBSTRING ${version} 0 16 GRIDFALL_VERSION)
+set(GRIDFALL_FILES ${list})
+configure_file(${TEMPLATE} ${SITE}/sw.js @ONLY)
