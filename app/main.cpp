@@ -115,9 +115,9 @@ int Main(const std::vector<std::string>& arguments) {
   ArtLibrary::RegisterSounds(engine.resources());
   RegisterScenes(engine);
   if (!options.headless) DesktopKeys::Install(engine);
-  if (options.script) return RunScript(engine, *backend, *options.script);
-  RunWindowed(engine);
-  return 0;
+  const int code = options.script ? RunScript(engine, *backend, *options.script) : (RunWindowed(engine), 0);
+  PersistentFiles::FinishSaves();
+  return code;
 }
 
 }  // namespace

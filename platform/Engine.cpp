@@ -410,14 +410,39 @@ void Engine::SortDrawKeys() const {
                         });
   if (sameKeys) return;  // the order of the last build still holds
   lastKeys_ = drawKeys_;
-  // Sequence numbers make the sort stable without the scratch memory std::stable_sort asks for.
-  std::sort(drawKeys_.begin(), drawKeys_.end(), [](const DrawKey& a, const DrawKey& b) {
-    if (a.layer != b.layer) return a.layer < b.layer;
-    if (a.order != b.order) return a.order < b.order;
-    return a.sequence < b.sequence;
+  // The keys come in tree order and a scene has few distinct (layer, order) pairs: a counting sort
+  // over those pairs keeps tree order within each without comparing every key with the others.
+  keyBuckets_.clear();
+  bucketOfKey_.resize(drawKeys_.size());
+  int last = -1;
+  for (std::size_t i = 0; i < drawKeys_.size(); ++i) {
+    const DrawKey& key = drawKeys_[i];
+    if (last < 0 || keyBuckets_[last].layer != key.layer || keyBuckets_[last].order != key.order) {
+      last = 0;
+      while (last < static_cast<int>(keyBuckets_.size()) &&
+             (keyBuckets_[last].layer != key.layer || keyBuckets_[last].order != key.order))
+        ++last;
+      if (last == static_cast<int>(keyBuckets_.size())) keyBuckets_.push_back({key.layer, key.order, 0});
+    }
+    ++keyBuckets_[last].place;
+    bucketOfKey_[i] = last;
+  }
+  std::vector<int>& rank = bucketRanks_;
+  rank.resize(keyBuckets_.size());
+  for (std::size_t b = 0; b < rank.size(); ++b) rank[b] = static_cast<int>(b);
+  std::sort(rank.begin(), rank.end(), [this](int a, int b) {
+    const KeyBucket &x = keyBuckets_[a], &y = keyBuckets_[b];
+    return x.layer != y.layer ? x.layer < y.layer : x.order < y.order;
   });
+  int place = 0;
+  for (const int b : rank) {
+    const int count = keyBuckets_[b].place;
+    keyBuckets_[b].place = place;
+    place += count;
+  }
   sortedSequence_.resize(drawKeys_.size());
-  for (std::size_t place = 0; place < drawKeys_.size(); ++place) sortedSequence_[place] = drawKeys_[place].sequence;
+  for (std::size_t i = 0; i < drawKeys_.size(); ++i)
+    sortedSequence_[keyBuckets_[bucketOfKey_[i]].place++] = drawKeys_[i].sequence;
 }
 
 void Engine::CollectTree(const GameObject& object, bool parentMoved, std::vector<DrawItem>& items) const {

@@ -186,6 +186,13 @@ class Engine {
   // The keys in tree order and their sorted order at the last build: the same keys need no sort.
   mutable std::vector<DrawKey> lastKeys_;
   mutable std::vector<int> sortedSequence_;
+  // The distinct (layer, order) pairs of a sort, each with its count and then its first place.
+  struct KeyBucket {
+    int layer, order, place;
+  };
+  mutable std::vector<KeyBucket> keyBuckets_;
+  mutable std::vector<int> bucketOfKey_;
+  mutable std::vector<int> bucketRanks_;
   DrawList nextDrawList_;
   bool screenChanged_ = true;
   // The last frame was not drawn, so the drawing order the button presses read is not current.

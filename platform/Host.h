@@ -23,7 +23,8 @@ class Host {
   // Where the record files live unless the command line names a directory.
   static std::string DataDirectory();
   // Makes `directory` ready for the record files (creating it if needed); false, with `problem`
-  // set, when it cannot hold them.
+  // set, when it cannot hold them. A host with threads also sets the saves to go behind the game
+  // here (PersistentFiles::SetSavesBehind).
   static bool PrepareDataDirectory(const std::string& directory, std::string& problem);
   // Runs after each record file has been completely replaced (the browser flushes its storage here).
   static void AfterSave();
@@ -35,6 +36,8 @@ class Host {
   static std::string OpenAddress(const std::string& address);
   // Whether the backend itself must hold frames to the target rate (the browser paces them itself).
   static bool pacesFrames();
+  // Whether start-up work may run on other threads (the browser build has none).
+  static bool runsThreads();
   static void Sleep(double seconds);
 };
 

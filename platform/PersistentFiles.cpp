@@ -2,6 +2,7 @@
 #include "platform/PersistentFiles.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -12,6 +13,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/ProcessState.h"
+#include "platform/SaveWriter.h"
 
 namespace gridfall {
 
@@ -25,6 +29,11 @@ std::string& DirectoryStorage() {
 std::function<void()>& AfterSaveHook() {
   static std::function<void()> hook;
   return hook;
+}
+
+bool& SavesBehind() {
+  static bool behind = false;
+  return behind;
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -48,7 +57,8 @@ bool WriteFully(int fd, const std::vector<std::uint8_t>& bytes) {
 // A name of our own beside the target; O_EXCL makes a clash with any other file an error, not a
 // takeover, and the next counter value is tried.
 int CreateTemporary(const std::string& path, std::string& temporaryPath) {
-  static unsigned counter = 0;
+  // Atomic: the writer thread and the main thread may both be replacing files.
+  static std::atomic<unsigned> counter = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
     temporaryPath = path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(++counter);
     const int fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -64,6 +74,31 @@ void SyncDirectory(const std::string& directory) {
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
+}
+
+// The first half of a replace: the bytes in a new temporary file beside the target, on the disk. Its
+// data and size are all a later read needs, so fdatasync makes it as durable as fsync would.
+std::optional<std::string> WriteTemporary(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  std::string temporaryPath;
+  const int fd = CreateTemporary(path, temporaryPath);
+  if (fd < 0) return std::nullopt;
+  const bool written = WriteFully(fd, bytes) && ::fdatasync(fd) == 0;
+  if (!(::close(fd) == 0 && written)) {
+    ::unlink(temporaryPath.c_str());
+    return std::nullopt;
+  }
+  return temporaryPath;
+}
+
+// The second half: the synced temporary file renamed over the target, and the rename made durable.
+bool MoveIntoPlace(const std::string& temporaryPath, const std::string& path) {
+  if (std::rename(temporaryPath.c_str(), path.c_str()) != 0) {
+    ::unlink(temporaryPath.c_str());
+    return false;
+  }
+  SyncDirectory(DirectoryOf(path));
+  if (AfterSaveHook()) AfterSaveHook()();
+  return true;
 }
 
 bool AllDigits(std::string_view text) {
@@ -92,6 +127,15 @@ bool IsGone(long pid) {
   return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
+// Made on the first save behind; its destruction at exit writes what is still queued.
+SaveWriter& Writer() {
+  AfterSaveHook();  // built first, so it outlives the writer's last saves at exit
+  static SaveWriter writer(&WriteTemporary, &MoveIntoPlace);
+  return writer;
+}
+
+[[maybe_unused]] const bool registered = ProcessState::AddReset([] { PersistentFiles::SetSavesBehind(false); });
+
 }  // namespace
 
 int PersistentFiles::RemoveStaleTemporaries(const std::string& directory) {
@@ -119,6 +163,7 @@ const std::string& PersistentFiles::Directory() { return DirectoryStorage(); }
 std::string PersistentFiles::PathOf(const std::string& fileName) { return Directory() + "/" + fileName; }
 
 bool PersistentFiles::Exists(const std::string& path) {
+  FinishSaves();
   struct stat status {};
   return ::stat(path.c_str(), &status) == 0;
 }
@@ -126,6 +171,7 @@ bool PersistentFiles::Exists(const std::string& path) {
 // Opened without blocking (a FIFO nobody writes would hang a blocking open), and checked on the
 // descriptor itself so that nothing can be swapped in between the check and the read.
 std::optional<std::vector<std::uint8_t>> PersistentFiles::ReadAll(const std::string& path, std::string* whyNot) {
+  FinishSaves();
   const auto fail = [whyNot](std::string reason) -> std::optional<std::vector<std::uint8_t>> {
     if (whyNot) *whyNot = std::move(reason);
     return std::nullopt;
@@ -165,18 +211,23 @@ std::optional<std::vector<std::uint8_t>> PersistentFiles::ReadAll(const std::str
 }
 
 bool PersistentFiles::ReplaceAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::string temporaryPath;
-  const int fd = CreateTemporary(path, temporaryPath);
-  if (fd < 0) return false;
-  const bool written = WriteFully(fd, bytes) && ::fsync(fd) == 0;
-  const bool closed = ::close(fd) == 0;
-  if (!written || !closed || std::rename(temporaryPath.c_str(), path.c_str()) != 0) {
-    ::unlink(temporaryPath.c_str());
-    return false;
-  }
-  SyncDirectory(DirectoryOf(path));
-  if (AfterSaveHook()) AfterSaveHook()();
+  const std::optional<std::string> temporaryPath = WriteTemporary(path, bytes);
+  return temporaryPath && MoveIntoPlace(*temporaryPath, path);
+}
+
+void PersistentFiles::SetSavesBehind(bool behind) {
+  if (!behind) FinishSaves();
+  SavesBehind() = behind;
+}
+
+bool PersistentFiles::ReplaceBehind(const std::string& path, std::vector<std::uint8_t> bytes) {
+  if (!SavesBehind()) return ReplaceAtomically(path, bytes);
+  Writer().Add(path, std::move(bytes));
   return true;
+}
+
+void PersistentFiles::FinishSaves() {
+  if (SavesBehind()) Writer().Finish();
 }
 
 void PersistentFiles::SetAfterSave(std::function<void()> hook) { AfterSaveHook() = std::move(hook); }

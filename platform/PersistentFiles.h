@@ -28,6 +28,16 @@ class PersistentFiles {
   // the disk and renamed over the target, so a crash leaves either the old file or the new one.
   // On failure the old file is kept, the temporary file removed, and the answer is false.
   static bool ReplaceAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes);
+  // With saves behind on, ReplaceBehind queues the same replace for a writer thread and returns at
+  // once (the saves are made one after another, in order, each with all its syncs); off, which is
+  // how a process starts, it replaces at once. Reading a file, or switching this off, first waits
+  // for the queued saves, and so does the end of the process. A host whose AfterSave must run on
+  // the main thread leaves it off.
+  static void SetSavesBehind(bool behind);
+  // Answers whether the replace succeeded, or true once it is queued.
+  static bool ReplaceBehind(const std::string& path, std::vector<std::uint8_t> bytes);
+  // Returns once every save queued so far is done.
+  static void FinishSaves();
   // Removes the temporary files that a replace interrupted by a crash or a kill left in the
   // directory: regular files named like ours whose process is gone. Run at launch, before any
   // save; answers how many were removed.

@@ -20,6 +20,8 @@ GameData SaveLoad::LoadGame() {
 
 bool SaveLoad::SaveGame() {
   const GameData& record = GameData::getSharedGamedata();
+  // The saved games still queued go first: once the player record is written, all is on disk.
+  PersistentFiles::FinishSaves();
   return PersistentFiles::ReplaceAtomically(PersistentFiles::PathOf(fileName), RecordStreamWriter::Write(record));
 }
 

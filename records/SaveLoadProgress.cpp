@@ -20,7 +20,7 @@ ProgressData SaveLoadProgress::LoadGame() {
 
 bool SaveLoadProgress::SaveGame() {
   const ProgressData& record = ProgressData::getSharedProgressData();
-  return PersistentFiles::ReplaceAtomically(PersistentFiles::PathOf(fileName), RecordStreamWriter::Write(record));
+  return PersistentFiles::ReplaceBehind(PersistentFiles::PathOf(fileName), RecordStreamWriter::Write(record));
 }
 
 }  // namespace gridfall

@@ -11,7 +11,8 @@ class SaveLoadProgress {
 
   // The saved games in the file; none at all when there is no file or it cannot be decoded.
   static ProgressData LoadGame();
-  // Writes the whole shared record (loading it first if needed). False when the file could not be
+  // Writes the whole shared record (loading it first if needed), behind the game when the saves
+  // are set to go behind (PersistentFiles::SetSavesBehind). False when the file could not be
   // replaced, in which case the previous file is still there.
   static bool SaveGame();
 };

@@ -91,4 +91,16 @@ void StartToFirstWindowFrame(benchmark::State& state) {
 }
 BENCHMARK(StartToFirstWindowFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly();
 
+#ifdef GRIDFALL_BARE_WINDOW
+// The platform's share: exec to the first frame of a bare window, one clear and one swap.
+void StartToFirstBareWindowFrame(benchmark::State& state) {
+  if (!std::getenv("DISPLAY")) {
+    state.SkipWithError("no DISPLAY: run under Xvfb");
+    return;
+  }
+  TimeStartUp(state, {GRIDFALL_BARE_WINDOW});
+}
+BENCHMARK(StartToFirstBareWindowFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly();
+#endif
+
 }  // namespace

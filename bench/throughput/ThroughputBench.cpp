@@ -49,6 +49,7 @@ class Game {
     fs::remove_all(directory_);
     fs::create_directories(directory_);
     PersistentFiles::SetDirectory(directory_.string());
+    PersistentFiles::SetSavesBehind(true);  // as the desktop program writes them
     GameData::ResetSharedForTests();
     ProgressData::ResetSharedForTests();
     Random::Shared().Seed(7);
@@ -58,7 +59,10 @@ class Game {
     engine_.LoadSceneNow(*engine_.scenes().IndexOf("GameScene"));
     Run(60);  // the tray slides in
   }
-  ~Game() { fs::remove_all(directory_); }
+  ~Game() {
+    PersistentFiles::FinishSaves();
+    fs::remove_all(directory_);
+  }
 
   void Run(long frames) {
     for (long i = 0; i < frames; ++i) engine_.RunFrame();
@@ -104,7 +108,8 @@ class Game {
   Engine engine_;
 };
 
-// How many times faster than real time the game runs: game seconds per second of wall time.
+// How many times faster than real time the game runs: game seconds per second of wall time (a
+// rate counter divides by the main thread's CPU time unless the benchmark uses real time).
 benchmark::Counter RealTimeFactor(long frames) {
   return benchmark::Counter(static_cast<double>(frames) / kFramesPerSecond, benchmark::Counter::kIsRate);
 }
@@ -121,20 +126,22 @@ void IdleGameTenMinutes(benchmark::State& state) {
   state.counters["x_real_time"] = RealTimeFactor(frames);
   state.counters["us_per_frame"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(IdleGameTenMinutes)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(IdleGameTenMinutes)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 
-// A bot placing 2,000 pieces; every placement writes the saved games to disk, fsync included.
+// A bot placing 2,000 pieces; every placement writes the saved games to disk, fsync included. The
+// clock stops only once the last save is on disk.
 void BotPlacing2000Pieces(benchmark::State& state) {
   long frames = 0;
   for (auto _ : state) {
     Game game(fs::temp_directory_path());
     const long before = game.frames();
     for (int placement = 0; placement < 2000; ++placement) game.PlaceOnePiece();
+    PersistentFiles::FinishSaves();
     frames += game.frames() - before;
   }
   state.counters["x_real_time"] = RealTimeFactor(frames);
 }
-BENCHMARK(BotPlacing2000Pieces)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BotPlacing2000Pieces)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // The resident memory after 1,000 placements and after 10,000: a long game must not grow. The
 // saves go to memory when it can (/dev/shm), as the fsyncs are not what this measures.
@@ -143,8 +150,10 @@ void MemoryOf10000Placements(benchmark::State& state) {
   for (auto _ : state) {
     Game game(root);
     for (int placement = 0; placement < 1000; ++placement) game.PlaceOnePiece();
+    PersistentFiles::FinishSaves();
     const double after1000 = ResidentKilobytes();
     for (int placement = 1000; placement < 10000; ++placement) game.PlaceOnePiece();
+    PersistentFiles::FinishSaves();
     const double after10000 = ResidentKilobytes();
     state.counters["rss_after_1000_kb"] = after1000;
     state.counters["rss_after_10000_kb"] = after10000;

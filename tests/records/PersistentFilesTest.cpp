@@ -1,6 +1,7 @@
 // The persistent data files: paths, reading, and a replace that keeps the old file whenever it fails.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -156,6 +157,24 @@ TEST_F(PersistentFilesTest, TheAfterSaveHookRunsOnceForEachCompletedReplace) {
   PersistentFiles::SetAfterSave(nullptr);
   EXPECT_TRUE(PersistentFiles::ReplaceAtomically(PathOf("record"), Bytes{4}));
   EXPECT_EQ(saves, 2);
+}
+
+// Saves behind the game are every one of them made, in order, and a read sees the last of them.
+TEST_F(PersistentFilesTest, SavesBehindAreAllMadeInOrderBeforeAReadSeesTheFile) {
+  std::atomic<int> saves = 0;
+  PersistentFiles::SetAfterSave([&saves] { ++saves; });
+  PersistentFiles::SetSavesBehind(true);
+  for (std::uint8_t i = 0; i < 40; ++i) {
+    EXPECT_TRUE(PersistentFiles::ReplaceBehind(PathOf("record"), Bytes{i, i}));
+    if (i == 20) PersistentFiles::ReplaceBehind(PathOf("missing-folder/record"), Bytes{i});
+  }
+  EXPECT_EQ(PersistentFiles::ReadAll(PathOf("record")), (Bytes{39, 39}));
+  EXPECT_EQ(saves, 40) << "the failed one tells nobody, and no save is skipped";
+  PersistentFiles::ReplaceBehind(PathOf("other"), Bytes{7});
+  PersistentFiles::SetSavesBehind(false);  // waits for the queue
+  PersistentFiles::SetAfterSave(nullptr);
+  EXPECT_EQ(saves, 41);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"other", "record"}));
 }
 
 }  // namespace

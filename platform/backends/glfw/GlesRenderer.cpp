@@ -61,40 +61,25 @@ GLuint Compile(GLenum kind, const char* source, std::string& problem) {
   return 0;
 }
 
-// The smaller levels of a texture, each pixel the mean of the four below it. Made here because the
-// driver's glGenerateMipmap is slow on software renderers, and the box filter is what it does too.
-void UploadSmallerLevels(int width, int height, const std::uint8_t* rgba) {
-  std::vector<std::uint8_t> level(rgba, rgba + static_cast<std::size_t>(width) * height * 4), smaller;
-  for (int index = 1; width > 1 || height > 1; ++index) {
-    const int w = std::max(1, width / 2), h = std::max(1, height / 2);
-    smaller.assign(static_cast<std::size_t>(w) * h * 4, 0);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x)
-        for (int c = 0; c < 4; ++c) {
-          const int x1 = std::min(2 * x + 1, width - 1), y1 = std::min(2 * y + 1, height - 1);
-          auto at = [&](int px, int py) { return level[(static_cast<std::size_t>(py) * width + px) * 4 + c]; };
-          const int sum = at(2 * x, 2 * y) + at(x1, 2 * y) + at(2 * x, y1) + at(x1, y1);
-          smaller[(static_cast<std::size_t>(y) * w + x) * 4 + c] = static_cast<std::uint8_t>((sum + 2) / 4);
-        }
-    glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, smaller.data());
-    level.swap(smaller);
-    width = w;
-    height = h;
-  }
-}
-
-GLuint UploadTexture(int width, int height, const std::uint8_t* rgba, bool mipmapped) {
+// RGBA unless another format is named; mipmapped when the smaller levels are given (level 1 first).
+GLuint UploadTexture(int width, int height, const std::uint8_t* pixels, GLenum format = GL_RGBA,
+                     const std::vector<std::vector<std::uint8_t>>* levels = nullptr) {
   GLuint texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  glTexImage2D(GL_TEXTURE_2D, 0, format, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
   // Sprites of any size: no repeat and no mipmaps, which is what ES 2 allows for them.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  if (mipmapped) {
-    UploadSmallerLevels(width, height, rgba);
+  if (levels && !levels->empty()) {
+    for (std::size_t index = 0; index < levels->size(); ++index) {
+      width = std::max(1, width / 2);
+      height = std::max(1, height / 2);
+      glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(index + 1), format, width, height, 0, format, GL_UNSIGNED_BYTE,
+                   (*levels)[index].data());
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   } else {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -108,7 +93,7 @@ GlesRenderer::GlesRenderer(TextRenderer text) : text_(std::move(text)) {
   if (!CreateProgram()) return;
   CreateBuffers();
   const std::uint8_t white[4] = {255, 255, 255, 255};
-  whiteTexture_ = UploadTexture(1, 1, white, false);
+  whiteTexture_ = UploadTexture(1, 1, white);
 }
 
 GlesRenderer::~GlesRenderer() {
@@ -216,14 +201,15 @@ unsigned GlesRenderer::SpriteTexture(const Sprite& sprite) {
     return whiteTexture_;
   auto found = spriteTextures_.find(sprite.id);
   if (found != spriteTextures_.end()) return found->second;
-  const GLuint texture = UploadTexture(sprite.width, sprite.height, sprite.rgba.data(), false);
+  const GLuint texture = UploadTexture(sprite.width, sprite.height, sprite.rgba.data());
   spriteTextures_.emplace(sprite.id, texture);
   return texture;
 }
 
 unsigned GlesRenderer::AtlasTexture() {
   if (!atlasTexture_)
-    atlasTexture_ = UploadTexture(text_.atlasWidth(), text_.atlasHeight(), text_.atlasPixels().data(), true);
+    atlasTexture_ = UploadTexture(text_.atlasWidth(), text_.atlasHeight(), text_.atlasPixels().data(), GL_LUMINANCE_ALPHA,
+                                  &text_.atlasLevels());
   return atlasTexture_;
 }
 

@@ -53,11 +53,7 @@ Key KeyFromGlfwKey(int glfwKey) {
 GlfwBackend::GlfwBackend(GlfwWindowSettings settings) {
   // Opening the sound device searches the sound servers, which takes a while: it happens beside
   // the window's making, and the first use of the device waits for it.
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-  const auto policy = std::launch::deferred;
-#else
-  const auto policy = std::launch::async;
-#endif
+  const auto policy = Host::runsThreads() ? std::launch::async : std::launch::deferred;
   audioOpening_ = std::async(policy, [] { return std::make_unique<OpenAlAudioDevice>(); });
   // The font is baked meanwhile too: it needs no window.
   std::future<TextRenderer> textBaking = std::async(policy, [] { return TextRenderer(); });

@@ -148,6 +148,8 @@ std::string Host::OpenAddress(const std::string& address) {
 // The browser calls each frame at the display's pace; holding a frame back would only stall the page.
 bool Host::pacesFrames() { return false; }
 
+bool Host::runsThreads() { return false; }
+
 void Host::Sleep(double) {}
 
 void GlfwHost::TakeHostInput(const Letterbox& letterbox, std::vector<TouchEvent>& touches, std::vector<AppEvent>& appEvents) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/Host.h"
+#include "platform/PersistentFiles.h"
 #include "platform/backends/glfw/GlfwHost.h"
 
 namespace gridfall {
@@ -109,6 +110,8 @@ std::string Host::OpenAddress(const std::string& address) {
 
 bool Host::pacesFrames() { return true; }
 
+bool Host::runsThreads() { return true; }
+
 void Host::Sleep(double seconds) {
   if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
@@ -155,6 +158,9 @@ bool Host::PrepareDataDirectory(const std::string& directory, std::string& probl
     problem = "'" + directory + "' cannot be written: " + std::generic_category().message(errno);
     return false;
   }
+  // The desktop has threads and an AfterSave that may run on any of them: the saved games are
+  // written behind the game, which then never waits for the disk in a frame.
+  PersistentFiles::SetSavesBehind(true);
   return true;
 }
 

@@ -111,10 +111,36 @@ bool TextRenderer::Load(const std::vector<std::uint8_t>& font) {
       kerning_[left * kGlyphCount + right] =
           stbtt_GetCodepointKernAdvance(&info, kFirst + left, kFirst + right) * scale;
 
-  atlas_.assign(coverage.size() * 4, 255);
-  for (std::size_t i = 0; i < coverage.size(); ++i) atlas_[i * 4 + 3] = coverage[i];
+  atlas_.assign(coverage.size() * 2, 255);
+  for (std::size_t i = 0; i < coverage.size(); ++i) atlas_[i * 2 + 1] = coverage[i];
   AddFallbackBox(usedRows + kPadding);
+  MakeSmallerLevels();
   return true;
+}
+
+// A box filter, which is what the driver's glGenerateMipmap does too, but that is slow on software
+// renderers and would run on the window's thread.
+void TextRenderer::MakeSmallerLevels() {
+  const std::vector<std::uint8_t>* level = &atlas_;
+  for (int width = atlasWidth_, height = atlasHeight_; width > 1 || height > 1;) {
+    const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+    std::vector<std::uint8_t> smaller(static_cast<std::size_t>(w) * h * 2, 0);
+    for (int y = 0; y < h; ++y) {
+      const int y0 = 2 * y, y1 = std::min(2 * y + 1, height - 1);
+      for (int x = 0; x < w; ++x) {
+        const int x0 = 2 * x, x1 = std::min(2 * x + 1, width - 1);
+        for (int c = 0; c < 2; ++c) {
+          const auto at = [&](int px, int py) { return (*level)[(static_cast<std::size_t>(py) * width + px) * 2 + c]; };
+          const int sum = at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1);
+          smaller[(static_cast<std::size_t>(y) * w + x) * 2 + c] = static_cast<std::uint8_t>((sum + 2) / 4);
+        }
+      }
+    }
+    levels_.push_back(std::move(smaller));
+    level = &levels_.back();
+    width = w;
+    height = h;
+  }
 }
 
 // Characters the atlas lacks draw as an outlined box, so a missing glyph is visible, not silent.
@@ -128,7 +154,7 @@ void TextRenderer::AddFallbackBox(int top) {
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x) {
         const bool edge = x < stroke || y < stroke || x >= width - stroke || y >= height - stroke;
-        atlas_[((top + y) * atlasWidth_ + left + x) * 4 + 3] = edge ? 255 : 0;
+        atlas_[((top + y) * atlasWidth_ + left + x) * 2 + 1] = edge ? 255 : 0;
       }
     const float side = kPixelHeight * 0.08f;
     box = {side, -float(height), side + width, 0, left / float(atlasWidth_), top / float(atlasHeight_),

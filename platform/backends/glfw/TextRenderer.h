@@ -21,10 +21,14 @@ class TextRenderer {
   bool loaded() const { return loaded_; }
   const std::string& problem() const { return problem_; }  // why the font did not load
 
-  // White RGBA pixels with the glyph coverage in alpha, top row first.
+  // Luminance-alpha pairs, top row first: white, with the glyph coverage in alpha. Half the bytes of
+  // RGBA to upload, and drawn the same.
   int atlasWidth() const { return atlasWidth_; }
   int atlasHeight() const { return atlasHeight_; }
   const std::vector<std::uint8_t>& atlasPixels() const { return atlas_; }
+  // The atlas's smaller levels, each pixel the mean of the four below it, down to 1 × 1: made with
+  // the bake (off the window's thread), so the first frame only uploads them.
+  const std::vector<std::vector<std::uint8_t>>& atlasLevels() const { return levels_; }
 
   // Four vertices per visible glyph (bottom-left, bottom-right, top-right, top-left, in scene units),
   // for a text item laid out in the box of its corners: lines split at '\n', each `fontSize` high,
@@ -46,6 +50,7 @@ class TextRenderer {
 
   bool Load(const std::vector<std::uint8_t>& font);
   void AddFallbackBox(int top);
+  void MakeSmallerLevels();
   const Glyph& GlyphFor(char32_t codePoint) const;
   float Kerning(char32_t left, char32_t right) const;  // pixels
 
@@ -54,6 +59,7 @@ class TextRenderer {
   int atlasWidth_ = 0;
   int atlasHeight_ = 0;
   std::vector<std::uint8_t> atlas_;
+  std::vector<std::vector<std::uint8_t>> levels_;
   std::vector<Glyph> glyphs_;       // kFirst..kLast, then the box for everything else
   std::vector<float> kerning_;      // kGlyphCount × kGlyphCount, pixels
   float ascent_ = 0;                // pixels above the baseline
