@@ -38,6 +38,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments, std::s
         return options;
       }
       options.dataDirectory = arguments[i];
+    } else if (argument == "--store" && hasValue) {
+      options.storeAddress = arguments[++i];
     } else if (argument == "--seed" && hasValue) {
       std::uint64_t seed = 0;
       if (!ParseSeed(arguments[++i], seed)) {
@@ -46,7 +48,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments, std::s
       }
       options.seed = seed;
     } else {
-      const bool takesValue = argument == "--script" || argument == "--data-dir" || argument == "--seed";
+      const bool takesValue = argument == "--script" || argument == "--data-dir" || argument == "--seed" ||
+                              argument == "--store";
       error = takesValue ? "option '" + argument + "' needs a value" : "unknown option '" + argument + "'";
       return options;
     }
@@ -56,7 +59,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments, std::s
 }
 
 const char* CommandLine::Usage() {
-  return "usage: gridfall [--headless] [--script FILE|-] [--seed N] [--data-dir DIR]";
+  return "usage: gridfall [--headless] [--script FILE|-] [--seed N] [--data-dir DIR] [--store https://HOST]";
 }
 
 std::string ScriptFileProblem(const std::string& path) {

@@ -13,6 +13,7 @@ struct CommandLine {
   std::optional<std::string> script;   // a file, or "-" for standard input
   std::optional<std::uint64_t> seed;
   std::optional<std::string> dataDirectory;
+  std::optional<std::string> storeAddress;  // the store's web address for the rate button
 
   // Parses argv; on a bad option `error` says what is wrong.
   static CommandLine Parse(const std::vector<std::string>& arguments, std::string& error);

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ScreenDump.h"
 #include "falling/GameManager.h"
 #include "falling/TumbleTile.h"
 #include "platform/Camera.h"
@@ -108,6 +109,7 @@ std::string TumbleDump::Json(Engine& engine, const GameManager& game, const Reco
   state["cells"] = WellCells(engine, game);
   state["gameOverScreen"] = engine.Find("CanvasGameOverTumble") != nullptr;
   state["pauseScreen"] = engine.Find("CanvasPause") != nullptr;
+  ScreenDump::Add(state, engine);
   state["sounds"] = Sounds(audio, soundsReported);
   return state.dump();
 }

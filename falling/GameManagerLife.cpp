@@ -73,6 +73,12 @@ void GameManager::PauseGame() {
   if (auto* pause = screen->GetComponentInChildren<CanvasPause>(true)) pause->isTumble = true;
 }
 
+bool GameManager::PauseFromBack() {
+  if (gameOver || pauseScreenOpen_) return false;
+  PauseGame();
+  return pauseScreenOpen_;
+}
+
 void GameManager::SaveProgress(std::shared_ptr<GameProgressTumble> gameProgress) {
   ProgressData::getSharedProgressData().progressTumble = std::move(gameProgress);
   SaveLoadProgress::SaveGame();

@@ -1,4 +1,4 @@
-// Builds the app-wide sound player with its three sources and its clip catalogue.
+// Builds the app-wide objects: the sound player with its three sources and its clip catalogue, and the back key.
 #include "scenes/PersistentObjects.h"
 
 #include "art/ArtPaths.h"
@@ -6,6 +6,7 @@
 #include "platform/GameObject.h"
 #include "platform/SoundSource.h"
 #include "presentation/AudioManager.h"
+#include "presentation/screens/BackNavigation.h"
 
 namespace gridfall {
 
@@ -59,6 +60,11 @@ GameObject& BuildAudioManager(Engine& engine, GameObject* parent) {
 }  // namespace
 
 void PersistentObjects::Ensure(Engine& engine) {
+  if (!engine.Find("BackNavigation")) {
+    GameObject& back = engine.CreateObject("BackNavigation");
+    engine.DontDestroyOnLoad(back);
+    back.AddComponent<BackNavigation>();
+  }
   if (engine.Find("AudioManager")) return;
   // Built as a template, so that the components wake once the catalogue is filled in.
   engine.Instantiate([](Engine& e, GameObject* parent) -> GameObject& { return BuildAudioManager(e, parent); });

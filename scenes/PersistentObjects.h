@@ -8,7 +8,8 @@ class Engine;
 class PersistentObjects {
  public:
   // Creates the sound player object "AudioManager" (marked to survive scene loads) unless one
-  // exists already, so that any scene can be the first one a test or the driver opens.
+  // exists already, so that any scene can be the first one a test or the driver opens; likewise the
+  // "BackNavigation" object that gives Esc and the back buttons their meaning in every scene.
   static void Ensure(Engine& engine);
 };
 
