@@ -40,6 +40,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments, std::s
         return options;
       }
       options.dataDirectory = arguments[i];
+    } else if (argument == "--store" && hasValue) {
+      options.storeAddress = arguments[++i];
     } else if (argument == "--seed" && hasValue) {
       std::uint64_t seed = 0;
       if (!ParseSeed(arguments[++i], seed)) {
@@ -55,7 +57,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments, std::s
       options.server = arguments[i];
     } else {
       const bool takesValue = argument == "--script" || argument == "--data-dir" || argument == "--seed" ||
-                              argument == "--server";
+                              argument == "--server" || argument == "--store";
       error = takesValue ? "option '" + argument + "' needs a value" : "unknown option '" + argument + "'";
       return options;
     }
@@ -65,7 +67,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments, std::s
 }
 
 const char* CommandLine::Usage() {
-  return "usage: gridfall [--headless] [--script FILE|-] [--seed N] [--data-dir DIR] [--server URL]";
+  return "usage: gridfall [--headless] [--script FILE|-] [--seed N] [--data-dir DIR] [--server URL] [--store https://HOST]";
 }
 
 std::string ScriptFileProblem(const std::string& path) {

@@ -14,6 +14,7 @@ struct CommandLine {
   std::optional<std::uint64_t> seed;
   std::optional<std::string> dataDirectory;
   std::optional<std::string> server;  // the leaderboard server; otherwise the settings file decides
+  std::optional<std::string> storeAddress;  // the store's web address for the rate button
 
   // Parses argv; on a bad option `error` says what is wrong.
   static CommandLine Parse(const std::vector<std::string>& arguments, std::string& error);

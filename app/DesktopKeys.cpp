@@ -1,6 +1,6 @@
 // 1, 2, 3 start Classic, Bomb and Hard; F the other game; L the leaderboards; S the next skin; T day or
-// night; P pauses and resumes; R restarts from the pause or game-over screen; Esc resumes from the
-// pause screen, else quits. In the falling-block game the arrows hold its buttons, space drops, G the ghost.
+// night; P pauses and resumes; R restarts from the pause or game-over screen. Esc is the back key of
+// every scene (BackNavigation). In the falling-block game the arrows hold its buttons, space drops, G the ghost.
 #include "app/DesktopKeys.h"
 
 #include "falling/GameManager.h"
@@ -52,13 +52,6 @@ void DesktopKeys::Update() {
   const bool over = tumble ? tumble->gameOver : controller && controller->gameState == GameState::GameOver;
   CanvasPause* pause = paused ? OpenScreen<CanvasPause>("CanvasPause") : nullptr;
 
-  if (input.GetKeyDown(Key::Escape)) {
-    if (!paused) {
-      engine().Quit();
-      return;
-    }
-    Close(pause, false);
-  }
   if (paused) {
     // The pause screen owns the game: only resume and restart reach it.
     if (input.GetKeyDown(Key::P)) Close(pause, false);

@@ -1,4 +1,4 @@
-// Keyboard shortcuts of the desktop program, until the menus exist: mode, skin, theme, pause and resume,
+// Keyboard shortcuts of the desktop program besides the menus: mode, skin, theme, pause and resume,
 // restart from the pause and game-over screens, the switch between the two games, and the
 // falling-block game's buttons on the arrow keys.
 #pragma once

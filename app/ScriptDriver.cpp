@@ -9,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/ScreenTap.h"
 #include "app/StateDump.h"
 #include "app/TumbleDump.h"
 #include "app/TrayPlacement.h"
@@ -104,7 +105,8 @@ ScriptDriver::ScriptDriver(Engine& engine, std::ostream& out, std::ostream& erro
 
 int ScriptDriver::Run(std::istream& script) {
   long lineNumber = 0;
-  for (std::string line; !quit_ && std::getline(script, line);) {
+  // The run ends at its quit line, or when the game itself quits (its exit control, back on the menu).
+  for (std::string line; !quit_ && !engine_.quitRequested() && std::getline(script, line);) {
     ++lineNumber;
     const auto words = SplitWords(line);
     if (words.empty()) continue;
@@ -153,7 +155,8 @@ const std::vector<ScriptDriver::Command>& ScriptDriver::Commands() {
       {"key", 1, 1, &ScriptDriver::KeyPress},         {"background", 0, 0, &ScriptDriver::AppEventCommand},
       {"foreground", 0, 0, &ScriptDriver::AppEventCommand}, {"quit", 0, 0, &ScriptDriver::QuitCommand},
       {"dump", 0, 0, &ScriptDriver::Dump},            {"screenshot", 1, 1, &ScriptDriver::Screenshot},
-      {"hat", 1, 1, &ScriptDriver::Hat},              {"tap", 1, 1, &ScriptDriver::Tap},
+      {"hat", 1, 1, &ScriptDriver::Hat},              {"click", 1, 1, &ScriptDriver::Click},
+      {"tap", 1, 1, &ScriptDriver::Tap},
       {"press", 1, 1, &ScriptDriver::PressButton},    {"release", 1, 1, &ScriptDriver::PressButton},
       {"leaderboard", 0, 0, &ScriptDriver::Leaderboard}, {"network", 0, 0, &ScriptDriver::Network},
   };
@@ -210,6 +213,21 @@ bool ScriptDriver::KeyPress(const Words& words, std::string& error) {
   engine_.input().QueueKeyDown(key);
   RunFrames(1);
   engine_.input().QueueKeyUp(key);
+  return true;
+}
+
+bool ScriptDriver::Click(const Words& words, std::string& error) {
+  EnsureStarted();
+  Vec2 centre;
+  if (!ScreenTap::ButtonCentre(engine_, words[1], centre, error)) {
+    error = "'click' " + error;
+    return false;
+  }
+  // One tap: the finger goes down in one frame and lifts in the next, where it went down.
+  engine_.input().Queue(TouchEvent{0, TouchPhase::Began, centre});
+  RunFrames(1);
+  engine_.input().Queue(TouchEvent{0, TouchPhase::Ended, centre});
+  RunFrames(1);
   return true;
 }
 

@@ -22,6 +22,7 @@ class RecordingAudioDevice;
 //   press NAME / release NAME   a finger of its own down on, or up from, the falling-block
 //                           game's button left, right, rotate or turbo, then one frame
 //   key NAME                a key press, then one frame
+//   click NAME              a tap on the centre of the named button on screen
 //   background / foreground / quit   the app events (quit ends the run)
 //   dump                    print the state as one JSON line
 //   screenshot FILE         save the window's picture (windowed runs only)
@@ -51,6 +52,7 @@ class ScriptDriver {
   bool Hat(const Words& words, std::string& error);
   bool PressButton(const Words& words, std::string& error);
   bool KeyPress(const Words& words, std::string& error);
+  bool Click(const Words& words, std::string& error);
   bool AppEventCommand(const Words& words, std::string& error);
   bool QuitCommand(const Words& words, std::string& error);
   bool Dump(const Words& words, std::string& error);

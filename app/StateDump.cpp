@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ScreenDump.h"
 #include "app/ServicesDump.h"
 #include "grid/Block.h"
 #include "grid/BlockList.h"
@@ -150,6 +151,7 @@ std::string StateDump::Json(Engine& engine, const RecordingAudioDevice* audio, s
   state["bombs"] = json::array();
   state["hint"] = nullptr;
   if (const GameController* controller = GameController::sharedGameController) AddGridGame(state, *controller, engine.mainCamera());
+  ScreenDump::Add(state, engine);
   state["sounds"] = Sounds(audio, soundsReported);
   ServicesDump::Add(state, engine);
   return state.dump();

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ScreenDump.h"
 #include "app/ServicesDump.h"
 #include "falling/GameManager.h"
 #include "falling/TumbleTile.h"
@@ -109,6 +110,7 @@ std::string TumbleDump::Json(Engine& engine, const GameManager& game, const Reco
   state["cells"] = WellCells(engine, game);
   state["gameOverScreen"] = engine.Find("CanvasGameOverTumble") != nullptr;
   state["pauseScreen"] = engine.Find("CanvasPause") != nullptr;
+  ScreenDump::Add(state, engine);
   state["sounds"] = Sounds(audio, soundsReported);
   ServicesDump::Add(state, engine);
   return state.dump();

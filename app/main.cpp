@@ -14,6 +14,7 @@
 #include "platform/PersistentFiles.h"
 #include "platform/Random.h"
 #include "platform/backends/headless/HeadlessBackend.h"
+#include "presentation/StoreLink.h"
 #include "scenes/SceneList.h"
 #ifdef GRIDFALL_HAS_GLFW
 #include "platform/backends/glfw/GlfwBackend.h"
@@ -81,6 +82,10 @@ bool CheckInputs(const CommandLine& options, std::string& error) {
   PersistentFiles::SetDirectory(dataDirectory);
   PersistentFiles::RemoveStaleTemporaries(dataDirectory);
   PersistentFiles::SetAfterSave(&Host::AfterSave);
+  if (options.storeAddress && !StoreLink::SetWebAddress(*options.storeAddress, problem)) {
+    error = "--store: " + problem;
+    return false;
+  }
   if (options.script && *options.script != "-") error = ScriptFileProblem(*options.script);
   return error.empty();
 }

@@ -5,6 +5,7 @@
 #include "art/CellPainter.h"
 #include "art/EffectSounds.h"
 #include "art/IconPainter.h"
+#include "art/MenuIcons.h"
 #include "art/MusicLoop.h"
 #include "art/SkinPalettes.h"
 #include "platform/Resources.h"
@@ -33,6 +34,24 @@ void ArtLibrary::RegisterSprites(Resources& resources) {
   resources.AddSprite(art::kPauseIcon, &IconPainter::PauseIcon);
   resources.AddSprite(art::kSkinIcon, &IconPainter::SkinIcon);
   resources.AddSprite(art::kStar, &IconPainter::Star);
+
+  using art::MenuIcons;
+  resources.AddSprite(art::kPlayIcon, &MenuIcons::Play);
+  resources.AddSprite(art::kTrophyIcon, &MenuIcons::Trophy);
+  resources.AddSprite(art::kRateIcon, &MenuIcons::Rate);
+  resources.AddSprite(art::kDayNightIcon, &MenuIcons::DayNight);
+  resources.AddSprite(art::kSoundOnIcon, &MenuIcons::SoundOn);
+  resources.AddSprite(art::kSoundOffIcon, &MenuIcons::SoundOff);
+  resources.AddSprite(art::kMusicOnIcon, &MenuIcons::MusicOn);
+  resources.AddSprite(art::kMusicOffIcon, &MenuIcons::MusicOff);
+  resources.AddSprite(art::kHomeIcon, &MenuIcons::Home);
+  resources.AddSprite(art::kRestartIcon, &MenuIcons::Restart);
+  resources.AddSprite(art::kCloseIcon, &MenuIcons::Close);
+  resources.AddSprite(art::kBackIcon, &MenuIcons::Back);
+  resources.AddSprite(art::kHalo, &MenuIcons::Halo);
+  resources.AddSprite(art::kCrown, &MenuIcons::Crown);
+  resources.AddSprite(art::kRing, &MenuIcons::Ring);
+  resources.AddSprite(art::kChosenPanel, &MenuIcons::ChosenPanel);
 }
 
 namespace {

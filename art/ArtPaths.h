@@ -26,6 +26,23 @@ inline constexpr const char* kParticle = "Art/Particle";               // a smal
 inline constexpr const char* kPauseIcon = "Art/PauseIcon";
 inline constexpr const char* kSkinIcon = "Art/SkinIcon";
 inline constexpr const char* kStar = "Art/Star";
+// The menus' and screens' icons.
+inline constexpr const char* kPlayIcon = "Art/PlayIcon";
+inline constexpr const char* kTrophyIcon = "Art/TrophyIcon";
+inline constexpr const char* kRateIcon = "Art/RateIcon";
+inline constexpr const char* kDayNightIcon = "Art/DayNightIcon";
+inline constexpr const char* kSoundOnIcon = "Art/SoundOnIcon";
+inline constexpr const char* kSoundOffIcon = "Art/SoundOffIcon";
+inline constexpr const char* kMusicOnIcon = "Art/MusicOnIcon";
+inline constexpr const char* kMusicOffIcon = "Art/MusicOffIcon";
+inline constexpr const char* kHomeIcon = "Art/HomeIcon";
+inline constexpr const char* kRestartIcon = "Art/RestartIcon";
+inline constexpr const char* kCloseIcon = "Art/CloseIcon";
+inline constexpr const char* kBackIcon = "Art/BackIcon";
+inline constexpr const char* kHalo = "Art/Halo";
+inline constexpr const char* kCrown = "Art/Crown";
+inline constexpr const char* kRing = "Art/Ring";
+inline constexpr const char* kChosenPanel = "Art/ChosenPanel";
 
 // Sound clips.
 inline constexpr const char* kMusicBackground = "Sound/musicBackground";

@@ -152,6 +152,7 @@ class GameManager : public Component, public ScreenGame {
   void ResumeFromPause() override;
   void RestartFromScreen() override { RestartGame(); }
   void SaveBeforeHome() override { SavePausedProgress(); }
+  bool PauseFromBack() override;
 
  protected:
   void Start() override;

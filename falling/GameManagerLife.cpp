@@ -75,6 +75,12 @@ void GameManager::PauseGame() {
   Adverts::RequestInterstitialAd();
 }
 
+bool GameManager::PauseFromBack() {
+  if (gameOver || pauseScreenOpen_) return false;
+  PauseGame();
+  return pauseScreenOpen_;
+}
+
 void GameManager::SaveProgress(std::shared_ptr<GameProgressTumble> gameProgress) {
   ProgressData::getSharedProgressData().progressTumble = std::move(gameProgress);
   SaveLoadProgress::SaveGame();

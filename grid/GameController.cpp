@@ -34,7 +34,16 @@ namespace {
 [[maybe_unused]] const bool registered = ProcessState::AddReset([] {
   GameController::gameMode = GameMode::Classic;
   GameController::sharedGameController = nullptr;
+  GameController::offerMagicHatTutorial = false;
 });
+
+// No best score, no saved game: the player has never finished or left a grid game.
+bool IsFirstGame() {
+  const GameData& data = GameData::getSharedGamedata();
+  const ProgressData& progress = ProgressData::getSharedProgressData();
+  return data.bestScored == 0 && data.bestScoredBomb == 0 && data.bestScoredHard == 0 && !progress.progressClassic &&
+         !progress.progressBomb && !progress.progressHard;
+}
 
 std::int32_t& BestScoreOf(GameData& data, GameMode mode) {
   switch (EffectiveMode(mode)) {
@@ -100,6 +109,19 @@ void GameController::Start() {
     board->InitBoard(expectedBoardHeight, nullptr);
     blockList->RandomBlocks(nullptr);
   }
+  // Before the first hat of a player's first game, the help shows once by itself.
+  if (offerMagicHatTutorial && IsFirstGame()) {
+    offerMagicHatTutorial = false;
+    ShowMagicHatTutorial();
+  }
+}
+
+void GameController::ShowMagicHatTutorial() { engine().Instantiate("Prefab/CanvasMagicHatTutorial"); }
+
+bool GameController::PauseFromBack() {
+  if (gameState != GameState::Playing) return false;
+  PauseGame();
+  return true;
 }
 
 void GameController::LayOut(float& expectedBoardHeight) {

@@ -33,6 +33,8 @@ class GameController : public Component, public ScreenGame {
   // Process-wide: the mode the next game plays, and the live controller (none without one).
   inline static GameMode gameMode = GameMode::Classic;
   inline static GameController* sharedGameController = nullptr;
+  // Set by the main menu: a player who starts a first game from it sees the magic hat's help once.
+  inline static bool offerMagicHatTutorial = false;
 
   // Scene references and the running game, in the order the game declares them.
   GameData* gameData = nullptr;
@@ -77,6 +79,7 @@ class GameController : public Component, public ScreenGame {
   Vec3 blockHintScale{};
   bool isShowHint = false;
   PickResult hit;
+  bool hatPressed = false;  // the touch began on the hat rather than on a piece
   // Display only: the held piece is over the hat.
   bool isHatHovered = false;
   static constexpr float kGhostAlpha = 0.55f;  // a held piece over a place it fits
@@ -108,6 +111,9 @@ class GameController : public Component, public ScreenGame {
   void ResumeFromPause() override { gameState = GameState::Playing; }
   void RestartFromScreen() override { RestartGame(); }
   void SaveBeforeHome() override {}  // the game is saved after every placement
+  bool PauseFromBack() override;
+  // The magic hat's two-page help over the game.
+  void ShowMagicHatTutorial();
 
   // Completions of the "+N" label and of the hat award.
   void HideTextPoint();
@@ -128,6 +134,7 @@ class GameController : public Component, public ScreenGame {
   void TouchBegan(const Touch& touch);
   void TouchMoved(const Touch& touch);
   void TouchEnded();
+  void TappedHat();
   void DropPiece(Block& piece);
   void UseMagicHat(Block& piece);
   void SendBack(Block& piece, float seconds);

@@ -17,6 +17,7 @@
 #include "platform/Rectangle.h"
 #include "platform/TextLabel.h"
 #include "presentation/AudioManager.h"
+#include "presentation/screens/CanvasGame.h"
 #include "records/GameData.h"
 
 namespace gridfall {
@@ -27,6 +28,8 @@ void GameController::Update() {
   // A second finger freezes the hand until only one is left; the hint timer goes on counting.
   const auto& touches = engine().input().touches();
   if (touches.size() != 1) return;
+  // A screen over the game (the magic hat's help) has the touches to itself.
+  if (!CanvasGame::OpenScreens(engine()).empty()) return;
   const Touch& touch = touches.front();
   switch (touch.phase) {
     case TouchPhase::Began: TouchBegan(touch); break;
@@ -68,6 +71,8 @@ void GameController::TouchBegan(const Touch& touch) {
   const Camera* camera = engine().mainCamera();
   if (!camera) return;
   hit = camera->Pick(touch.position);
+  const Vec3 at = TouchPoint(touch);
+  hatPressed = !hit && hatBounds && hatBounds->WorldRect().Contains({at.x, at.y});
   if (!hit) return;
   gameObjectToDrag = hit.object;
   Block* piece = hit.object->GetComponent<Block>();
@@ -131,7 +136,7 @@ void GameController::TouchMoved(const Touch& touch) {
 
 void GameController::TouchEnded() {
   GameObject* object = gameObjectToDrag.get();
-  if (!object) return;
+  if (!object) return TappedHat();
   if (Block* piece = object->GetComponent<Block>()) {
     piece->SetCellAlpha(1);
     isHatHovered = false;
@@ -150,6 +155,16 @@ void GameController::TouchEnded() {
     draggingMode = false;
   }
   GameOverCheckAfterTouch();
+}
+
+// A tap on the hat itself, with no piece dragged onto it, opens the hat's help.
+void GameController::TappedHat() {
+  const bool pressed = hatPressed;
+  hatPressed = false;
+  const auto& touches = engine().input().touches();
+  if (!pressed || touches.size() != 1 || !hatBounds) return;
+  const Vec3 at = TouchPoint(touches.front());
+  if (hatBounds->WorldRect().Contains({at.x, at.y})) ShowMagicHatTutorial();
 }
 
 void GameController::DropPiece(Block& piece) {

@@ -21,6 +21,8 @@
 #include "platform/Rectangle.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/TextLabel.h"
+#include "presentation/MainCameraController.h"
+#include "presentation/PressedLook.h"
 #include "presentation/SoundButton.h"
 #include "presentation/ThemeModeController.h"
 #include "presentation/ThemeTint.h"
@@ -121,6 +123,7 @@ GameObject& IconButton(Engine& engine, GameObject& canvas, const std::string& na
   GameObject& object = Object(engine, name, &canvas, {at.x, at.y, 0});
   Picture(engine, object, {size, size}, icon, Color::White(), "Default", 2);
   UiKit::OnClick(object, std::move(action));
+  object.AddComponent<PressedLook>();
   return object;
 }
 
@@ -284,6 +287,7 @@ void BuildGameScene(Engine& engine) {
   // The theme applies the skin before the controller draws the first cells.
   GameObject& camera = Object(engine, "Main Camera", nullptr, {0, 0, -10});
   camera.AddComponent<Camera>().orthographicSize = kOrthographicSize;
+  camera.AddComponent<MainCameraController>();
   camera.AddComponent<ThemeModeController>();
 
   Board& board = BuildBoard(engine);

@@ -16,6 +16,8 @@
 #include "platform/SoundSource.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/TextLabel.h"
+#include "presentation/MainCameraController.h"
+#include "presentation/PressedLook.h"
 #include "presentation/SoundButton.h"
 #include "presentation/ThemeModeController.h"
 #include "scenes/GameSettings.h"
@@ -196,11 +198,13 @@ void BuildButtons(Engine& engine, GameManager& manager, GameObject& canvas, cons
   pause.AddClickHandler([game] {
     if (game) game->PauseGame();
   });
+  pause.gameObject().AddComponent<PressedLook>();
   Button& skin = ImageButton(engine, canvas, "ButtonSkin", {layout.sideX + 0.42f, y}, {0.6f, 0.6f}, art::kSkinIcon,
                              Color::White());
   skin.AddClickHandler([game] {
     if (game) game->UpdateSkin();
   });
+  skin.gameObject().AddComponent<PressedLook>();
 }
 
 // The clear message and the countdown slide over the well; the popup rises over the cleared rows.
@@ -235,6 +239,7 @@ void BuildMessages(Engine& engine, GameManager& manager, const Layout& layout) {
 }  // namespace
 
 void BuildMainTumbleGame(Engine& engine) {
+  // The layers first: a run that opens this scene directly has had no other scene set them.
   ApplyGameSettings(engine);
   PersistentObjects::Ensure(engine);
   ScreenPrefabs::Register(engine);
@@ -244,6 +249,7 @@ void BuildMainTumbleGame(Engine& engine) {
   // The theme applies the skin before the controller draws the first cells.
   GameObject& camera = Object(engine, "Main Camera", nullptr, {0, 0, -10});
   camera.AddComponent<Camera>().orthographicSize = kOrthographicSize;
+  camera.AddComponent<MainCameraController>();
   camera.AddComponent<ThemeModeController>();
   const Vec2 screen = engine.screenSize();
   const float aspect = screen.y > 0 ? screen.x / screen.y : 9.0f / 16.0f;

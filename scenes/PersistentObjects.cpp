@@ -1,4 +1,4 @@
-// Builds the app-wide objects: the sound player with its sources and clips, and the services object.
+// Builds the app-wide objects: the sound player with its sources and clips, the back key and the services object.
 #include "scenes/PersistentObjects.h"
 
 #include "art/ArtPaths.h"
@@ -6,6 +6,7 @@
 #include "platform/GameObject.h"
 #include "platform/SoundSource.h"
 #include "presentation/AudioManager.h"
+#include "presentation/screens/BackNavigation.h"
 #include "services/GlobalServices.h"
 #include "services/RemoteConfigHandler.h"
 
@@ -73,6 +74,11 @@ GameObject& BuildGlobalServices(Engine& engine, GameObject* parent) {
 }  // namespace
 
 void PersistentObjects::Ensure(Engine& engine) {
+  if (!engine.Find("BackNavigation")) {
+    GameObject& back = engine.CreateObject("BackNavigation");
+    engine.DontDestroyOnLoad(back);
+    back.AddComponent<BackNavigation>();
+  }
   // Built as templates, so that the components wake once their fields are filled in.
   if (!engine.Find("AudioManager"))
     engine.Instantiate([](Engine& e, GameObject* parent) -> GameObject& { return BuildAudioManager(e, parent); });

@@ -1,9 +1,9 @@
-// The build order of the scenes. Until the menus exist, the grid game follows the start-up scene;
-// the falling-block game comes after it.
+// The build order of the scenes: the start-up scene, the main menu after it, then the games.
 #include "scenes/SceneList.h"
 
 #include "platform/Engine.h"
 #include "scenes/GameScene.h"
+#include "scenes/MainMenuScene.h"
 #include "scenes/MainTumbleGame.h"
 #include "scenes/StartupScene.h"
 
@@ -11,6 +11,7 @@ namespace gridfall {
 
 void RegisterScenes(Engine& engine) {
   engine.scenes().Register("StartupScene", BuildStartupScene);
+  engine.scenes().Register("MainMenuScene", BuildMainMenuScene);
   engine.scenes().Register("GameScene", BuildGameScene);
   engine.scenes().Register("MainTumbleGame", BuildMainTumbleGame);
 }

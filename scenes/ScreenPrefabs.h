@@ -1,4 +1,5 @@
-// The screen resources shown over the grid game: "Prefab/CanvasPause" and "Prefab/CanvasGameOver".
+// The screen resources shown over a game: "Prefab/CanvasPause" and "Prefab/CanvasGameOver", and with them
+// those of the menus and the help.
 #pragma once
 
 namespace gridfall {

@@ -37,14 +37,14 @@ class Game {
     std::filesystem::remove_all(directory);
     std::filesystem::create_directories(directory);
     PersistentFiles::SetDirectory(directory.string());
+    PersistentFiles::SetSavesBehind(true);  // as the desktop program writes them
     ProcessState::ResetAll();
-    GameData::ResetSharedForTests();
-    ProgressData::ResetSharedForTests();
     Random::Shared().Seed(7);
     ArtLibrary::RegisterSprites(engine_.resources());
     ArtLibrary::RegisterSounds(engine_.resources());
     RegisterScenes(engine_);
   }
+  ~Game() { PersistentFiles::FinishSaves(); }
   Engine& engine() { return engine_; }
   HeadlessBackend& backend() { return backend_; }
   GameManager& game() { return *GameManager::sharedInstance; }

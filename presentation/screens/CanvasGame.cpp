@@ -48,6 +48,7 @@ void CanvasGame::ShowPanelMain() {
 }
 
 void CanvasGame::HidePanelMain() {
+  isClosing_ = true;
   if (GameObject* panel = panelMain.get())
     engine().animations().Animate(*panel, Animation::MoveTo(ToLocal(AboveTopEdge())).Local().Time(kSlideSeconds));
   GameObject* background = panelBgr.get();
@@ -57,5 +58,16 @@ void CanvasGame::HidePanelMain() {
 }
 
 void CanvasGame::DidHidePanelMain() { engine().Destroy(gameObject()); }
+
+std::vector<CanvasGame*> CanvasGame::OpenScreens(const Engine& engine) {
+  std::vector<CanvasGame*> open;
+  for (Component* component : engine.objects().components()) {
+    auto* screen = dynamic_cast<CanvasGame*>(component);
+    if (!screen || screen->isClosing_) continue;
+    const GameObject& object = screen->gameObject();
+    if (!object.destroyed() && object.activeInHierarchy()) open.insert(open.begin(), screen);
+  }
+  return open;
+}
 
 }  // namespace gridfall

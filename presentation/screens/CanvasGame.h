@@ -2,6 +2,8 @@
 // while the background fades; the screen removes itself once the fade has ended.
 #pragma once
 
+#include <vector>
+
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/ObjectHandle.h"
@@ -27,6 +29,16 @@ class CanvasGame : public Component {
   // Removes the screen.
   virtual void DidHidePanelMain();
 
+  // What Esc and the back buttons of the browser and the phone do on this screen: close it.
+  virtual void Back() { HidePanelMain(); }
+  // Whether Back on this screen quits the app (the main menu's); false for every other screen.
+  virtual bool BackQuits() const { return false; }
+  // Once the hide has begun, the screen no longer counts as open.
+  bool isClosing() const { return isClosing_; }
+
+  // The open screens of the engine, the top one (the newest) first.
+  static std::vector<CanvasGame*> OpenScreens(const Engine& engine);
+
   // The canvas size W × H.
   Vec2 CanvasSize() const;
   // Where the main panel starts and ends its slides: wholly above the top edge.
@@ -36,6 +48,7 @@ class CanvasGame : public Component {
   void Start() override;
 
  private:
+  bool isClosing_ = false;
   // From canvas coordinates to the panel's local position under the screen object.
   Vec3 ToLocal(Vec3 canvasPosition) const;
 };

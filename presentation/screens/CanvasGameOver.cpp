@@ -19,7 +19,22 @@ void CanvasGameOver::Start() {
     else if (isBombExplode)
       textTitle->text = "BOMB EXPLODED";
   }
+  if (textMessage && isBombExplode && !isTumble) textMessage->text = "BOMB EXPLODED";
+  // With a message panel, the main panel waits, hidden, until the message has had its moment.
+  GameObject* message = panelMessage.get();
+  if (message && message->activeSelf()) return ShowPanelMessage();
   CanvasGame::Start();
+}
+
+void CanvasGameOver::ShowPanelMessage() {
+  const Vec2 size = CanvasSize();
+  finalPosition = {size.x * 0.5f, size.y * 0.5f, 0};
+  if (GameObject* panel = panelMain.get()) panel->SetActive(false);
+  GameObject& message = *panelMessage.get();
+  const Vec3 scale = message.localScale();
+  message.setLocalScale(scale * 0.5f);
+  engine().animations().Animate(message, Animation::ScaleTo(scale).Time(kMessageGrowSeconds).WithEase(Ease::OutBack));
+  engine().routines().After(gameObject(), kMessageSeconds, "DidShowPanelMessage", [this] { DidShowPanelMessage(); });
 }
 
 void CanvasGameOver::DidShowPanelMessage() {

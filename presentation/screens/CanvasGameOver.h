@@ -12,10 +12,14 @@ class TextLabel;
 class CanvasGameOver : public CanvasGame {
  public:
   static constexpr float kCountUpSeconds = 0.5f;
+  // The message panel grows in, holds, and gives way to the main panel.
+  static constexpr float kMessageGrowSeconds = 0.3f;
+  static constexpr float kMessageSeconds = 1.0f;
 
   ObjectHandle panelMessage;  // shown before the main panel, when the screen has one
   Ref<TextLabel> textFinalPoints;
   Ref<TextLabel> textTitle;
+  Ref<TextLabel> textMessage;  // the message panel's words
   bool isTumble = false;       // set in the screen's template
   bool isBombExplode = false;  // set by the game right after it creates the screen
 
@@ -26,9 +30,13 @@ class CanvasGameOver : public CanvasGame {
   // Restart at once; the screen closes with its hide animation.
   virtual void RestartGame();
   virtual void BackToHome();
+  void Back() override { BackToHome(); }
 
  protected:
   void Start() override;
+
+ private:
+  void ShowPanelMessage();
 };
 
 }  // namespace gridfall

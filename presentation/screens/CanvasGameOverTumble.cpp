@@ -10,19 +10,12 @@
 
 namespace gridfall {
 
-void CanvasGameOverTumble::Start() {
-  engine().routines().After(gameObject(), kShowSeconds, "DidShowPanelMain", [this] { DidShowPanelMain(); });
-}
-
 void CanvasGameOverTumble::DidShowPanelMain() {
-  AudioManager* sounds = AudioManager::Instance();
-  AudioManager::PlaySound(sounds ? sounds->gameOver : nullptr);
+  AudioManager::Play(&AudioManager::gameOver);
   const ScreenGame* game = ScreenGame::Current();
   if (game && textFinalPoints)
-    Utilities::CoroutineIncreasePoint(gameObject(), *textFinalPoints, 0.5f, 0, game->ScreenPoints());
+    Utilities::CoroutineIncreasePoint(gameObject(), *textFinalPoints, kCountUpSeconds, 0, game->ScreenPoints());
 }
-
-void CanvasGameOverTumble::HidePanelMain() { engine().Destroy(gameObject()); }
 
 void CanvasGameOverTumble::RestartGame() {
   HidePanelMain();
@@ -31,8 +24,7 @@ void CanvasGameOverTumble::RestartGame() {
 
 void CanvasGameOverTumble::BackToHome() {
   HidePanelMain();
-  // The main menu; until it exists the grid game stands in for it.
-  if (!engine().scenes().LoadScene("MainMenuScene")) engine().scenes().LoadScene("GameScene");
+  engine().scenes().LoadScene("MainMenuScene");
 }
 
 }  // namespace gridfall

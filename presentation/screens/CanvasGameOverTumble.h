@@ -1,29 +1,27 @@
-// The falling-block game-over screen: the closing sound, the final score counting up, restart and home.
+// The falling-block game-over screen: the closing sound and the final score counting up once the
+// panel has come to rest, restart and home.
 #pragma once
 
-#include "platform/Component.h"
 #include "platform/ObjectHandle.h"
+#include "presentation/screens/CanvasGame.h"
 
 namespace gridfall {
 
 class TextLabel;
 
-class CanvasGameOverTumble : public Component {
+class CanvasGameOverTumble : public CanvasGame {
  public:
-  static constexpr float kShowSeconds = 0.5f;
+  static constexpr float kCountUpSeconds = 0.5f;
 
   Ref<TextLabel> textFinalPoints;
 
-  // Once the screen is shown: the game-over sound and the final score counting up from 0.
-  void DidShowPanelMain();
-  void HidePanelMain();
-  // The game starts afresh; the screen closes.
+  // The game-over sound and the final score counting up from 0.
+  void DidShowPanelMain() override;
+  // The game starts afresh (its scene reloads); the screen closes with its hide animation.
   void RestartGame();
   // The screen closes and the main menu opens, without saving anything.
   void BackToHome();
-
- protected:
-  void Start() override;
+  void Back() override { BackToHome(); }
 };
 
 }  // namespace gridfall

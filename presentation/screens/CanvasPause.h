@@ -2,17 +2,34 @@
 #pragma once
 
 #include "platform/ObjectHandle.h"
+#include "platform/Sprite.h"
 #include "presentation/screens/CanvasGame.h"
 
 namespace gridfall {
 
+class Button;
+class Image;
 class TextLabel;
 
 class CanvasPause : public CanvasGame {
  public:
+  SpritePtr spriteSoundOn;
+  SpritePtr spriteSoundOff;
+  SpritePtr spriteMusicOn;
+  SpritePtr spriteMusicOff;
+  Ref<Button> buttonToogleMusic;
+  Ref<Button> buttonToogleSound;
+  Ref<Image> imgButtonToogleSound;
+  Ref<Image> imgButtonToogleMusic;
   bool isTumble = false;  // set by the falling-block game right after it creates the screen
   Ref<TextLabel> textScore;
 
+  // The faces of the two switches follow the player record.
+  void UpdateSoundButton();
+  void UpdateMusicButton();
+  // Flip a switch in the player record (in memory), apply it to the sound player, show the new face.
+  void ToogleSound();
+  void ToogleMusic();
   // Restart at once; the screen closes with its hide animation.
   void RestartGame();
   // The game saves what it must, then the main menu loads.

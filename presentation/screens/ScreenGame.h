@@ -17,6 +17,8 @@ class ScreenGame {
   virtual void RestartFromScreen() = 0;
   // Home from the pause screen: whatever the game must save before the main menu loads.
   virtual void SaveBeforeHome() = 0;
+  // Esc or the back button during play: pause if the game is running; false when it is not.
+  virtual bool PauseFromBack() { return false; }
 
   // The game the screens serve now, or nullptr.
   static ScreenGame* Current();

@@ -37,9 +37,12 @@ std::string Quoted(const std::string& text) {
 
 }  // namespace
 
-DataDirectory::DataDirectory() {
+DataDirectory::DataDirectory(bool houseCards) {
   std::string pattern = (std::filesystem::temp_directory_path() / "gridfall-e2e-XXXXXX").string();
   path_ = mkdtemp(pattern.data());
+  // A configuration kept from an earlier launch keeps the house card from covering the screens
+  // the tests press on.
+  if (!houseCards) std::ofstream(file("remoteConfig.json")) << R"({"InterstitialAd": false})";
 }
 
 DataDirectory::~DataDirectory() {

@@ -17,7 +17,8 @@ struct DriverResult {
 // A temporary data directory that lives as long as the object.
 class DataDirectory {
  public:
-  DataDirectory();
+  // Without `houseCards` the directory holds a kept configuration that switches interstitials off.
+  explicit DataDirectory(bool houseCards = false);
   ~DataDirectory();
   DataDirectory(const DataDirectory&) = delete;
   DataDirectory& operator=(const DataDirectory&) = delete;

@@ -33,10 +33,15 @@ json NearlyOverClassicGame() {
            {{"progressClassic", saved}, {"progressBomb", nullptr}, {"progressHard", nullptr}, {"progressTumble", nullptr}}}};
 }
 
-// The launch (the sign-in question slides in), the answer, then the grid scene that the start-up
-// object opens after its two seconds.
-std::string Launch(const char* answer) {
-  return std::string("scene 0\nframes 40\ndump\ntap CanvasSignIn/") + answer + "\nnetwork\nseconds 2\nframes 40\n";
+// The grid game; a new game (no saved one) first shows the magic hat's two pages of help.
+const char* kGridGame = "scene GameScene\nframes 40\n";
+const char* kPastTheHelp = "click ButtonNextPage\nclick ButtonNextPage\nseconds 0.5\n";
+
+// The launch (the sign-in question slides in), the answer, the main menu that the start-up object
+// opens after its two seconds, then the grid game.
+std::string Launch(const char* answer, bool newGame = false) {
+  return std::string("scene 0\nframes 40\ndump\ntap CanvasSignIn/") + answer + "\nnetwork\nseconds 2\nframes 40\n" +
+         kGridGame + (newGame ? kPastTheHelp : "");
 }
 // The last move of the nearly finished game, and the leaderboard screen after it.
 const char* kFinishAndLook = "place 0 0 0\nnetwork\ndump\nleaderboard\nnetwork\ndump\n";
@@ -67,7 +72,7 @@ class OnlineServices : public ::testing::TestWithParam<const char*> {
   DriverResult Play(const std::string& script) { return RunDriver(script, game, 5, {"--server", Url()}); }
 
   DataDirectory data;  // the server's files
-  DataDirectory game;  // the game's data directory
+  DataDirectory game{true};  // the game's data directory
   std::unique_ptr<local::LocalRedis> redis;
   std::unique_ptr<local::LocalGridfallServer> server;
 };
@@ -132,9 +137,9 @@ TEST_P(OnlineServices, TheServersConfigurationTurnsInterstitialsOffAndIsCachedFo
 INSTANTIATE_TEST_SUITE_P(Stores, OnlineServices, ::testing::Values("sqlite", "redis"));
 
 TEST(OnlineServicesDown, AServerThatIsDownFailsTheSignInAndThePlayGoesOn) {
-  DataDirectory game;
+  DataDirectory game(/*houseCards=*/true);
   const std::string url = "http://127.0.0.1:" + std::to_string(local::FreeLoopbackPort());
-  const DriverResult run = RunDriver(Launch("ButtonSignIn") + "tap ButtonPause\nframes 40\ndump\n" +
+  const DriverResult run = RunDriver(Launch("ButtonSignIn", true) + "tap ButtonPause\nframes 40\ndump\n" +
                                          "tap CanvasInterstitial/ButtonClose\nframes 40\nleaderboard\nframes 40\ndump\n",
                                      game, 5, {"--server", url});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
@@ -150,7 +155,7 @@ TEST(OnlineServicesDown, AServerThatIsDownFailsTheSignInAndThePlayGoesOn) {
 TEST(EmbeddedServices, WithoutAServerTheGameOverShowsOnTheLocalLeaderboard) {
   DataDirectory game;
   ASSERT_TRUE(WriteRecordFile(game.file("progress.gd"), NearlyOverClassicGame()));
-  const DriverResult run = RunDriver(std::string("scene 0\nseconds 2\nframes 40\n") + kFinishAndLook, game, 5);
+  const DriverResult run = RunDriver(std::string("scene 0\nseconds 2\nframes 40\n") + kGridGame + kFinishAndLook, game, 5);
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(run.errors, "Login Sucess\nSuccess\n");
   const json board = run.dumps[1]["leaderboard"];

@@ -72,8 +72,9 @@ TEST_F(BombTest, BombArmedAtTheFifthPlacementWarnsAtThreeAndExplodesAtZero) {
   Seconds(2.3f);
   ASSERT_TRUE(game().canvasGameOver);
   EXPECT_TRUE(game().canvasGameOver->GetComponent<CanvasGameOver>()->isBombExplode);
-  EXPECT_EQ(game().canvasGameOver->FindChild("Card")->FindChild("Title")->GetComponent<TextLabel>()->text,
-            "BOMB EXPLODED");
+  const auto& over = *game().canvasGameOver->GetComponent<CanvasGameOver>();
+  EXPECT_EQ(over.textTitle->text, "BOMB EXPLODED");
+  EXPECT_EQ(over.textMessage->text, "BOMB EXPLODED");
   EXPECT_EQ(backend.recordedAudio().played().at(0).clipName, "bombExploded");
   EXPECT_FALSE(GameController::GetGameProgress());
 }

@@ -1,4 +1,4 @@
-// The desktop's keys over the grid game: P pauses and resumes, Esc on the pause screen resumes, R
+// The desktop's keys over the grid game: P pauses and resumes, Esc pauses and resumes, R
 // restarts only from a screen, the pause screen holds off the other keys, and fast presses all count.
 #include "app/DesktopKeys.h"
 #include "presentation/ThemeModeController.h"
@@ -35,8 +35,9 @@ TEST_F(DesktopKeysTest, PAndEscOnThePauseScreenResumeTheGame) {
     EXPECT_FALSE(engine->quitRequested());
     EXPECT_FALSE(engine->Find("CanvasPause"));
   }
-  Press(Key::Escape);  // in play, Esc still quits
-  EXPECT_TRUE(engine->quitRequested());
+  Press(Key::Escape);  // in play, Esc is back: it pauses, and quits only from the main menu
+  EXPECT_EQ(game().gameState, GameState::Pause);
+  EXPECT_FALSE(engine->quitRequested());
 }
 
 TEST_F(DesktopKeysTest, RestartsOnlyFromThePauseOrGameOverScreen) {

@@ -1,6 +1,10 @@
 // The pause and game-over screens over the grid game: the slide in, resume and restart through the
 // hide, the count-up of the final score.
 #include "platform/Button.h"
+#include "platform/BoxArea.h"
+#include "platform/Image.h"
+#include "platform/SoundSource.h"
+#include "presentation/AudioManager.h"
 #include "platform/Rectangle.h"
 #include "platform/TextLabel.h"
 #include "presentation/screens/CanvasGameOver.h"
@@ -65,7 +69,7 @@ TEST_F(ScreensTest, RestartFromThePauseScreenPlaysAtOnceAndTheScreenLeavesAfterT
   EXPECT_EQ(game().gameState, GameState::Playing);
 }
 
-TEST_F(ScreensTest, GameOverCountsTheScoreUpOnceShownAndRestartsUnderItsHide) {
+TEST_F(ScreensTest, GameOverShowsItsMessageThenCountsTheScoreUpAndRestartsUnderItsHide) {
   StartGame(GameMode::Classic);
   game().pointsScored = 123;
   backend.recordedAudio().Clear();
@@ -75,9 +79,17 @@ TEST_F(ScreensTest, GameOverCountsTheScoreUpOnceShownAndRestartsUnderItsHide) {
   ASSERT_TRUE(screen);
   auto& over = *screen->GetComponent<CanvasGameOver>();
   EXPECT_TRUE(Played("outOfMove"));
-  EXPECT_FALSE(Played("gameOver"));
   EXPECT_EQ(over.textTitle->text, "Game Over");  // the template's own title
-  Seconds(0.3f);
+  EXPECT_EQ(over.textMessage->text, "NO MORE MOVES");
+  // The message comes first; the card waits, hidden, until it has had its moment.
+  EXPECT_TRUE(over.panelMessage->activeSelf());
+  EXPECT_FALSE(over.panelMain->activeSelf());
+  Seconds(CanvasGameOver::kMessageSeconds - 0.2f);
+  EXPECT_FALSE(over.panelMessage->activeSelf());
+  EXPECT_TRUE(over.panelMain->activeSelf());
+  Seconds(CanvasGame::kSlideSeconds - 0.1f);
+  EXPECT_FALSE(Played("gameOver"));
+  Seconds(0.15f);
   EXPECT_TRUE(Played("gameOver"));
   Seconds(CanvasGameOver::kCountUpSeconds + 0.1f);
   EXPECT_EQ(over.textFinalPoints->text, "123");
@@ -87,6 +99,44 @@ TEST_F(ScreensTest, GameOverCountsTheScoreUpOnceShownAndRestartsUnderItsHide) {
   EXPECT_EQ(game().pointsScored, 0);
   Seconds(0.25f);
   EXPECT_FALSE(Screen("CanvasGameOver"));
+}
+
+TEST_F(ScreensTest, PauseShowsTheSoundSwitchAsStoredAndOnePressTurnsTheSourcesBackOn) {
+  record().isSoundOff = true;
+  StartGame(GameMode::Classic);
+  ASSERT_FALSE(AudioManager::AudioSource()->isEnabled());
+  game().PauseGame();
+  Seconds(0.6f);
+  GameObject* screen = Screen("CanvasPause");
+  auto& pause = *screen->GetComponent<CanvasPause>();
+  EXPECT_EQ(pause.imgButtonToogleSound->sprite, pause.spriteSoundOff);
+  EXPECT_EQ(pause.imgButtonToogleMusic->sprite, pause.spriteMusicOn);
+  Press(*screen, "ButtonSound");
+  EXPECT_FALSE(record().isSoundOff);
+  EXPECT_EQ(pause.imgButtonToogleSound->sprite, pause.spriteSoundOn);
+  EXPECT_TRUE(AudioManager::AudioSource()->isEnabled());
+  EXPECT_TRUE(AudioManager::AudioSourceButton()->isEnabled());
+  Press(*screen, "ButtonMusic");
+  EXPECT_TRUE(record().isMusicOff);
+  EXPECT_EQ(pause.imgButtonToogleMusic->sprite, pause.spriteMusicOff);
+  EXPECT_FALSE(AudioManager::AudioSourceMusic()->isEnabled());
+}
+
+TEST_F(ScreensTest, ATapOnTheHatOpensItsHelpAndADragOntoItDoesNot) {
+  engine.reset();
+  StartGame(GameMode::Classic);
+  engine->resources().AddPrefab("Prefab/CanvasMagicHatTutorial", [](Engine& e, GameObject* parent) -> GameObject& {
+    return e.CreateObject("CanvasMagicHatTutorial", parent);
+  });
+  const Vec3 hat = game().hatBounds->gameObject().position();
+  Touch(TouchPhase::Began, piece(0).gameObject().position());
+  Touch(TouchPhase::Moved, hat);
+  Touch(TouchPhase::Ended, hat);
+  Frames(30);
+  EXPECT_FALSE(Screen("CanvasMagicHatTutorial"));
+  Touch(TouchPhase::Began, hat);
+  Touch(TouchPhase::Ended, hat);
+  EXPECT_TRUE(Screen("CanvasMagicHatTutorial"));
 }
 
 }  // namespace gridfall

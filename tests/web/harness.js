@@ -75,11 +75,49 @@ async function phone(browser) {
   return { context, page };
 }
 
-// Opens the page (or reloads it) and waits until the grid game is dealt.
-async function open(page, url) {
+// Opens the page (or reloads it) and waits for the main menu; with `tap` (a function of a game
+// screen point) it goes on as a player does: Play, Classic, past a first game's hat help, until the
+// grid game is dealt.
+async function open(page, url, tap = phoneTap) {
   if (url) await page.goto(url);
-  else await page.reload();
-  return waitForDump(page, (dump) => dump.scene === "GameScene" && dump.tray.length > 0);
+  else if (url !== false) await page.reload();  // false: the page is open already
+  const menu = await waitForDump(page, (dump) => dump.scene === "MainMenuScene");
+  if (!tap) return menu;
+  await pressButton(page, "ButtonPlay", tap);
+  await pressButton(page, "ButtonClassic", tap);
+  const dealt = (dump) => dump.scene === "GameScene" && dump.tray.length > 0;
+  let game = await waitForDump(page, dealt);
+  for (let page2 = 0; page2 < 2 && game.screens.some((s) => s.name === "CanvasMagicHatTutorial"); ++page2) {
+    await pressButton(page, "ButtonNextPage", tap);
+    game = await dump(page);
+  }
+  return waitForDump(page, (dump) => dealt(dump) && dump.screens.length === 0);
+}
+
+function shownButton(dump, name) {
+  for (const screen of dump.screens || []) for (const button of screen.buttons) if (button.name === name) return button;
+  return null;
+}
+
+// Waits until the named button stands still on screen (its screen has come to rest), then taps it.
+async function pressButton(page, name, tap) {
+  let last = null;
+  const rest = await waitForDump(page, (dump) => {
+    const button = shownButton(dump, name);
+    const still = button && last && last.frame < dump.frame && last.x === button.x && last.y === button.y;
+    last = button && { frame: dump.frame, x: button.x, y: button.y };
+    return still;
+  });
+  const button = shownButton(rest, name);
+  await tap(page, button.x, button.y);
+}
+
+// A tap of one finger at a point of the game's screen, on a phone whose screen is the game's.
+async function phoneTap(page, x, y) {
+  const at = toPage(await screenMapping(page), x, y);
+  await touch(page, "touchStart", [at]);
+  await page.waitForTimeout(50);
+  await touch(page, "touchEnd", []);
 }
 
 async function dump(page) {
@@ -108,7 +146,7 @@ async function touch(page, type, points) {
   });
 }
 
-module.exports = { SITE, serve, launch, phone, open, dump, waitForDump, touch };
+module.exports = { SITE, serve, launch, phone, open, dump, waitForDump, touch, pressButton };
 
 // --- Playing the grid game through the page's touches ---
 

@@ -16,15 +16,16 @@ let browser;
 before(async () => { if (built) browser = await h.launch(); });
 after(async () => { if (browser) await browser.close(); });
 
-// Opens the game in a fresh phone context on a server of its own, both closed when the test ends.
-async function fresh(t) {
+// Opens the game in a fresh phone context on a server of its own, both closed when the test ends;
+// with `toGame` false it stays on the main menu, untouched.
+async function fresh(t, toGame = true) {
   const site = await h.serve();
   const { context, page } = await h.phone(browser);
   t.after(async () => {
     await context.close();
     await site.close();
   });
-  const state = await h.open(page, site.url);
+  const state = await h.open(page, site.url, toGame ? undefined : null);
   return { site, context, page, state };
 }
 
@@ -135,7 +136,7 @@ test("after one visit the game loads and plays with the network off", options, a
 });
 
 test("sound starts only after the first tap", options, async (t) => {
-  const { site, context, page } = await fresh(t);
+  const { site, context, page } = await fresh(t, false);
   const silent = await page.evaluate(() => window.gridfallSound());
   assert.equal(silent.unlocked, false);
   assert.ok(silent.states.length > 0 && silent.states.every((state) => state === "suspended"), JSON.stringify(silent));
@@ -155,12 +156,18 @@ test("on a desktop browser the mouse drags pieces, and the page asks for no full
   const page = await context.newPage();
   const errors = [];
   page.on("pageerror", (error) => errors.push(String(error)));
-  await h.open(page, site.url);
-  const state = await h.settled(page);
+  await page.goto(site.url);
+  await page.waitForFunction(() => window.Module && Module.canvas && Module.canvas.width > 0);
   // The game keeps its upright shape in the middle of the wide canvas, with bars beside it.
   const canvas = await page.evaluate(() => ({ width: Module.canvas.width, height: Module.canvas.height }));
   const left = (canvas.width - Math.round((canvas.height * 9) / 16)) / 2;
   const toPage = (x, y) => ({ x: left + x, y: canvas.height - y });
+  // The mouse alone takes it from the menu into a game.
+  await h.open(page, false, async (p, x, y) => {
+    const at = toPage(x, y);
+    await p.mouse.click(at.x, at.y, { delay: 50 });
+  });
+  const state = await h.settled(page);
   const piece = toPage(state.tray[0].x, state.tray[0].y);
   const board = toPage(state.cells.x + 4 * state.cells.dx, state.cells.y + 4 * state.cells.dy);
   await page.mouse.move(piece.x, piece.y);

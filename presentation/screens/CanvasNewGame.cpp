@@ -1,0 +1,24 @@
+// A chosen mode becomes the current one only when the screen has gone, just before "GameScene" loads.
+#include "presentation/screens/CanvasNewGame.h"
+
+#include "platform/Engine.h"
+
+namespace gridfall {
+
+void CanvasNewGame::Choose(GameMode mode) {
+  gameMode = mode;
+  CanvasGame::HidePanelMain();
+}
+
+void CanvasNewGame::DidHidePanelMain() {
+  // The base removes this screen, so what follows is taken first.
+  const GameMode chosen = gameMode;
+  const auto setMode = setCurrentMode;
+  Engine& host = engine();
+  CanvasGame::DidHidePanelMain();
+  if (chosen == GameMode::None) return;
+  if (setMode) setMode(chosen);
+  host.scenes().LoadScene("GameScene");
+}
+
+}  // namespace gridfall

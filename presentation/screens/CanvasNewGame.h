@@ -1,0 +1,28 @@
+// The mode choice: Classic, Bomb or Hard sets the mode once the screen has closed and opens the grid
+// game; closing without a choice leaves the menu as it was.
+#pragma once
+
+#include <functional>
+
+#include "grid/GameMode.h"
+#include "presentation/screens/CanvasGame.h"
+
+namespace gridfall {
+
+class CanvasNewGame : public CanvasGame {
+ public:
+  GameMode gameMode = GameMode::None;
+  // Makes the chosen mode the process-wide current one (GameController.gameMode); set by the template,
+  // since the screens know no game.
+  std::function<void(GameMode)> setCurrentMode;
+
+  void ButtonClassic() { Choose(GameMode::Classic); }
+  void ButtonBombMode() { Choose(GameMode::Bomb); }
+  void ButtonHardMode() { Choose(GameMode::Hard); }
+  void DidHidePanelMain() override;
+
+ private:
+  void Choose(GameMode mode);
+};
+
+}  // namespace gridfall
