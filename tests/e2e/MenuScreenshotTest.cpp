@@ -10,70 +10,26 @@
 #include <sys/wait.h>
 #include <vector>
 
-#include <stb/stb_image.h>
-
 #include <nlohmann/json.hpp>
 
 #include "tests/e2e/DriverRun.h"
 #include "tests/e2e/MenuScripts.h"
+#include "tests/e2e/ScreenPicture.h"
 
 namespace gridfall::testing {
 namespace {
 
-struct Rgb {
-  int r, g, b;
-};
+using Rgb = Pixel;
+using Shot = Picture;
 
 Rgb Of(unsigned hex) { return {static_cast<int>(hex >> 16 & 255), static_cast<int>(hex >> 8 & 255), static_cast<int>(hex & 255)}; }
 Rgb Tint(float r, float g, float b) { return {static_cast<int>(r * 255), static_cast<int>(g * 255), static_cast<int>(b * 255)}; }
 
-std::string Describe(Rgb p) { return "(" + std::to_string(p.r) + ", " + std::to_string(p.g) + ", " + std::to_string(p.b) + ")"; }
-
-class Shot {
- public:
-  explicit Shot(const std::string& path) { data_ = stbi_load(path.c_str(), &width_, &height_, &channels_, 3); }
-  ~Shot() { stbi_image_free(data_); }
-  Shot(const Shot&) = delete;
-  Shot& operator=(const Shot&) = delete;
-  bool loaded() const { return data_ != nullptr; }
-  // At a point of the game's screen, whose origin is at the bottom-left.
-  Rgb At(double x, double y) const {
-    const int column = static_cast<int>(x), row = height_ - 1 - static_cast<int>(y);
-    const unsigned char* p = data_ + (static_cast<std::size_t>(row) * width_ + column) * 3;
-    return {p[0], p[1], p[2]};
-  }
-
- private:
-  unsigned char* data_ = nullptr;
-  int width_ = 0, height_ = 0, channels_ = 0;
-};
-
-::testing::AssertionResult Near(Rgb actual, Rgb expected, int tolerance = 40) {
+::testing::AssertionResult Looks(Rgb actual, Rgb expected, int tolerance = 40) {
   if (std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
       std::abs(actual.b - expected.b) <= tolerance)
     return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << Describe(actual) << " is not near " << Describe(expected);
-}
-
-// Runs a script in a window and returns its dumps, one per "dump" line.
-std::vector<nlohmann::json> RunWindowed(const DataDirectory& data, const std::string& script) {
-  std::ofstream(data.file("script.txt")) << script;
-  const std::string command = std::string("'") + GRIDFALL_BINARY + "' --script '" + data.file("script.txt") +
-                              "' --seed 3 --data-dir '" + data.path() + "' 2>'" + data.file("stderr.txt") + "'";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return {};
-  std::string output;
-  char buffer[4096];
-  for (std::size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
-  const int status = pclose(pipe);
-  std::stringstream messages;
-  messages << std::ifstream(data.file("stderr.txt")).rdbuf();
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << messages.str();
-  std::vector<nlohmann::json> dumps;
-  std::istringstream lines(output);
-  for (std::string line; std::getline(lines, line);)
-    if (!line.empty()) dumps.push_back(nlohmann::json::parse(line));
-  return dumps;
 }
 
 // A point of a button: its centre moved by a share of the screen's width, past its label or figure.
@@ -86,7 +42,7 @@ Rgb Beside(const Shot& shot, const nlohmann::json& dump, const std::string& butt
 
 TEST(MenuScreenshot, TheMenuTheModeChoiceAndTheSkinsShowTheirControls) {
   DataDirectory data;
-  const auto dumps = RunWindowed(data,
+  const auto dumps = WindowDumps(data,
                                  "scene MainMenuScene\nseconds 0.7\ndump\nscreenshot " + data.file("menu.png") +
                                      "\nclick ButtonPlay\nseconds 0.7\ndump\nscreenshot " + data.file("modes.png") +
                                      "\nclick ButtonClose\nseconds 0.4\nclick ButtonSettings\nseconds 0.7\ndump\n"
@@ -96,17 +52,17 @@ TEST(MenuScreenshot, TheMenuTheModeChoiceAndTheSkinsShowTheirControls) {
   {
     Shot menu(data.file("menu.png"));
     ASSERT_TRUE(menu.loaded());
-    EXPECT_TRUE(Near(Beside(menu, dumps[0], "ButtonPlay", width * 0.3), Tint(0.26f, 0.63f, 0.28f)));
-    EXPECT_TRUE(Near(Beside(menu, dumps[0], "ButtonPlayTumble", width * 0.3), Tint(0.2f, 0.5f, 0.9f)));
-    EXPECT_TRUE(Near(Beside(menu, dumps[0], "ButtonRate", 0, -width * 0.07), Of(0xE53958)));
+    EXPECT_TRUE(Looks(Beside(menu, dumps[0], "ButtonPlay", width * 0.3), Tint(0.26f, 0.63f, 0.28f)));
+    EXPECT_TRUE(Looks(Beside(menu, dumps[0], "ButtonPlayTumble", width * 0.3), Tint(0.2f, 0.5f, 0.9f)));
+    EXPECT_TRUE(Looks(Beside(menu, dumps[0], "ButtonRate", 0, -width * 0.07), Of(0xE53958)));
   }
   {
     Shot modes(data.file("modes.png"));
     ASSERT_TRUE(modes.loaded());
-    EXPECT_TRUE(Near(Beside(modes, dumps[1], "ButtonBombMode", width * 0.3), Tint(0.85f, 0.3f, 0.25f)));
-    EXPECT_TRUE(Near(Beside(modes, dumps[1], "ButtonHardMode", width * 0.3), Tint(0.45f, 0.3f, 0.75f)));
+    EXPECT_TRUE(Looks(Beside(modes, dumps[1], "ButtonBombMode", width * 0.3), Tint(0.85f, 0.3f, 0.25f)));
+    EXPECT_TRUE(Looks(Beside(modes, dumps[1], "ButtonHardMode", width * 0.3), Tint(0.45f, 0.3f, 0.75f)));
     // The menu's play button lies under the card and does not show through.
-    EXPECT_FALSE(Near(Beside(modes, dumps[1], "ButtonPlay", width * 0.3), Tint(0.26f, 0.63f, 0.28f), 60));
+    EXPECT_FALSE(Looks(Beside(modes, dumps[1], "ButtonPlay", width * 0.3), Tint(0.26f, 0.63f, 0.28f), 60));
   }
   {
     Shot skins(data.file("skins.png"));
@@ -115,7 +71,7 @@ TEST(MenuScreenshot, TheMenuTheModeChoiceAndTheSkinsShowTheirControls) {
     const double cell = width * 36 / 562.5;
     const Rgb first = Beside(skins, dumps[2], "ButtonSkin0", -cell, cell);
     const Rgb fourth = Beside(skins, dumps[2], "ButtonSkin3", -cell, cell);
-    EXPECT_FALSE(Near(first, fourth, 20)) << Describe(first) << " and " << Describe(fourth);
+    EXPECT_FALSE(Looks(first, fourth, 20)) << Describe(first) << " and " << Describe(fourth);
     // The highlight, gold at whatever point of its pulse, frames the stored skin's button only.
     const double rim = width * 90 / 562.5;
     const Rgb lit = Beside(skins, dumps[2], "ButtonSkin0", 0, rim), plain = Beside(skins, dumps[2], "ButtonSkin1", 0, rim);
@@ -126,7 +82,7 @@ TEST(MenuScreenshot, TheMenuTheModeChoiceAndTheSkinsShowTheirControls) {
 TEST(MenuScreenshot, PauseShowsTheSwitchFacesAndGameOverItsMessageThenItsCard) {
   DataDirectory data;
   ASSERT_TRUE(WriteRecordFile(data.file("progress.gd"), LastMoveSave()));
-  const auto dumps = RunWindowed(
+  const auto dumps = WindowDumps(
       data, "scene GameScene\nseconds 0.7\nclick ButtonPause\nseconds 0.7\nclick ButtonSound\nframes 2\ndump\nscreenshot " +
                 data.file("pause.png") + "\nclick ButtonSound\nclick ButtonResume\nseconds 0.4\nplace 0 0 0\nseconds 0.4\n"
                 "dump\nscreenshot " + data.file("message.png") + "\nseconds 1.4\ndump\nscreenshot " +
@@ -137,39 +93,39 @@ TEST(MenuScreenshot, PauseShowsTheSwitchFacesAndGameOverItsMessageThenItsCard) {
   {
     Shot pause(data.file("pause.png"));
     ASSERT_TRUE(pause.loaded());
-    EXPECT_TRUE(Near(Beside(pause, dumps[0], "ButtonSound", 0, -badge), Of(0x78809A)));  // sound off
-    EXPECT_TRUE(Near(Beside(pause, dumps[0], "ButtonMusic", 0, -badge), Of(0x8E24AA)));  // music on
-    EXPECT_TRUE(Near(Beside(pause, dumps[0], "ButtonResume", width * 0.25), Tint(1.0f, 0.62f, 0.2f)));
+    EXPECT_TRUE(Looks(Beside(pause, dumps[0], "ButtonSound", 0, -badge), Of(0x78809A)));  // sound off
+    EXPECT_TRUE(Looks(Beside(pause, dumps[0], "ButtonMusic", 0, -badge), Of(0x8E24AA)));  // music on
+    EXPECT_TRUE(Looks(Beside(pause, dumps[0], "ButtonResume", width * 0.25), Tint(1.0f, 0.62f, 0.2f)));
   }
   {
     Shot message(data.file("message.png"));
     ASSERT_TRUE(message.loaded());
     EXPECT_EQ(dumps[1]["gameState"], "GameOver");
     // The band across the middle of the screen, beside its words.
-    EXPECT_TRUE(Near(message.At(width * 0.5 + width * 0.3, 480 + width * 75 / 562.5), Tint(0.55f, 0.16f, 0.22f), 50));
+    EXPECT_TRUE(Looks(message.At(width * 0.5 + width * 0.3, 480 + width * 75 / 562.5), Tint(0.55f, 0.16f, 0.22f), 50));
   }
   {
     Shot over(data.file("over.png"));
     ASSERT_TRUE(over.loaded());
-    EXPECT_TRUE(Near(Beside(over, dumps[2], "ButtonRestart", width * 0.25), Tint(1.0f, 0.62f, 0.2f)));
-    EXPECT_TRUE(Near(Beside(over, dumps[2], "ButtonHome", 0, -badge), Of(0x00897B)));
+    EXPECT_TRUE(Looks(Beside(over, dumps[2], "ButtonRestart", width * 0.25), Tint(1.0f, 0.62f, 0.2f)));
+    EXPECT_TRUE(Looks(Beside(over, dumps[2], "ButtonHome", 0, -badge), Of(0x00897B)));
   }
 }
 
 TEST(MenuScreenshot, TheFallingBlockGameOverScreenShowsItsControls) {
   DataDirectory data;
   ASSERT_TRUE(WriteRecordFile(data.file("progress.gd"), TumbleNearTheTop()));
-  const auto dumps = RunWindowed(data, "scene MainTumbleGame\nseconds 3.5\npress turbo\nseconds 0.5\nrelease turbo\n"
+  const auto dumps = WindowDumps(data, "scene MainTumbleGame\nseconds 3.5\npress turbo\nseconds 0.5\nrelease turbo\n"
                                        "seconds 5.2\ndump\nscreenshot " + data.file("over.png") + "\n");
   ASSERT_EQ(dumps.size(), 1u);
   ASSERT_EQ(dumps[0]["gameOver"], true);
   Shot over(data.file("over.png"));
   ASSERT_TRUE(over.loaded());
   const double width = 540, badge = width * 40 / 562.5;
-  EXPECT_TRUE(Near(Beside(over, dumps[0], "ButtonRestart", width * 0.25), Tint(1.0f, 0.62f, 0.2f)));
-  EXPECT_TRUE(Near(Beside(over, dumps[0], "ButtonHome", 0, -badge), Of(0x00897B)));
+  EXPECT_TRUE(Looks(Beside(over, dumps[0], "ButtonRestart", width * 0.25), Tint(1.0f, 0.62f, 0.2f)));
+  EXPECT_TRUE(Looks(Beside(over, dumps[0], "ButtonHome", 0, -badge), Of(0x00897B)));
   // The card covers the well's cells, filled to the top by the game's end.
-  EXPECT_TRUE(Near(Beside(over, dumps[0], "ButtonRestart", -width * 0.3, width * 0.17), Tint(0.16f, 0.17f, 0.24f), 25));
+  EXPECT_TRUE(Looks(Beside(over, dumps[0], "ButtonRestart", -width * 0.3, width * 0.17), Tint(0.16f, 0.17f, 0.24f), 25));
 }
 
 }  // namespace

@@ -2,14 +2,19 @@
 // a sprite shows in its middle, and a scripted run of the real window.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
 #include <stb/stb_image.h>
+
+#include <nlohmann/json.hpp>
 
 #include "art/ArtLibrary.h"
 #include "platform/Resources.h"
@@ -74,6 +79,17 @@ inline bool RunWindowed(const DataDirectory& data, const std::string& script, in
   text << messages.rdbuf();
   errors = text.str();
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The dumps a windowed run printed, in order; a run that did not end well fails the test.
+inline std::vector<nlohmann::json> WindowDumps(const DataDirectory& data, const std::string& script, int seed = 3) {
+  std::string output, errors;
+  EXPECT_TRUE(RunWindowed(data, script, seed, output, errors)) << errors;
+  std::vector<nlohmann::json> dumps;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);)
+    if (!line.empty()) dumps.push_back(nlohmann::json::parse(line));
+  return dumps;
 }
 
 }  // namespace gridfall::testing

@@ -24,16 +24,6 @@
 namespace gridfall::testing {
 namespace {
 
-// Runs the program in a window on `script` with its data in `data`; the dumps it printed, in order.
-std::vector<nlohmann::json> WindowDumps(const std::string& script, const DataDirectory& data) {
-  std::string output, errors;
-  EXPECT_TRUE(RunWindowed(data, script, 3, output, errors)) << errors;
-  std::vector<nlohmann::json> dumps;
-  std::istringstream lines(output);
-  for (std::string line; std::getline(lines, line);) dumps.push_back(nlohmann::json::parse(line));
-  return dumps;
-}
-
 // Relative luminance of a screen colour, and the contrast ratio of two of them.
 double Luminance(Pixel p) {
   auto linear = [](int v) {
@@ -50,9 +40,8 @@ double Contrast(Pixel a, Pixel b) {
 TEST(Screenshot, APlacedPieceShowsOnTheBoardInItsColour) {
   DataDirectory data;
   const std::string picture = data.file("board.png");
-  const auto dumps = WindowDumps("scene GameScene\nseconds 1\ndump\nplace 0 0 0\nseconds 1\ndump\nscreenshot " +
-                                     picture + "\n",
-                                 data);
+  const auto dumps =
+      WindowDumps(data, "scene GameScene\nseconds 1\ndump\nplace 0 0 0\nseconds 1\ndump\nscreenshot " + picture + "\n");
   ASSERT_EQ(dumps.size(), 2u);
   const auto& dump = dumps[1];
   const int colour = dumps[0]["tray"][0]["color"];
@@ -86,7 +75,7 @@ TEST(Screenshot, TheLandingHighlightStandsOutFromAnEmptyCell) {
                                 {{"ProgressData", {{"progressClassic", saved}, {"progressBomb", nullptr},
                                                    {"progressHard", nullptr}, {"progressTumble", nullptr}}}}));
     const std::string start = std::string("scene GameScene\nseconds 1\n") + (day ? "key t\n" : "") + "dump\n";
-    const auto first = WindowDumps(start, data);
+    const auto first = WindowDumps(data, start);
     ASSERT_EQ(first.size(), 1u);
     const auto& cells = first[0]["cells"];
     const double x = cells["x"], y = cells["y"], dx = cells["dx"], dy = cells["dy"];
@@ -97,12 +86,12 @@ TEST(Screenshot, TheLandingHighlightStandsOutFromAnEmptyCell) {
     };
     // Where the held piece goes for a finger, then the finger that puts its top-left cell 0.4 of a
     // cell right of cell [4, 4] (the piece's position is the middle of its 2 × 2 cells).
-    const auto probe = WindowDumps(press(px, py + 100.0), data);
+    const auto probe = WindowDumps(data, press(px, py + 100.0));
     ASSERT_EQ(probe.size(), 2u);
     const double heldX = probe[1]["tray"][0]["x"], heldY = probe[1]["tray"][0]["y"];
     const double wantX = x + 4.5 * dx + 0.4 * dx, wantY = y + 4.5 * dy;
     const std::string picture = data.file("drag.png");
-    const auto held = WindowDumps(press(px + wantX - heldX, py + 100.0 + wantY - heldY) + "screenshot " + picture + "\n", data);
+    const auto held = WindowDumps(data, press(px + wantX - heldX, py + 100.0 + wantY - heldY) + "screenshot " + picture + "\n");
     ASSERT_EQ(held.size(), 2u);
 
     Picture shot(picture);
