@@ -31,11 +31,25 @@ void Collect(const Camera& camera, const GameObject& object, std::vector<ScreenT
 
 }  // namespace
 
+namespace {
+// Whether `object` is a button called by `name`: its own name, or "Screen/Button", a button under an
+// object named Screen (for screens that share their buttons' names).
+bool Called(const GameObject& object, const std::string& name) {
+  const std::size_t slash = name.rfind('/');
+  if (slash == std::string::npos) return object.name() == name;
+  if (object.name() != name.substr(slash + 1)) return false;
+  const std::string screen = name.substr(0, slash);
+  for (const GameObject* above = object.parent(); above; above = above->parent())
+    if (above->name() == screen) return true;
+  return false;
+}
+}  // namespace
+
 bool ScreenTap::ButtonCentre(Engine& engine, const std::string& name, Vec2& centre, std::string& error) {
   const Camera* camera = engine.mainCamera();
   const GameObject* found = nullptr;
   for (const GameObject* object : engine.objects().objectsInCreationOrder()) {
-    if (object->destroyed() || !object->activeInHierarchy() || object->name() != name) continue;
+    if (object->destroyed() || !object->activeInHierarchy() || !Called(*object, name)) continue;
     if (Pressable(*object)) found = object;
   }
   if (!found || !camera) {

@@ -156,7 +156,6 @@ const std::vector<ScriptDriver::Command>& ScriptDriver::Commands() {
       {"foreground", 0, 0, &ScriptDriver::AppEventCommand}, {"quit", 0, 0, &ScriptDriver::QuitCommand},
       {"dump", 0, 0, &ScriptDriver::Dump},            {"screenshot", 1, 1, &ScriptDriver::Screenshot},
       {"hat", 1, 1, &ScriptDriver::Hat},              {"click", 1, 1, &ScriptDriver::Click},
-      {"tap", 1, 1, &ScriptDriver::Tap},
       {"press", 1, 1, &ScriptDriver::PressButton},    {"release", 1, 1, &ScriptDriver::PressButton},
       {"leaderboard", 0, 0, &ScriptDriver::Leaderboard}, {"network", 0, 0, &ScriptDriver::Network},
   };
@@ -277,55 +276,6 @@ bool ScriptDriver::Hat(const Words& words, std::string& error) {
   if (placement.DropOnHat(static_cast<int>(slot), error)) return true;
   error = "'hat' " + error;
   return false;
-}
-
-namespace {
-
-GameObject* FindDescendant(GameObject& object, const std::string& name) {
-  for (GameObject* child : object.children()) {
-    if (child->name() == name) return child;
-    if (GameObject* found = FindDescendant(*child, name)) return found;
-  }
-  return nullptr;
-}
-
-// "CanvasSignIn/ButtonSignIn": an object by name, then a descendant by name at each step.
-GameObject* FindByPath(const Engine& engine, const std::string& path) {
-  std::size_t start = 0, slash = path.find('/');
-  GameObject* object = engine.Find(path.substr(0, slash));
-  while (object && slash != std::string::npos) {
-    start = slash + 1;
-    slash = path.find('/', start);
-    object = FindDescendant(*object, path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
-  }
-  return object;
-}
-
-}  // namespace
-
-// A press and a release over the named button, through the same path a finger takes: whatever is
-// drawn over the button takes the press instead.
-bool ScriptDriver::Tap(const Words& words, std::string& error) {
-  EnsureStarted();
-  GameObject* object = FindByPath(engine_, words[1]);
-  if (!object || !object->activeInHierarchy() || !object->GetComponent<Button>()) {
-    error = "'tap' finds no active button '" + words[1] + "'";
-    return false;
-  }
-  const Camera* camera = engine_.mainCamera();
-  if (!camera) {
-    error = "'tap' needs a camera";
-    return false;
-  }
-  const Vec3 screen = camera->WorldToScreenPoint(object->position());
-  for (TouchPhase phase : {TouchPhase::Began, TouchPhase::Ended}) {
-    TouchEvent event;
-    event.phase = phase;
-    event.position = {screen.x, screen.y};
-    engine_.input().Queue(event);
-    RunFrames(1);
-  }
-  return true;
 }
 
 // The main menu's leaderboard control.

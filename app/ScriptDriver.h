@@ -22,7 +22,7 @@ class RecordingAudioDevice;
 //   press NAME / release NAME   a finger of its own down on, or up from, the falling-block
 //                           game's button left, right, rotate or turbo, then one frame
 //   key NAME                a key press, then one frame
-//   click NAME              a tap on the centre of the named button on screen
+//   click NAME              a tap on the centre of the named button on screen (or SCREEN/NAME)
 //   background / foreground / quit   the app events (quit ends the run)
 //   dump                    print the state as one JSON line
 //   screenshot FILE         save the window's picture (windowed runs only)
@@ -57,7 +57,6 @@ class ScriptDriver {
   bool QuitCommand(const Words& words, std::string& error);
   bool Dump(const Words& words, std::string& error);
   bool Screenshot(const Words& words, std::string& error);
-  bool Tap(const Words& words, std::string& error);
   bool Leaderboard(const Words& words, std::string& error);
   bool Network(const Words& words, std::string& error);
   void EnsureStarted();

@@ -40,7 +40,7 @@ const char* kPastTheHelp = "click ButtonNextPage\nclick ButtonNextPage\nseconds 
 // The launch (the sign-in question slides in), the answer, the main menu that the start-up object
 // opens after its two seconds, then the grid game.
 std::string Launch(const char* answer, bool newGame = false) {
-  return std::string("scene 0\nframes 40\ndump\ntap CanvasSignIn/") + answer + "\nnetwork\nseconds 2\nframes 40\n" +
+  return std::string("scene 0\nframes 40\ndump\nclick CanvasSignIn/") + answer + "\nnetwork\nseconds 2\nframes 40\n" +
          kGridGame + (newGame ? kPastTheHelp : "");
 }
 // The last move of the nearly finished game, and the leaderboard screen after it.
@@ -103,7 +103,7 @@ TEST_P(OnlineServices, ASignedInGameOverReachesTheServerAndItsLeaderboard) {
 
 TEST_P(OnlineServices, ADeclinedSignInReportsNothingAndTheLeaderboardControlAsksAgain) {
   const DriverResult run = Play(Launch("ButtonNotNow") + "place 0 0 0\nnetwork\ndump\nleaderboard\nframes 40\n" +
-                                "tap CanvasSignIn/ButtonNotNow\nframes 40\ndump\n");
+                                "click CanvasSignIn/ButtonNotNow\nframes 40\ndump\n");
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(run.dumps[1]["gameState"], "GameOver");
   EXPECT_EQ(run.dumps[1]["bestScore"], 730) << "the best score is the player's even when signed out";
@@ -115,7 +115,7 @@ TEST_P(OnlineServices, ADeclinedSignInReportsNothingAndTheLeaderboardControlAsks
 
 TEST_P(OnlineServices, TheServersConfigurationTurnsInterstitialsOffAndIsCachedForTheNextLaunch) {
   std::ofstream(data.file("config.json")) << R"({"BannerAd": true, "InterstitialAd": false})";
-  const char* pause = "tap ButtonPause\nframes 40\ndump\n";
+  const char* pause = "click ButtonPause\nframes 40\ndump\n";
   // The server reads its configuration file again when it changes; give it that moment.
   DriverResult run;
   for (int attempt = 0; attempt < 20; ++attempt) {
@@ -139,8 +139,8 @@ INSTANTIATE_TEST_SUITE_P(Stores, OnlineServices, ::testing::Values("sqlite", "re
 TEST(OnlineServicesDown, AServerThatIsDownFailsTheSignInAndThePlayGoesOn) {
   DataDirectory game(/*houseCards=*/true);
   const std::string url = "http://127.0.0.1:" + std::to_string(local::FreeLoopbackPort());
-  const DriverResult run = RunDriver(Launch("ButtonSignIn", true) + "tap ButtonPause\nframes 40\ndump\n" +
-                                         "tap CanvasInterstitial/ButtonClose\nframes 40\nleaderboard\nframes 40\ndump\n",
+  const DriverResult run = RunDriver(Launch("ButtonSignIn", true) + "click ButtonPause\nframes 40\ndump\n" +
+                                         "click CanvasInterstitial/ButtonClose\nframes 40\nleaderboard\nframes 40\ndump\n",
                                      game, 5, {"--server", url});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(run.errors, "Login failed\n") << "the question still up at the end answers nothing";
