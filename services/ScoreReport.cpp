@@ -3,6 +3,7 @@
 
 #include "platform/Engine.h"
 #include "platform/GameServices.h"
+#include "presentation/screens/CanvasMainMenu.h"
 
 namespace gridfall::ScoreReport {
 
@@ -16,15 +17,6 @@ void ReportScore(Engine& engine, std::int64_t score, const std::string& leaderbo
   });
 }
 
-void ButtonLeader(Engine& engine) {
-  GameServices* services = GameServices::Instance();
-  if (!services) return;
-  if (services->IsSignedIn()) return services->ShowLeaderboard();
-  services->SignIn([&engine](bool success) {
-    LogSignIn(engine, success);
-    GameServices* now = GameServices::Instance();
-    if (success && now) now->ShowLeaderboard();
-  });
-}
+void ButtonLeader(Engine& engine) { CanvasMainMenu::ShowLeaderboards(engine); }
 
 }  // namespace gridfall::ScoreReport

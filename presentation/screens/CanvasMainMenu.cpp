@@ -12,13 +12,14 @@ void CanvasMainMenu::ButtonPlay() { engine().Instantiate("Prefab/CanvasNewGame")
 
 void CanvasMainMenu::ButtonPlayTumble() { engine().scenes().LoadScene(kTumbleScene); }
 
-void CanvasMainMenu::ButtonLeader() {
+void CanvasMainMenu::ButtonLeader() { ShowLeaderboards(engine()); }
+
+void CanvasMainMenu::ShowLeaderboards(Engine& engine) {
   GameServices* services = GameServices::Instance();
   if (!services) return;
   if (services->IsSignedIn()) return services->ShowLeaderboard();
-  services->SignIn([](bool success) {
-    Engine* engine = Engine::Active();
-    if (engine) engine->Log(success ? "Login Sucess" : "Login failed");
+  services->SignIn([&engine](bool success) {
+    engine.Log(success ? "Login Sucess" : "Login failed");
     // The provider may have changed while the sign-in ran; the one installed now shows the boards.
     if (GameServices* now = GameServices::Instance(); success && now) now->ShowLeaderboard();
   });

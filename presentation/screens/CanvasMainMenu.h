@@ -13,6 +13,8 @@ class CanvasMainMenu : public CanvasGame {
   void ButtonPlayTumble();
   // Signed in: the leaderboards at once; otherwise a sign-in first, and the leaderboards only on success.
   void ButtonLeader();
+  // The same control for callers without a menu (the desktop key, the driver).
+  static void ShowLeaderboards(Engine& engine);
   void ButtonSettings();
   // Hands the store page of the game to the host, to open outside the game.
   void ButtonRate();

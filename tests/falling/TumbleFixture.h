@@ -23,6 +23,7 @@
 #include "records/GameData.h"
 #include "records/ProgressData.h"
 #include "scenes/MainTumbleGame.h"
+#include "tests/GeneratedArt.h"
 #include "tests/ScratchDirectory.h"
 
 namespace gridfall {
@@ -42,15 +43,7 @@ class TumbleTest : public ::testing::Test {
     ProcessState::ResetAll();
   }
 
-  static const Resources& Art() {
-    static const Resources art = [] {
-      Resources resources;
-      ArtLibrary::RegisterSprites(resources);
-      ArtLibrary::RegisterSounds(resources);
-      return resources;
-    }();
-    return art;
-  }
+  static const Resources& Art() { return GeneratedArt(); }
 
   // Opens "MainTumbleGame" in a fresh engine and runs its first frame: the countdown shows "1".
   void Open() {

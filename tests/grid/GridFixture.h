@@ -26,6 +26,7 @@
 #include "records/GameData.h"
 #include "records/ProgressData.h"
 #include "scenes/GameScene.h"
+#include "tests/GeneratedArt.h"
 #include "tests/ScratchDirectory.h"
 
 namespace gridfall {
@@ -48,16 +49,7 @@ class GridTest : public ::testing::Test {
     ProcessState::ResetAll();
   }
 
-  // The generated art, made once for the whole suite: every test's engine takes a copy of the table.
-  static const Resources& Art() {
-    static const Resources art = [] {
-      Resources resources;
-      ArtLibrary::RegisterSprites(resources);
-      ArtLibrary::RegisterSounds(resources);
-      return resources;
-    }();
-    return art;
-  }
+  static const Resources& Art() { return GeneratedArt(); }
 
   // Opens "GameScene" in `mode` and lets the first tray slide in.
   void StartGame(GameMode mode = GameMode::Classic) {
