@@ -2,12 +2,12 @@
 #pragma once
 
 #include "art/Shapes.h"
-#include "records/SavedGameRules.h"
 
 namespace gridfall::art {
 
 inline constexpr int kSkinCount = 6;
-inline constexpr int kColourCount = SavedGameRules::kColourCount;
+// The art draws as many colours as a saved cell may carry; the skins, which see both, check the two agree.
+inline constexpr int kColourCount = 7;
 
 class SkinPalettes {
  public:

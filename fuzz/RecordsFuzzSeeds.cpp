@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "records/RecordSamples.h"
+#include "tests/support/RecordSamples.h"
 #include "records/RecordStreamWriter.h"
 
 namespace {

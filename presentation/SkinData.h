@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "art/SkinPalettes.h"
 #include "platform/Sprite.h"
 #include "records/SavedGameRules.h"
 
@@ -13,6 +14,7 @@ namespace gridfall {
 class SkinData {
  public:
   static constexpr int kColourCount = SavedGameRules::kColourCount;
+  static_assert(art::kColourCount == kColourCount, "every colour a cell may carry has its sprite in each skin");
 
   explicit SkinData(std::string blockNameVal) : blockName(std::move(blockNameVal)) {}
 

@@ -48,13 +48,6 @@ bool Improves(std::optional<std::int64_t> best, std::int64_t score);
 // The order of a board: the higher score first; on equal scores the player who registered first.
 bool RanksAbove(const ScoreEntry& a, const ScoreEntry& b);
 
-// The rank (from 1) of `entry` among `entries` (which may contain it): one more than the number of
-// entries that rank above it.
-int RankAmong(const std::vector<ScoreEntry>& entries, const ScoreEntry& entry);
-
-// The first `count` entries in board order.
-std::vector<ScoreEntry> Top(std::vector<ScoreEntry> entries, std::size_t count);
-
 // The number of rows a leaderboard read may ask for, and the count when it asks for none.
 constexpr int kDefaultTopCount = 10;
 constexpr int kMaxTopCount = 100;

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "server/LocalServers.h"
+#include "tests/support/LocalServers.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "platform/PersistentFiles.h"
-#include "records/RecordSamples.h"
+#include "tests/support/RecordSamples.h"
 #include "records/RecordStreamReader.h"
 #include "records/RecordStreamWriter.h"
 #include "records/SaveLoadProgress.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "server/LocalServers.h"
+#include "tests/support/LocalServers.h"
 #include "tests/e2e/DriverRun.h"
 
 namespace gridfall::testing {

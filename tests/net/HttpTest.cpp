@@ -13,7 +13,7 @@
 #include "platform/Http.h"
 #include "platform/ProcessState.h"
 #include "platform/backends/headless/HeadlessBackend.h"
-#include "server/LocalServers.h"
+#include "tests/support/LocalServers.h"
 
 namespace gridfall {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "records/RecordSamples.h"
+#include "tests/support/RecordSamples.h"
 #include "records/RecordStreamReader.h"
 #include "records/RecordStreamWriter.h"
 #include "tests/records/StreamBytes.h"
@@ -163,7 +163,7 @@ TEST_P(DamagedStreamTable, ReadsAsNone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, DamagedStreamTable, testing::ValuesIn(damages),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace gridfall

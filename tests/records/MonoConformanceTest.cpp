@@ -9,7 +9,7 @@
 #include <variant>
 
 #include "platform/PersistentFiles.h"
-#include "records/RecordSamples.h"
+#include "tests/support/RecordSamples.h"
 #include "records/RecordStreamReader.h"
 #include "records/RecordStreamWriter.h"
 
@@ -128,7 +128,7 @@ TEST_P(MonoConformance, BinaryFormatterReadsWhatWeWrite) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MonoConformance, testing::ValuesIn(cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace gridfall

@@ -1,7 +1,7 @@
 // The writer's bytes: the player record table, the first-launch saved-games file, ids, class records and nulls.
 #include <gtest/gtest.h>
 
-#include "records/RecordSamples.h"
+#include "tests/support/RecordSamples.h"
 #include "records/RecordStreamParser.h"
 #include "records/RecordStreamReader.h"
 #include "records/RecordStreamWriter.h"

@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "platform/PersistentFiles.h"
-#include "records/RecordSamples.h"
+#include "tests/support/RecordSamples.h"
 #include "records/RecordStreamReader.h"
 #include "records/RecordStreamWriter.h"
 #include "tools/RecordJson.h"
@@ -90,7 +90,7 @@ TEST_P(BadJsonTable, IsRejectedNamingTheField) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, BadJsonTable, testing::ValuesIn(badDocuments),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // The command itself: show, edit nothing, write back; bad input leaves the file as it was.
 class RecordsToolTest : public testing::Test {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <limits>
 
-#include "records/RecordSamples.h"
+#include "tests/support/RecordSamples.h"
 #include "records/RecordStreamParser.h"
 #include "records/RecordStreamReader.h"
 #include "records/RecordStreamWriter.h"
@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ProgressRoundTrip,
                                          ProgressCase{"BombGameOver", BombGameOver},
                                          ProgressCase{"OnlyTumbleWithEmptyWell", OnlyTumbleWithEmptyWell},
                                          ProgressCase{"OddShapesAndExtremes", RecordSamples::OddShapes}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(GameDataRoundTrip, EveryFieldReadsBack) {
   GameData spec;  // no hats, no best scores, day theme, skin 2, both sounds off

@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "platform/PersistentFiles.h"
-#include "records/RecordSamples.h"
+#include "tests/support/RecordSamples.h"
 #include "records/RecordStreamWriter.h"
 #include "records/SaveLoad.h"
 #include "records/SaveLoadProgress.h"

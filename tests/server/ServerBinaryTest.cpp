@@ -7,7 +7,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "server/LocalServers.h"
+#include "tests/support/LocalServers.h"
 #include "tests/server/StoreFixture.h"
 
 namespace gridfall::server {

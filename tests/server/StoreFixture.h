@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "server/LocalServers.h"
+#include "tests/support/LocalServers.h"
 #include "server/Store.h"
 
 namespace gridfall::server::testing {

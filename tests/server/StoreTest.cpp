@@ -4,6 +4,7 @@
 #include <map>
 
 #include "server/LeaderboardRules.h"
+#include "tests/support/BoardOrder.h"
 #include "tests/server/StoreFixture.h"
 
 namespace gridfall::server {

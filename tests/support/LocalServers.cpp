@@ -1,5 +1,5 @@
 // Child processes on loopback ports: fork and exec, a connect loop to wait, SIGTERM to stop.
-#include "server/LocalServers.h"
+#include "tests/support/LocalServers.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>

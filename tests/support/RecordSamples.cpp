@@ -1,5 +1,5 @@
 // Sample records of every shape for the tests, the benchmarks and the fuzz seeds; the game never uses them.
-#include "records/RecordSamples.h"
+#include "tests/support/RecordSamples.h"
 
 #include <limits>
 

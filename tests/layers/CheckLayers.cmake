@@ -1,0 +1,22 @@
+# Builds each layer probe: a "sees" probe must compile, a "refuses" probe must fail because its header
+# is not found (any other failure is a broken probe, not a layer that holds).
+foreach(probe ${PROBES})
+  string(REPLACE ":" ";" probe "${probe}")
+  list(GET probe 0 target)
+  list(GET probe 1 kind)
+  list(GET probe 2 library)
+  list(GET probe 3 header)
+  execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target ${target}
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(kind STREQUAL "sees" AND NOT result EQUAL 0)
+    message(SEND_ERROR "${library} should see ${header}, but it does not compile:\n${output}")
+  elseif(kind STREQUAL "refuses")
+    if(result EQUAL 0)
+      message(SEND_ERROR "${library} includes ${header}, a header of a layer above it, and it compiles")
+    elseif(NOT output MATCHES "${header}: No such file|'${header}' file not found")
+      message(SEND_ERROR "${library}'s probe of ${header} failed, but not because the header is missing:\n${output}")
+    else()
+      message(STATUS "${library} refuses ${header}")
+    endif()
+  endif()
+endforeach()
