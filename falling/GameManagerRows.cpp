@@ -18,8 +18,8 @@ namespace {
 
 constexpr float kVanishSpread = 0.2f;  // the seconds a row takes to vanish from left to right
 constexpr float kCollapseDelay = 0.3f;
-constexpr float kBurstLinger = 0.2f;   // the seconds a burst stays once its particles are done
-constexpr float kPopupRise = 0.5f;     // scene units
+constexpr float kBurstLinger = 0.2f;  // the seconds a burst stays once its particles are done
+constexpr float kPopupRise = 0.5f;    // scene units
 
 }  // namespace
 

@@ -20,10 +20,10 @@
 #include "platform/SoundSource.h"
 #include "platform/SpriteRenderer.h"
 #include "presentation/AudioManager.h"
+#include "presentation/Utilities.h"
 #include "presentation/effects/BreathingGlow.h"
 #include "presentation/effects/CellVanish.h"
 #include "presentation/effects/CollapseSounds.h"
-#include "presentation/Utilities.h"
 #include "records/SavedGameRules.h"
 
 namespace gridfall {

@@ -25,8 +25,8 @@
 #include "presentation/SoundButton.h"
 #include "presentation/ThemeModeController.h"
 #include "presentation/ThemeTint.h"
-#include "scenes/GridPrefabs.h"
 #include "scenes/GameSettings.h"
+#include "scenes/GridPrefabs.h"
 #include "scenes/PersistentObjects.h"
 #include "scenes/SceneKit.h"
 #include "scenes/ScreenPrefabs.h"
@@ -137,10 +137,9 @@ void Themed(GameObject& object, Color day, Color night);
 void BuildModeBand(GameObject& banner, const Ref<TextLabel>& bestScore) {
   Engine& engine = banner.engine();
   GameObject& band = Object(engine, "ModeBand", &banner, {});
-  GameObject& mode =
-      Label(engine, band, "TextMode", {0, 24}, 48, "",
-            {.width = 460, .height = 56, .color = kModeNight, .layer = "Default", .order = 2})
-          .gameObject();
+  GameObject& mode = Label(engine, band, "TextMode", {0, 24}, 48, "",
+                           {.width = 460, .height = 56, .color = kModeNight, .layer = "Default", .order = 2})
+                         .gameObject();
   Themed(mode, kModeDay, kModeNight);
   GameObject& best = Label(engine, band, "TextModeBest", {0, -30}, 34, "",
                            {.width = 460, .height = 44, .color = kMuted, .layer = "Default", .order = 2})
@@ -213,10 +212,9 @@ void BuildInterface(Engine& engine, GameController& controller, View view) {
       },
       "Default");
 
-  GameObject& hats =
-      Label(engine, canvas, "TextNumMagicHat", {0, 0}, 40, "",
-            {.width = 90, .height = 44, .color = kGold, .layer = "Default", .order = 3})
-          .gameObject();
+  GameObject& hats = Label(engine, canvas, "TextNumMagicHat", {0, 0}, 40, "",
+                           {.width = 90, .height = 44, .color = kGold, .layer = "Default", .order = 3})
+                         .gameObject();
   Themed(hats, kGoldDay, kGold);
   controller.textNumMagicHat = hats.GetRef<TextLabel>();
 
@@ -233,10 +231,9 @@ void BuildInterface(Engine& engine, GameController& controller, View view) {
   Picture(engine, award, {140, 70}, art::kPanel, {0.2f, 0.2f, 0.3f, 0.92f}, "Effects");
   GameObject& awardHat = Object(engine, "HatIcon", &award, {-32, 0, 0});
   Picture(engine, awardHat, {48, 48}, art::kMagicHat, Color::White(), "Effects", 1);
-  GameObject& awardText =
-      Label(engine, award, "TextNumHatAdd", {30, 0}, 46, "+1",
-            {.width = 64, .height = 56, .color = kGold, .layer = "Effects", .order = 2})
-          .gameObject();
+  GameObject& awardText = Label(engine, award, "TextNumHatAdd", {30, 0}, 46, "+1",
+                                {.width = 64, .height = 56, .color = kGold, .layer = "Effects", .order = 2})
+                              .gameObject();
   award.SetActive(false);
   controller.panelNumHatAdd = award.handle();
   controller.textNumHatAdd = awardText.GetRef<TextLabel>();

@@ -65,18 +65,22 @@ void BuildLogo(Engine& engine, GameObject& panel) {
   GameObject& crown = SceneKit::Object(engine, "ImgCrown", &logo, {0, 130, 0});
   SceneKit::Picture(engine, crown, {130, 90}, art::kCrown, Color::White(), kLayer, 3);
   component.imgCrown = crown.handle();
-  TextLabel& label =
-      SceneKit::Label(engine, logo, "Title", {0, -60}, 104, "Gridfall", {.width = 520, .height = 120, .layer = kLayer, .order = 4});
+  TextLabel& label = SceneKit::Label(engine, logo, "Title", {0, -60}, 104, "Gridfall",
+                                     {.width = 520, .height = 120, .layer = kLayer, .order = 4});
   SceneKit::Gradient(label, {1.0f, 0.85f, 0.35f, 1}, {1.0f, 0.45f, 0.2f, 1});
 }
 
 void BuildButtons(Engine& engine, GameObject& panel, const Ref<CanvasMainMenu>& menu) {
-  TextButton(engine, panel, "ButtonPlay", {0, 60}, {0.26f, 0.63f, 0.28f, 1}, "Play", [menu] {
-    if (menu) menu->ButtonPlay();
-  }, {.size = {400, 130}});
-  TextButton(engine, panel, "ButtonPlayTumble", {0, -100}, {0.2f, 0.5f, 0.9f, 1}, "Falling Blocks", [menu] {
-    if (menu) menu->ButtonPlayTumble();
-  }, {.size = {400, 120}});
+  TextButton(engine, panel, "ButtonPlay", {0, 60}, {0.26f, 0.63f, 0.28f, 1}, "Play",
+             [menu] {
+               if (menu) menu->ButtonPlay();
+             },
+             {.size = {400, 130}});
+  TextButton(engine, panel, "ButtonPlayTumble", {0, -100}, {0.2f, 0.5f, 0.9f, 1}, "Falling Blocks",
+             [menu] {
+               if (menu) menu->ButtonPlayTumble();
+             },
+             {.size = {400, 120}});
   // The smaller controls are pictures: a trophy, the skins, a star to rate, the sun and the moon.
   struct Icon {
     const char* name;

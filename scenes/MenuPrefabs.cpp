@@ -60,7 +60,7 @@ GameObject& BuildNewGame(Engine& engine, GameObject* parent) {
 // A skin button shows four of that skin's own cells.
 GameObject& SkinButton(Engine& engine, GameObject& card, int skin, Vec2 at, const Ref<CanvasSelectSkin>& self) {
   GameObject& button = SceneKit::Panel(engine, card, "ButtonSkin" + std::to_string(skin), at, {170, 170}, art::kPanel,
-                                        {0.24f, 0.25f, 0.33f, 1}, 1);
+                                       {0.24f, 0.25f, 0.33f, 1}, 1);
   SceneKit::MakeButton(button, [self, skin] {
     if (self) self->ButtonSelect(skin);
   });
@@ -69,14 +69,15 @@ GameObject& SkinButton(Engine& engine, GameObject& card, int skin, Vec2 at, cons
   for (int i = 0; i < 4; ++i) {
     GameObject& cell = SceneKit::Object(engine, "Cell" + std::to_string(i), &button, {places[i].x, places[i].y, 0});
     SceneKit::Picture(engine, cell, {68, 68}, art::SkinCellPath(skin, colours[i]).c_str(), Color::White(),
-                   SceneKit::kLayer, 3);
+                      SceneKit::kLayer, 3);
   }
   return button;
 }
 
 GameObject& BuildSelectSkin(Engine& engine, GameObject* parent) {
   GameObject* card = nullptr;
-  auto& screen = SceneKit::MakeScreen<CanvasSelectSkin>(engine, parent, "CanvasSelectSkin", card, {.cardSize = {500, 860}});
+  auto& screen =
+      SceneKit::MakeScreen<CanvasSelectSkin>(engine, parent, "CanvasSelectSkin", card, {.cardSize = {500, 860}});
   Label(engine, *card, "Title", {0, 350}, 66, "Skins");
   const Ref<CanvasSelectSkin> self = screen.gameObject().GetRef<CanvasSelectSkin>();
   for (int skin = 0; skin < art::kSkinCount; ++skin) {
@@ -95,7 +96,8 @@ GameObject& BuildSelectSkin(Engine& engine, GameObject* parent) {
 GameObject& Page(Engine& engine, GameObject& card, const std::string& name, const std::vector<std::string>& lines) {
   GameObject& page = SceneKit::Object(engine, name, &card, {0, -40, 0});
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    TextLabel& line = Label(engine, page, name + " Line" + std::to_string(i), {0, 60 - 56.0f * i}, 38, lines[i], {.width = 460});
+    TextLabel& line =
+        Label(engine, page, name + " Line" + std::to_string(i), {0, 60 - 56.0f * i}, 38, lines[i], {.width = 460});
     line.color = kMuted;
   }
   return page;
@@ -103,7 +105,8 @@ GameObject& Page(Engine& engine, GameObject& card, const std::string& name, cons
 
 GameObject& BuildMagicHatTutorial(Engine& engine, GameObject* parent) {
   GameObject* card = nullptr;
-  auto& screen = SceneKit::MakeScreen<CanvasMagicHatTutorial>(engine, parent, "CanvasMagicHatTutorial", card, {.cardSize = {500, 720}});
+  auto& screen = SceneKit::MakeScreen<CanvasMagicHatTutorial>(engine, parent, "CanvasMagicHatTutorial", card,
+                                                              {.cardSize = {500, 720}});
   Label(engine, *card, "Title", {0, 285}, 64, "Magic Hat");
   SceneKit::Panel(engine, *card, "Hat", {0, 150}, {150, 150}, art::kMagicHat, Color::White(), 2);
   screen.textContent1 = Page(engine, *card, "TextContent1",
@@ -117,9 +120,11 @@ GameObject& BuildMagicHatTutorial(Engine& engine, GameObject* parent) {
   pageLabel.color = kMuted;
   screen.textPage = pageLabel.gameObject().GetRef<TextLabel>();
   const Ref<CanvasMagicHatTutorial> self = screen.gameObject().GetRef<CanvasMagicHatTutorial>();
-  TextButton(engine, *card, "ButtonNextPage", {0, -285}, SceneKit::kPrimary, "Next", [self] {
-    if (self) self->ButtonNextPage();
-  }, {.size = {300, 100}});
+  TextButton(engine, *card, "ButtonNextPage", {0, -285}, SceneKit::kPrimary, "Next",
+             [self] {
+               if (self) self->ButtonNextPage();
+             },
+             {.size = {300, 100}});
   return screen.gameObject();
 }
 

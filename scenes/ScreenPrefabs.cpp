@@ -62,8 +62,8 @@ GameObject& BuildPause(Engine& engine, GameObject* parent) {
 
 // The message that comes first: why the game ended, on a band across the view.
 void AddMessage(Engine& engine, GameObject& root, CanvasGameOver& screen) {
-  GameObject& message = SceneKit::Panel(engine, root, "PanelMessage", {0, 0}, {520, 190}, art::kPanel,
-                                         {0.55f, 0.16f, 0.22f, 0.97f}, 1);
+  GameObject& message =
+      SceneKit::Panel(engine, root, "PanelMessage", {0, 0}, {520, 190}, art::kPanel, {0.55f, 0.16f, 0.22f, 0.97f}, 1);
   TextLabel& text = Label(engine, message, "TextMessage", {0, 0}, 54, "NO MORE MOVES", {.width = 500});
   SceneKit::Gradient(text, {1, 1, 1, 1}, {1.0f, 0.8f, 0.6f, 1});
   screen.panelMessage = message.handle();

@@ -30,8 +30,8 @@ constexpr Color kItemText{0.16f, 0.17f, 0.24f, 1};
 
 GameObject& BuildTitle(Engine& engine) {
   GameObject& canvas = SceneKit::Object(engine, "Canvas", nullptr, {}, 0.01f);
-  TextLabel& label =
-      SceneKit::Label(engine, canvas, "Title", {0, 120}, 100, "Gridfall", {.width = 520, .height = 160, .layer = "UI", .order = 0});
+  TextLabel& label = SceneKit::Label(engine, canvas, "Title", {0, 120}, 100, "Gridfall",
+                                     {.width = 520, .height = 160, .layer = "UI", .order = 0});
   SceneKit::Gradient(label, {1.0f, 0.85f, 0.35f, 1}, {1.0f, 0.45f, 0.2f, 1});
   return canvas;
 }

@@ -17,7 +17,7 @@ using SceneKit::Label;
 GameObject& BuildGameOverTumble(Engine& engine, GameObject* parent) {
   GameObject* card = nullptr;
   auto& screen = SceneKit::MakeScreen<CanvasGameOverTumble>(engine, parent, "CanvasGameOverTumble", card,
-                                                                    {.cardSize = {480, 700}});
+                                                            {.cardSize = {480, 700}});
   Label(engine, *card, "Title", {0, 250}, 76, "GAME OVER");
   Label(engine, *card, "ScoreCaption", {0, 150}, 44, "Score");
   TextLabel& points = Label(engine, *card, "FinalPoints", {0, 60}, 110, "0");
