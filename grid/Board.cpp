@@ -37,6 +37,8 @@ namespace {
   Board::padding = 0;
 });
 
+constexpr float kBurstLinger = 0.1f;  // the seconds a clear burst stays once its particles are done
+
 float RectangleWidth(const GameObject& object) {
   const Rectangle* rectangle = object.rectangle();
   return rectangle ? rectangle->width() : 1.0f;
@@ -309,7 +311,8 @@ void Board::ClearTile(int i, int j, int distance, int lineLength, int& bombSum) 
   const ClearedTile param{i, j, cell.handle()};
   CellVanish::Shrink(cell, LineRules::ShrinkDelay(distance, lineLength), LineRules::ShrinkDuration(lineLength),
                      gameObject().handle(), [this, param] { TileScaleToComplete(param); });
-  CellVanish::Burst(particleExplosionPrefab, cell, &gameObject(), LineRules::BurstDelay(distance, lineLength), 0.1f);
+  CellVanish::Burst(particleExplosionPrefab, cell, &gameObject(), LineRules::BurstDelay(distance, lineLength),
+                    kBurstLinger);
 }
 
 void Board::TileScaleToComplete(const ClearedTile& param) {
