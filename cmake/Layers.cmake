@@ -7,12 +7,13 @@
 
 set(GRIDFALL_INCLUDE_ROOTS ${CMAKE_BINARY_DIR}/include)
 
-# gridfall_include_root(TARGET [FOLDER folder] [HEADERS name.h ...] [EXCLUDE name.h ...])
+# gridfall_include_root(TARGET [FOLDER folder] [SUBFOLDERS sub ...] [HEADERS name.h ...] [EXCLUDE name.h ...])
 #   Exports the headers of FOLDER (the current source folder by default, relative to the source root;
-#   only its own level, so a subfolder that is a library of its own stays out) as TARGET's include
-#   root, or only the HEADERS named, or all but the EXCLUDE ones. An INTERFACE target exports it too.
+#   only its own level, so a subfolder that is a library of its own stays out, unless SUBFOLDERS names
+#   it as part of this library) as TARGET's include root, or only the HEADERS named, or all but the
+#   EXCLUDE ones. An INTERFACE target exports it too.
 function(gridfall_include_root target)
-  cmake_parse_arguments(ARG "" "FOLDER" "HEADERS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "FOLDER" "SUBFOLDERS;HEADERS;EXCLUDE" ${ARGN})
   if(NOT ARG_FOLDER)
     file(RELATIVE_PATH ARG_FOLDER ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
@@ -20,6 +21,10 @@ function(gridfall_include_root target)
   if(NOT ARG_HEADERS)
     # A new header makes the next build configure again, so its link appears without a manual step.
     file(GLOB ARG_HEADERS CONFIGURE_DEPENDS RELATIVE ${source} ${source}/*.h)
+    foreach(subfolder ${ARG_SUBFOLDERS})
+      file(GLOB sub_headers CONFIGURE_DEPENDS RELATIVE ${source} ${source}/${subfolder}/*.h)
+      list(APPEND ARG_HEADERS ${sub_headers})
+    endforeach()
   endif()
   if(ARG_EXCLUDE)
     list(REMOVE_ITEM ARG_HEADERS ${ARG_EXCLUDE})
@@ -28,6 +33,9 @@ function(gridfall_include_root target)
   set(root ${GRIDFALL_INCLUDE_ROOTS}/${target})
   file(REMOVE_RECURSE ${root})
   file(MAKE_DIRECTORY ${root}/${ARG_FOLDER})
+  foreach(subfolder ${ARG_SUBFOLDERS})
+    file(MAKE_DIRECTORY ${root}/${ARG_FOLDER}/${subfolder})
+  endforeach()
   foreach(header ${ARG_HEADERS})
     if(NOT EXISTS ${source}/${header})
       message(FATAL_ERROR "gridfall_include_root(${target}): ${ARG_FOLDER}/${header} does not exist")
