@@ -8,7 +8,7 @@ WEB ?= 1
 # Debian's emcc 3.1.6 finds its own node modules only through NODE_PATH once it optimises.
 EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
 
-.PHONY: play test build deps configure bench bench-web sanitize fuzz clean web web-test-deps
+.PHONY: play test build deps configure bench bench-web sanitize tsan fuzz clean web web-test-deps
 
 deps:
 	@bash scripts/install-deps
@@ -51,5 +51,20 @@ sanitize: deps
 	cmake --build build-sanitize -j $(JOBS)
 	ctest --test-dir build-sanitize --output-on-failure -j $(JOBS)
 
+# The suites whose code runs threads (the engine's saves and HTTP, the record files, the server) under
+# ThreadSanitizer; the game's own suites run on one thread and are left to the sanitizer build.
+TSAN_SUITES = platform_tests net_tests records_tests server_tests
+space := $(subst ,, )
+tsan: deps
+	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGRIDFALL_TSAN=ON -DGRIDFALL_BENCH=OFF \
+	  -DGRIDFALL_WITH_GLFW=OFF
+	cmake --build build-tsan -j $(JOBS) --target $(TSAN_SUITES) gridfall-server gridfall-records
+	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+	  ctest --test-dir build-tsan --output-on-failure -j $(JOBS) -L '^($(subst $(space),|,$(TSAN_SUITES)))$$'
+
+# Each fuzz target for SECONDS (default 60) on the clang build in build-fuzz.
+fuzz: deps
+	bash fuzz/run $(SECONDS)
+
 clean:
-	rm -rf $(BUILD) $(WEB_BUILD) build-release build-sanitize build-fuzz
+	rm -rf $(BUILD) $(WEB_BUILD) build-release build-sanitize build-tsan build-fuzz

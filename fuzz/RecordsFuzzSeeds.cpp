@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/RecordSamples.h"
 #include "records/RecordStreamWriter.h"
+#include "tests/support/RecordSamples.h"
 
 namespace {
 

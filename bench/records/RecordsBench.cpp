@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include "platform/PersistentFiles.h"
-#include "tests/support/RecordSamples.h"
 #include "records/RecordStreamReader.h"
 #include "records/RecordStreamWriter.h"
 #include "records/SaveLoadProgress.h"
+#include "tests/support/RecordSamples.h"
 
 namespace {
 

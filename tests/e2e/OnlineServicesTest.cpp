@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/support/LocalServers.h"
 #include "tests/e2e/DriverRun.h"
+#include "tests/support/LocalServers.h"
 
 namespace gridfall::testing {
 namespace {

@@ -3,10 +3,10 @@
 
 #include <functional>
 
-#include "tests/support/RecordSamples.h"
 #include "records/RecordStreamReader.h"
 #include "records/RecordStreamWriter.h"
 #include "tests/records/StreamBytes.h"
+#include "tests/support/RecordSamples.h"
 
 namespace gridfall {
 namespace {

@@ -9,9 +9,9 @@
 #include <variant>
 
 #include "platform/PersistentFiles.h"
-#include "tests/support/RecordSamples.h"
 #include "records/RecordStreamReader.h"
 #include "records/RecordStreamWriter.h"
+#include "tests/support/RecordSamples.h"
 
 namespace gridfall {
 namespace {

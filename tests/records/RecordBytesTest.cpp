@@ -1,11 +1,11 @@
 // The writer's bytes: the player record table, the first-launch saved-games file, ids, class records and nulls.
 #include <gtest/gtest.h>
 
-#include "tests/support/RecordSamples.h"
 #include "records/RecordStreamParser.h"
 #include "records/RecordStreamReader.h"
 #include "records/RecordStreamWriter.h"
 #include "tests/records/StreamBytes.h"
+#include "tests/support/RecordSamples.h"
 
 namespace gridfall {
 namespace {

@@ -8,9 +8,9 @@
 #include <unistd.h>
 
 #include "platform/PersistentFiles.h"
-#include "tests/support/RecordSamples.h"
 #include "records/RecordStreamReader.h"
 #include "records/RecordStreamWriter.h"
+#include "tests/support/RecordSamples.h"
 #include "tools/RecordJson.h"
 
 namespace gridfall {

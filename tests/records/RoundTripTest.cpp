@@ -4,11 +4,11 @@
 #include <functional>
 #include <limits>
 
-#include "tests/support/RecordSamples.h"
 #include "records/RecordStreamParser.h"
 #include "records/RecordStreamReader.h"
 #include "records/RecordStreamWriter.h"
 #include "tests/records/StreamBytes.h"
+#include "tests/support/RecordSamples.h"
 
 namespace gridfall {
 namespace {

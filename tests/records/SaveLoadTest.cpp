@@ -9,10 +9,10 @@
 #include <unistd.h>
 
 #include "platform/PersistentFiles.h"
-#include "tests/support/RecordSamples.h"
 #include "records/RecordStreamWriter.h"
 #include "records/SaveLoad.h"
 #include "records/SaveLoadProgress.h"
+#include "tests/support/RecordSamples.h"
 
 namespace gridfall {
 namespace {

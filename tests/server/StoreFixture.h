@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "tests/support/LocalServers.h"
 #include "server/Store.h"
+#include "tests/support/LocalServers.h"
 
 namespace gridfall::server::testing {
 

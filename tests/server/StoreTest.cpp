@@ -4,8 +4,8 @@
 #include <map>
 
 #include "server/LeaderboardRules.h"
-#include "tests/support/BoardOrder.h"
 #include "tests/server/StoreFixture.h"
+#include "tests/support/BoardOrder.h"
 
 namespace gridfall::server {
 namespace {

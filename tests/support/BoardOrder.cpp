@@ -6,8 +6,8 @@
 namespace gridfall::server::LeaderboardRules {
 
 int RankAmong(const std::vector<ScoreEntry>& entries, const ScoreEntry& entry) {
-  const auto above = std::count_if(entries.begin(), entries.end(),
-                                   [&](const ScoreEntry& other) { return RanksAbove(other, entry); });
+  const auto above =
+      std::count_if(entries.begin(), entries.end(), [&](const ScoreEntry& other) { return RanksAbove(other, entry); });
   return static_cast<int>(above) + 1;
 }
 
