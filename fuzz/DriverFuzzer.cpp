@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <system_error>
 
 #include "app/AppServices.h"
 #include "app/ScriptDriver.h"
@@ -41,12 +42,25 @@ bool IsShort(const std::string& script) {
   return true;
 }
 
-const std::string& DataDirectory() {
-  static const std::string directory = [] {
-    const auto path = std::filesystem::temp_directory_path() / ("gridfall-driver-fuzz-" + std::to_string(::getpid()));
+// The data directory of this process, removed when the fuzzer ends. Every input is saved with a sync:
+// in memory, where there is such a folder, that costs nothing.
+struct ScratchFolder {
+  std::filesystem::path path;
+  ScratchFolder() {
+    const std::filesystem::path base =
+        std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+    path = base / ("gridfall-driver-fuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(path);
-    return path.string();
-  }();
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+
+const std::string& DataDirectory() {
+  static const ScratchFolder folder;
+  static const std::string directory = folder.path.string();
   return directory;
 }
 
