@@ -33,8 +33,9 @@ BodyKind ParseObject(const std::string& text, json& out) {
 ApiResponse Malformed() { return ApiResponse::Error(400, "malformed_body", "the body must be a JSON object"); }
 
 ApiResponse InvalidScore() {
-  return ApiResponse::Error(422, "invalid_score",
-                            "the score must be a whole number from 0 to " + std::to_string(LeaderboardRules::kMaxScore));
+  return ApiResponse::Error(
+      422, "invalid_score",
+      "the score must be a whole number from 0 to " + std::to_string(LeaderboardRules::kMaxScore));
 }
 
 json RowJson(const RankedEntry& row) {

@@ -90,8 +90,8 @@ struct ApiServer::Callbacks {
     return new Exchange;
   }
 
-  static MHD_Result Request(void* self, MHD_Connection* connection, const char* url, const char* method,
-                            const char*, const char* uploadData, std::size_t* uploadSize, void** context) {
+  static MHD_Result Request(void* self, MHD_Connection* connection, const char* url, const char* method, const char*,
+                            const char* uploadData, std::size_t* uploadSize, void** context) {
     auto& server = *static_cast<ApiServer*>(self);
     if (*context == nullptr) *context = new Exchange;
     Exchange& exchange = *static_cast<Exchange*>(*context);
@@ -120,17 +120,16 @@ struct ApiServer::Callbacks {
       if (!exchange.tooLarge && exchange.body.size() + *uploadSize <= server.settings_.maxBodyBytes) {
         exchange.body.append(uploadData, *uploadSize);
       } else if (!exchange.tooLarge) {
-        // A chunked body has no declared length: it is counted as it comes, and the rest is dropped unread.
+        // A chunked body has no declared length: it is counted as it comes. Past the cap the rest is
+        // dropped as it arrives (the body deadline bounds how long that may take) and the answer is 413.
         exchange.tooLarge = true;
-        exchange.body.clear();
-        exchange.body.shrink_to_fit();
-        *uploadSize = 0;
-        return server.Send(connection, exchange, Api::BodyTooLarge()) ? MHD_YES : MHD_NO;
+        std::string().swap(exchange.body);
       }
       *uploadSize = 0;
       return MHD_YES;
     }
     if (exchange.answered) return MHD_YES;
+    if (exchange.tooLarge) return server.Send(connection, exchange, Api::BodyTooLarge()) ? MHD_YES : MHD_NO;
     ApiRequest request;
     request.method = exchange.method;
     request.path = exchange.path;
@@ -166,13 +165,13 @@ ApiServer::ApiServer(Store& store, RemoteConfigFile& config, ApiSettings setting
       config_(config),
       settings_(std::move(settings)),
       log_(std::move(log)),
-      byToken_(byToken ? std::move(byToken)
-                       : std::make_unique<RateLimiter>(settings_.tokenRate, settings_.tokenBurst)),
+      byToken_(byToken ? std::move(byToken) : std::make_unique<RateLimiter>(settings_.tokenRate, settings_.tokenBurst)),
       byAddress_(byAddress ? std::move(byAddress)
                            : std::make_unique<RateLimiter>(settings_.addressRate, settings_.addressBurst)),
       api_(store_, config_, *byToken_, *byAddress_, metrics_, log_),
       requestLog_(log_) {
-  if (settings_.certFile.empty() != settings_.keyFile.empty()) throw std::runtime_error("TLS needs both --cert and --key");
+  if (settings_.certFile.empty() != settings_.keyFile.empty())
+    throw std::runtime_error("TLS needs both --cert and --key");
   if (!settings_.certFile.empty()) {
     certText_ = ReadWhole(settings_.certFile);
     keyText_ = ReadWhole(settings_.keyFile);
@@ -206,7 +205,8 @@ bool ApiServer::Send(MHD_Connection* connection, Exchange& exchange, const ApiRe
                                             MHD_RESPMEM_MUST_COPY);
   }
   if (reply == nullptr) return false;
-  if (response.status != 304) MHD_add_response_header(reply, MHD_HTTP_HEADER_CONTENT_TYPE, response.contentType.c_str());
+  if (response.status != 304)
+    MHD_add_response_header(reply, MHD_HTTP_HEADER_CONTENT_TYPE, response.contentType.c_str());
   for (const auto& [name, value] : response.headers) MHD_add_response_header(reply, name.c_str(), value.c_str());
   const bool queued = MHD_queue_response(connection, static_cast<unsigned>(response.status), reply) == MHD_YES;
   MHD_destroy_response(reply);
@@ -232,10 +232,17 @@ void ApiServer::EnforceDeadlines() {
   for (auto& [connection, tracked] : connections_) {
     int limit = 0;
     switch (tracked.phase) {
-      case Phase::Idle: limit = settings_.idleSeconds; break;
-      case Phase::Head: limit = settings_.headSeconds; break;
-      case Phase::Body: limit = settings_.bodySeconds; break;
-      default: continue;  // an answer being sent is bounded by the library's inactivity timeout
+      case Phase::Idle:
+        limit = settings_.idleSeconds;
+        break;
+      case Phase::Head:
+        limit = settings_.headSeconds;
+        break;
+      case Phase::Body:
+        limit = settings_.bodySeconds;
+        break;
+      default:
+        continue;  // an answer being sent is bounded by the library's inactivity timeout
     }
     if (now - tracked.since < std::chrono::seconds(limit) || tracked.fd < 0) continue;
     shutdown(tracked.fd, SHUT_RDWR);
@@ -280,8 +287,8 @@ bool ApiServer::Serve() {
   const auto perAddress = static_cast<unsigned>(std::max(0, settings_.maxPerAddress));
   const auto connections = static_cast<unsigned>(std::max(threads, static_cast<unsigned>(settings_.maxConnections)));
   // The library's inactivity timeout backs up our deadlines, and bounds a reader that stops reading.
-  const auto inactivity = static_cast<unsigned>(std::max({settings_.idleSeconds, settings_.headSeconds,
-                                                          settings_.bodySeconds, 1}));
+  const auto inactivity =
+      static_cast<unsigned>(std::max({settings_.idleSeconds, settings_.headSeconds, settings_.bodySeconds, 1}));
   // Each connection's memory holds its head and its read buffer: a head beyond the cap is refused.
   const std::size_t memory = settings_.maxHeadBytes + 4096;
   MHD_OptionItem tlsOptions[] = {
@@ -289,13 +296,13 @@ bool ApiServer::Serve() {
       {tls() ? MHD_OPTION_HTTPS_MEM_CERT : MHD_OPTION_END, 0, const_cast<char*>(certText_.c_str())},
       {MHD_OPTION_END, 0, nullptr},
   };
-  daemon_ = MHD_start_daemon(
-      flags, 0, nullptr, nullptr, &Callbacks::Request, this, MHD_OPTION_LISTEN_SOCKET, listenFd_,
-      MHD_OPTION_THREAD_POOL_SIZE, threads, MHD_OPTION_CONNECTION_LIMIT, connections,
-      MHD_OPTION_PER_IP_CONNECTION_LIMIT, perAddress, MHD_OPTION_CONNECTION_TIMEOUT, inactivity,
-      MHD_OPTION_CONNECTION_MEMORY_LIMIT, memory, MHD_OPTION_URI_LOG_CALLBACK, &Callbacks::RequestLine, this,
-      MHD_OPTION_NOTIFY_COMPLETED, &Callbacks::Completed, this, MHD_OPTION_NOTIFY_CONNECTION,
-      &Callbacks::Connection, this, MHD_OPTION_ARRAY, tlsOptions, MHD_OPTION_END);
+  daemon_ =
+      MHD_start_daemon(flags, 0, nullptr, nullptr, &Callbacks::Request, this, MHD_OPTION_LISTEN_SOCKET, listenFd_,
+                       MHD_OPTION_THREAD_POOL_SIZE, threads, MHD_OPTION_CONNECTION_LIMIT, connections,
+                       MHD_OPTION_PER_IP_CONNECTION_LIMIT, perAddress, MHD_OPTION_CONNECTION_TIMEOUT, inactivity,
+                       MHD_OPTION_CONNECTION_MEMORY_LIMIT, memory, MHD_OPTION_URI_LOG_CALLBACK, &Callbacks::RequestLine,
+                       this, MHD_OPTION_NOTIFY_COMPLETED, &Callbacks::Completed, this, MHD_OPTION_NOTIFY_CONNECTION,
+                       &Callbacks::Connection, this, MHD_OPTION_ARRAY, tlsOptions, MHD_OPTION_END);
   if (daemon_ == nullptr) {
     if (log_) log_("the HTTP server could not start");
     return false;

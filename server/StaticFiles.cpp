@@ -87,11 +87,16 @@ std::string StaticFiles::CacheControlOf(const std::string& fileName) {
 
 std::string StaticFiles::ContentTypeOf(const std::string& fileName) {
   static const std::map<std::string, std::string> types = {
-      {".html", "text/html; charset=utf-8"},   {".js", "text/javascript; charset=utf-8"},
-      {".wasm", "application/wasm"},           {".json", "application/json"},
-      {".webmanifest", "application/manifest+json"}, {".css", "text/css; charset=utf-8"},
-      {".png", "image/png"},                   {".svg", "image/svg+xml"},
-      {".ico", "image/x-icon"},                {".ttf", "font/ttf"},
+      {".html", "text/html; charset=utf-8"},
+      {".js", "text/javascript; charset=utf-8"},
+      {".wasm", "application/wasm"},
+      {".json", "application/json"},
+      {".webmanifest", "application/manifest+json"},
+      {".css", "text/css; charset=utf-8"},
+      {".png", "image/png"},
+      {".svg", "image/svg+xml"},
+      {".ico", "image/x-icon"},
+      {".ttf", "font/ttf"},
       {".txt", "text/plain; charset=utf-8"},
   };
   const auto found = types.find(Lower(fs::path(fileName).extension().string()));
