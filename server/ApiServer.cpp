@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cctype>
 #include <fstream>
 #include <sstream>
@@ -168,8 +169,18 @@ ApiServer::ApiServer(Store& store, RemoteConfigFile& config, ApiSettings setting
       byToken_(byToken ? std::move(byToken) : std::make_unique<RateLimiter>(settings_.tokenRate, settings_.tokenBurst)),
       byAddress_(byAddress ? std::move(byAddress)
                            : std::make_unique<RateLimiter>(settings_.addressRate, settings_.addressBurst)),
-      api_(store_, config_, *byToken_, *byAddress_, metrics_, log_),
-      requestLog_(log_) {
+      api_(store_, config_, *byToken_, *byAddress_, metrics_, log_) {
+  requestLog_ = std::make_unique<RequestLog>(log_);
+  if (!settings_.requestLog.empty()) {
+    std::shared_ptr<std::FILE> file(std::fopen(settings_.requestLog.c_str(), "a"), [](std::FILE* f) {
+      if (f) std::fclose(f);
+    });
+    if (!file) throw std::runtime_error("cannot append to the request log '" + settings_.requestLog + "'");
+    requestLog_ = std::make_unique<RequestLog>([file](const std::string& line) {
+      std::fprintf(file.get(), "%s\n", line.c_str());
+      std::fflush(file.get());
+    });
+  }
   if (settings_.certFile.empty() != settings_.keyFile.empty())
     throw std::runtime_error("TLS needs both --cert and --key");
   if (!settings_.certFile.empty()) {
@@ -214,7 +225,7 @@ bool ApiServer::Send(MHD_Connection* connection, Exchange& exchange, const ApiRe
 
   const double seconds = std::chrono::duration<double>(Clock::now() - exchange.started).count();
   metrics_.Record(exchange.route, response.status, seconds);
-  requestLog_.Write(exchange.method, exchange.path, response.status, seconds * 1000, exchange.address);
+  requestLog_->Write(exchange.method, exchange.path, response.status, seconds * 1000, exchange.address);
   return queued;
 }
 

@@ -39,7 +39,8 @@ struct ApiSettings {
   int bodySeconds = 30;     // from the end of the head to the end of the body
   std::size_t maxHeadBytes = 16384;
   int maxHeaders = 64;
-  std::string webDir;    // served at "/" when set
+  std::string requestLog;  // a file the request lines are appended to; without one they go to the log
+  std::string webDir;      // served at "/" when set
   std::string certFile;  // TLS when both are set
   std::string keyFile;
 };
@@ -93,7 +94,7 @@ class ApiServer {
   std::unique_ptr<RateLimit> byAddress_;
   Metrics metrics_;
   Api api_;
-  RequestLog requestLog_;
+  std::unique_ptr<RequestLog> requestLog_;
   std::unique_ptr<StaticFiles> web_;
   std::string certText_;
   std::string keyText_;

@@ -24,7 +24,7 @@ const char* ServerUsage() {
          "                       [--config FILE] [--web DIR] [--cert FILE --key FILE] [--max-body BYTES]\n"
          "                       [--token-rate N] [--token-burst N] [--address-rate N] [--address-burst N]\n"
          "                       [--threads N] [--max-connections N] [--max-per-address N]\n"
-         "                       [--idle-timeout SECONDS]\n";
+         "                       [--idle-timeout SECONDS] [--request-log FILE]\n";
 }
 
 std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& arguments, std::string& error) {
@@ -50,6 +50,7 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
       {"--store", text(options.store)},
       {"--config", text(options.configFile)},
       {"--web", text(options.api.webDir)},
+      {"--request-log", text(options.api.requestLog)},
       {"--cert", text(options.api.certFile)},
       {"--key", text(options.api.keyFile)},
       {"--max-body", number(64, 1 << 24, [&](double v) { options.api.maxBodyBytes = static_cast<std::size_t>(v); })},
