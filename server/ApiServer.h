@@ -41,7 +41,7 @@ struct ApiSettings {
   int maxHeaders = 64;
   std::string requestLog;  // a file the request lines are appended to; without one they go to the log
   std::string webDir;      // served at "/" when set
-  std::string certFile;  // TLS when both are set
+  std::string certFile;    // TLS when both are set
   std::string keyFile;
 };
 

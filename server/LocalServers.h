@@ -1,8 +1,8 @@
 // Local servers for tests and the load tool: a child process on a free loopback port, waited for and stopped.
 #pragma once
 
-#include <string>
 #include <sys/types.h>
+#include <string>
 #include <vector>
 
 namespace gridfall::local {

@@ -130,8 +130,10 @@ std::optional<ApiResponse> StaticFiles::Serve(const ApiRequest& request) const {
   const std::string acceptEncoding = request.Header("accept-encoding");
   for (const auto& [name, suffix] : {std::pair<std::string, std::string>{"br", ".br"}, {"gzip", ".gz"}}) {
     if (!Accepts(acceptEncoding, name)) continue;
-    // The copy must itself be a real file inside the folder: a symlink out of it is no copy.
-    if (const auto packed = Resolve(file->string() + suffix)) {
+    // The copy must itself be a real file inside the folder (a symlink out of it is no copy), and
+    // not older than the file, which would make it a stale copy of an earlier build.
+    const auto packed = Resolve(file->string() + suffix);
+    if (packed && fs::last_write_time(*packed, error) >= fs::last_write_time(*file, error)) {
       response.file = packed->string();
       coding = name;
       break;

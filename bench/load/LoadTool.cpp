@@ -85,8 +85,8 @@ void Drive(Phase& phase, double seconds, Request request) {
 }
 
 void Print(const std::string& store, const char* operation, const Figures& figures) {
-  std::printf("%-7s %-14s %9ld %11.0f %9.2f %9.2f %7ld\n", store.c_str(), operation, figures.count,
-              figures.perSecond, figures.p50, figures.p99, figures.errors);
+  std::printf("%-7s %-14s %9ld %11.0f %9.2f %9.2f %7ld\n", store.c_str(), operation, figures.count, figures.perSecond,
+              figures.p50, figures.p99, figures.errors);
 }
 
 // A gridfall-server (and its redis-server) on free loopback ports, with a store of the kind asked for.
@@ -106,8 +106,8 @@ class Target {
       spec = redis_->storeSpec();
     }
     // The limits would turn the load away: this measures the server, not its rate limits.
-    arguments.insert(arguments.begin(), {"--store", spec, "--token-rate", "0", "--address-rate", "0",
-                                         "--request-log", (dir_ / "requests.log").string()});
+    arguments.insert(arguments.begin(), {"--store", spec, "--token-rate", "0", "--address-rate", "0", "--request-log",
+                                         (dir_ / "requests.log").string()});
     server_ = std::make_unique<gridfall::local::LocalGridfallServer>(settings.server, arguments);
     if (!server_->ready()) std::fprintf(stderr, "gridfall-load: %s did not start\n", settings.server.c_str());
   }
@@ -171,7 +171,6 @@ bool LoadOneStore(const Settings& settings, const std::string& store) {
   }
   return true;
 }
-
 
 // A plain connection from a chosen loopback address (all of 127.0.0.0/8 is this machine), so that
 // the attackers spread over many addresses as they would in the wild, and a per-address cap alone
@@ -299,9 +298,10 @@ bool SiegeOneStore(const Settings& settings, const std::string& store) {
     });
   }
   for (auto& thread : clients) thread.join();
-  std::printf("%-7s %d slow + %d idle connections: %d open at the start, %d at the end, %ld reopened after the "
-              "server closed them\n",
-              store.c_str(), settings.slow, settings.idle, openAtStart, siege.open(), siege.reopened());
+  std::printf(
+      "%-7s %d slow + %d idle connections: %d open at the start, %d at the end, %ld reopened after the "
+      "server closed them\n",
+      store.c_str(), settings.slow, settings.idle, openAtStart, siege.open(), siege.reopened());
   std::vector<Phase> kept{phases[0]}, fresh{phases[1]};
   const Figures keptFigures = Summarise(kept, settings.seconds), freshFigures = Summarise(fresh, settings.seconds);
   Print(store, "kept-alive", keptFigures);
@@ -325,9 +325,9 @@ bool BurstOneStore(const Settings& settings, const std::string& store) {
         httplib::Client client("127.0.0.1", server.port());
         client.set_connection_timeout(5);
         const std::string token = RegisterPlayer(client, "Burst " + std::to_string(c));
-        const auto report = client.Post("/api/scores", {{"Authorization", "Bearer " + token}},
-                                        "{\"board\":\"hard\",\"score\":" + std::to_string(round) + "}",
-                                        "application/json");
+        const auto report =
+            client.Post("/api/scores", {{"Authorization", "Bearer " + token}},
+                        "{\"board\":\"hard\",\"score\":" + std::to_string(round) + "}", "application/json");
         const bool ok = !token.empty() && report && report->status == 200;
         ok ? ++done : ++errors;
       }
@@ -389,9 +389,10 @@ bool ChunkedBody(const Settings& settings) {
   sampler.join();
   const long after = ResidentKilobytes(server.pid());
   const int status = got > 12 ? std::atoi(reply + 9) : 0;
-  std::printf("chunked body of %ld MB sent, answered %d; server memory idle %ld kB, peak %ld kB (+%ld kB), after "
-              "%ld kB\n",
-              sent >> 20, status, idle, peak.load(), peak.load() - idle, after);
+  std::printf(
+      "chunked body of %ld MB sent, answered %d; server memory idle %ld kB, peak %ld kB (+%ld kB), after "
+      "%ld kB\n",
+      sent >> 20, status, idle, peak.load(), peak.load() - idle, after);
   std::printf("chunked target (413, memory within 5 MB of idle): %s\n",
               status == 413 && peak.load() - idle < 5 * 1024 ? "met" : "MISSED");
   return true;
@@ -450,8 +451,8 @@ int main(int argc, char** argv) {
     std::printf("%d clients on loopback, %.1f s per operation\n", settings.clients, settings.seconds);
   }
   if (settings.mode != "burst") {
-    std::printf("%-7s %-14s %9s %11s %9s %9s %7s\n", "store", "operation", "requests", "requests/s", "p50 ms",
-                "p99 ms", "errors");
+    std::printf("%-7s %-14s %9s %11s %9s %9s %7s\n", "store", "operation", "requests", "requests/s", "p50 ms", "p99 ms",
+                "errors");
   }
   for (const auto& store : settings.stores) {
     if (settings.mode == "throughput") ok = LoadOneStore(settings, store) && ok;

@@ -79,6 +79,9 @@ TEST_F(StaticFilesTest, PrecompressedCopiesFollowAcceptEncoding) {
     EXPECT_EQ(page->contentType, "text/html; charset=utf-8");
   }
   EXPECT_EQ(Get("/icons/icon-192.png", "br")->Header("Vary"), "") << "no copy, nothing to vary";
+  // A copy older than its file is left over from an earlier build.
+  fs::last_write_time(site() / "index.html.gz", fs::last_write_time(site() / "index.html") - std::chrono::hours(1));
+  EXPECT_EQ(Get("/index.html", "gzip")->Header("Content-Encoding"), "");
 }
 
 TEST_F(StaticFilesTest, CacheLifetimesByFileAndRevalidation) {
