@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <map>
 #include <stdexcept>
 
@@ -41,7 +42,11 @@ std::string ETagOf(const fs::path& file, std::uintmax_t size, const std::string&
   std::error_code error;
   const auto written = fs::last_write_time(file, error).time_since_epoch();
   const auto stamp = std::chrono::duration_cast<std::chrono::nanoseconds>(written).count();
-  return "\"" + std::to_string(size) + "-" + std::to_string(stamp) + (coding.empty() ? "" : "-" + coding) + "\"";
+  // The file clock's epoch is not the Unix one, so the stamp may be negative: printed as unsigned hex.
+  char text[48];
+  std::snprintf(text, sizeof text, "\"%jx-%llx", static_cast<std::uintmax_t>(size),
+                static_cast<unsigned long long>(stamp));
+  return text + (coding.empty() ? "" : "-" + coding) + "\"";
 }
 
 }  // namespace
@@ -131,9 +136,10 @@ std::optional<ApiResponse> StaticFiles::Serve(const ApiRequest& request) const {
   for (const auto& [name, suffix] : {std::pair<std::string, std::string>{"br", ".br"}, {"gzip", ".gz"}}) {
     if (!Accepts(acceptEncoding, name)) continue;
     // The copy must itself be a real file inside the folder (a symlink out of it is no copy), and
-    // not older than the file, which would make it a stale copy of an earlier build.
+    // not older than the file, which would make it a stale copy of an earlier build. brotli keeps
+    // the file's time in whole seconds only, hence the second's grace.
     const auto packed = Resolve(file->string() + suffix);
-    if (packed && fs::last_write_time(*packed, error) >= fs::last_write_time(*file, error)) {
+    if (packed && fs::last_write_time(*packed, error) + std::chrono::seconds(1) > fs::last_write_time(*file, error)) {
       response.file = packed->string();
       coding = name;
       break;
