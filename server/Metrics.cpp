@@ -46,7 +46,7 @@ std::string Metrics::Text() const {
     text += "gridfall_http_requests_total{" + labels(key) + "} " + std::to_string(series.count) + "\n";
   }
   text +=
-      "# HELP gridfall_http_request_duration_seconds Time from a complete request head to the answer.\n"
+      "# HELP gridfall_http_request_duration_seconds Time from the request line to the answer.\n"
       "# TYPE gridfall_http_request_duration_seconds histogram\n";
   for (const auto& [key, series] : series_) {
     const std::string name = "gridfall_http_request_duration_seconds";
