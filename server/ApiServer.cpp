@@ -76,8 +76,8 @@ ApiServer::ApiServer(Store& store, RemoteConfigFile& config, ApiSettings setting
       config_(config),
       settings_(std::move(settings)),
       log_(std::move(log)),
-      byToken_(settings_.tokenRate, settings_.tokenBurst),
-      byAddress_(settings_.addressRate, settings_.addressBurst),
+      byToken_(store_.MakeRateLimiter("token", settings_.tokenRate, settings_.tokenBurst)),
+      byAddress_(store_.MakeRateLimiter("address", settings_.addressRate, settings_.addressBurst)),
       http_(MakeHttp(settings_)),
       tls_(!settings_.certFile.empty()) {
   const int threads = std::max(1, settings_.threads);
@@ -103,11 +103,13 @@ void ApiServer::AddRoutes() {
   http_->Get("/api/health", [](const httplib::Request&, httplib::Response& response) {
     SendJson(response, 200, json{{"ok", true}});
   });
-  http_->Get("/api/config", [this](const httplib::Request& request, httplib::Response& response) {
-    if (!Admit(request, response, "")) return;
-    response.set_header("Cache-Control", "no-store");
-    response.set_content(*config_.Current(), "application/json");
-  });
+  http_->Get("/api/config", Guarded(
+                                [this](const httplib::Request& request, httplib::Response& response) {
+                                  if (!Admit(request, response, "")) return;
+                                  response.set_header("Cache-Control", "no-store");
+                                  response.set_content(*config_.Current(), "application/json");
+                                },
+                                log_));
   http_->Post("/api/players", Guarded([this](const auto& q, auto& r) { Register(q, r); }, log_));
   http_->Post("/api/scores", Guarded([this](const auto& q, auto& r) { ReportScore(q, r); }, log_));
   http_->Get("/api/leaderboards/([^/]+)", Guarded([this](const auto& q, auto& r) { ReadBoard(q, r); }, log_));
@@ -127,10 +129,10 @@ void ApiServer::AddRoutes() {
 }
 
 bool ApiServer::Admit(const httplib::Request& request, httplib::Response& response, const std::string& tokenHash) {
-  const bool allowed = byAddress_.Allow(request.remote_addr) && (tokenHash.empty() || byToken_.Allow(tokenHash));
+  const bool allowed = byAddress_->Allow(request.remote_addr) && (tokenHash.empty() || byToken_->Allow(tokenHash));
   if (!allowed) {
     const auto& limiter = tokenHash.empty() ? byAddress_ : byToken_;
-    response.set_header("Retry-After", std::to_string(limiter.RetryAfterSeconds()));
+    response.set_header("Retry-After", std::to_string(limiter->RetryAfterSeconds()));
     SendError(response, 429, "rate_limited", "too many requests; slow down");
   }
   return allowed;

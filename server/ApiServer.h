@@ -72,8 +72,9 @@ class ApiServer {
   RemoteConfigFile& config_;
   ApiSettings settings_;
   Log log_;
-  RateLimiter byToken_;
-  RateLimiter byAddress_;
+  // Where their buckets live is the store's choice (Redis shares them between servers).
+  std::unique_ptr<RateLimiter> byToken_;
+  std::unique_ptr<RateLimiter> byAddress_;
   std::unique_ptr<httplib::Server> http_;
   bool tls_ = false;
 };

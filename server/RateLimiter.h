@@ -1,37 +1,26 @@
 // Token buckets by key (a player token or an address): a burst allowance refilled at a steady rate.
 #pragma once
 
-#include <chrono>
-#include <mutex>
 #include <string>
-#include <unordered_map>
 
 namespace gridfall::server {
 
+// The API only asks whether a request may go on; where the buckets live is the store's choice.
 class RateLimiter {
  public:
-  using Clock = std::chrono::steady_clock;
-
   // `perSecond` requests a second on average, at most `burst` at once. A rate of 0 turns it off.
   RateLimiter(double perSecond, double burst);
+  virtual ~RateLimiter() = default;
 
   // True when the request may go on (and counts it); false when the key has spent its allowance.
-  bool Allow(const std::string& key, Clock::time_point now = Clock::now());
+  // A limiter that keeps its buckets in a store throws StoreError when the store cannot answer.
+  virtual bool Allow(const std::string& key) = 0;
   // Whole seconds until the next request of a spent key would be allowed.
   int RetryAfterSeconds() const;
 
- private:
-  struct Bucket {
-    double tokens;
-    Clock::time_point updated;
-  };
-  void ForgetIdle(Clock::time_point now);
-
+ protected:
   double perSecond_;
   double burst_;
-  std::mutex mutex_;
-  std::unordered_map<std::string, Bucket> buckets_;
-  Clock::time_point lastSweep_ = Clock::now();
 };
 
 }  // namespace gridfall::server

@@ -1,4 +1,4 @@
-// The command line of gridfall-server: every option takes one value, numbers are checked.
+// The command line of gridfall-server: every option but the switches takes one value, numbers are checked.
 #include "server/ServerOptions.h"
 
 #include <cstdlib>
@@ -20,7 +20,10 @@ bool ToNumber(const std::string& text, double low, double high, double& out) {
 }  // namespace
 
 const char* ServerUsage() {
-  return "usage: gridfall-server [--host HOST] [--port PORT] [--store sqlite:FILE|redis://HOST:PORT]\n"
+  return "usage: gridfall-server [--host HOST] [--port PORT]\n"
+         "                       [--store sqlite:FILE|redis://HOST:PORT|redis-sentinel://HOST:PORT[,...]/NAME]\n"
+         "                       [--allow-volatile-store] [--read-replica redis://HOST:PORT]\n"
+         "                       [--wait-replicas N] [--wait-timeout MS]\n"
          "                       [--config FILE] [--web DIR] [--cert FILE --key FILE] [--max-body BYTES]\n"
          "                       [--token-rate N] [--token-burst N] [--address-rate N] [--address-burst N]\n"
          "                       [--threads N]\n";
@@ -57,11 +60,18 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
       {"--address-rate", number(0, 1e9, [&](double v) { options.api.addressRate = v; })},
       {"--address-burst", number(1, 1e9, [&](double v) { options.api.addressBurst = v; })},
       {"--threads", number(1, 1024, [&](double v) { options.api.threads = static_cast<int>(v); })},
+      {"--read-replica", text(options.storeOptions.readReplica)},
+      {"--wait-replicas", number(0, 64, [&](double v) { options.storeOptions.waitReplicas = static_cast<int>(v); })},
+      {"--wait-timeout", number(1, 60000, [&](double v) { options.storeOptions.waitTimeoutMs = static_cast<int>(v); })},
   };
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& name = arguments[i];
     if (name == "--help" || name == "-h") {
       options.help = true;
+      continue;
+    }
+    if (name == "--allow-volatile-store") {
+      options.storeOptions.allowVolatile = true;
       continue;
     }
     const auto setter = setters.find(name);

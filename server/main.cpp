@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
-    auto store = OpenStore(options->store);
+    auto store = OpenStore(options->store, options->storeOptions);
     RemoteConfigFile config(options->configFile, LogLine);
     if (!config.Load(error)) {
       LogLine("bad configuration: " + error);
