@@ -129,7 +129,8 @@ void ApiServer::AddRoutes() {
 }
 
 bool ApiServer::Admit(const httplib::Request& request, httplib::Response& response, const std::string& tokenHash) {
-  const bool allowed = byAddress_->Allow(request.remote_addr) && (tokenHash.empty() || byToken_->Allow(tokenHash));
+  const bool allowed = tokenHash.empty() ? byAddress_->Allow(request.remote_addr)
+                                         : byAddress_->AllowBoth(request.remote_addr, *byToken_, tokenHash);
   if (!allowed) {
     const auto& limiter = tokenHash.empty() ? byAddress_ : byToken_;
     response.set_header("Retry-After", std::to_string(limiter->RetryAfterSeconds()));

@@ -15,6 +15,8 @@ class RateLimiter {
   // True when the request may go on (and counts it); false when the key has spent its allowance.
   // A limiter that keeps its buckets in a store throws StoreError when the store cannot answer.
   virtual bool Allow(const std::string& key) = 0;
+  // Allow(key) && then.Allow(thenKey), which a limiter may do in one step when both share a store.
+  virtual bool AllowBoth(const std::string& key, RateLimiter& then, const std::string& thenKey);
   // Whole seconds until the next request of a spent key would be allowed.
   int RetryAfterSeconds() const;
 

@@ -12,24 +12,25 @@ namespace gridfall::server {
 
 namespace {
 
-// KEYS[1] the bucket; ARGV[1] tokens a second, ARGV[2] the burst. Answers 1 to allow, 0 to refuse.
+// KEYS are buckets, ARGV their rates and bursts in pairs. The buckets are taken from in order and
+// the first that is spent stops the rest (they are not charged). Answers 1 to allow, 0 to refuse.
 const char* const kTakeToken = R"lua(
-local rate = tonumber(ARGV[1])
-local burst = tonumber(ARGV[2])
 local clock = redis.call('TIME')
 local now = tonumber(clock[1]) + tonumber(clock[2]) / 1000000
-local bucket = redis.call('HMGET', KEYS[1], 'tokens', 'at')
-local tokens = tonumber(bucket[1]) or burst
-local at = tonumber(bucket[2]) or now
-tokens = math.min(burst, tokens + math.max(0, now - at) * rate)
-local allowed = 0
-if tokens >= 1 then
-  tokens = tokens - 1
-  allowed = 1
+for i, key in ipairs(KEYS) do
+  local rate = tonumber(ARGV[2 * i - 1])
+  local burst = tonumber(ARGV[2 * i])
+  local bucket = redis.call('HMGET', key, 'tokens', 'at')
+  local tokens = tonumber(bucket[1]) or burst
+  local at = tonumber(bucket[2]) or now
+  tokens = math.min(burst, tokens + math.max(0, now - at) * rate)
+  local allowed = tokens >= 1
+  if allowed then tokens = tokens - 1 end
+  redis.call('HSET', key, 'tokens', tostring(tokens), 'at', string.format('%.6f', now))
+  redis.call('PEXPIRE', key, math.ceil((burst / rate + 1) * 1000))
+  if not allowed then return 0 end
 end
-redis.call('HSET', KEYS[1], 'tokens', tostring(tokens), 'at', string.format('%.6f', now))
-redis.call('PEXPIRE', KEYS[1], math.ceil((burst / rate + 1) * 1000))
-return allowed
+return 1
 )lua";
 
 std::string Sha1Hex(const std::string& text) {
@@ -61,14 +62,35 @@ RedisRateLimiter::RedisRateLimiter(std::shared_ptr<RedisPool> pool, std::string 
 
 bool RedisRateLimiter::Allow(const std::string& key) {
   if (perSecond_ <= 0) return true;
-  const std::string bucket = prefix_ + key;
+  return Take({prefix_ + key}, {rate_, burstText_});
+}
+
+bool RedisRateLimiter::AllowBoth(const std::string& key, RateLimiter& then, const std::string& thenKey) {
+  auto* other = dynamic_cast<RedisRateLimiter*>(&then);
+  if (!other || other->pool_ != pool_) return RateLimiter::AllowBoth(key, then, thenKey);
+  std::vector<std::string> buckets, limits;
+  for (const RedisRateLimiter* limiter : {this, other}) {
+    if (limiter->perSecond_ <= 0) continue;  // a limit turned off has no bucket
+    buckets.push_back(limiter->prefix_ + (limiter == this ? key : thenKey));
+    limits.insert(limits.end(), {limiter->rate_, limiter->burstText_});
+  }
+  return buckets.empty() || Take(buckets, limits);
+}
+
+bool RedisRateLimiter::Take(const std::vector<std::string>& buckets, const std::vector<std::string>& limits) {
+  auto command = [&](const std::string& verb, const std::string& script) {
+    std::vector<std::string> arguments = {verb, script, std::to_string(buckets.size())};
+    arguments.insert(arguments.end(), buckets.begin(), buckets.end());
+    arguments.insert(arguments.end(), limits.begin(), limits.end());
+    return arguments;
+  };
   return pool_->Run([&](RedisConnection& connection) {
     try {
-      return connection.Command({"EVALSHA", TakeTokenSha(), "1", bucket, rate_, burstText_})->integer == 1;
+      return connection.Command(command("EVALSHA", TakeTokenSha()))->integer == 1;
     } catch (const RedisReplyError& failure) {
       // A Redis that restarted, or a newly promoted one, may not have the script yet.
       if (!failure.HasCode("NOSCRIPT")) throw;
-      return connection.Command({"EVAL", kTakeToken, "1", bucket, rate_, burstText_})->integer == 1;
+      return connection.Command(command("EVAL", kTakeToken))->integer == 1;
     }
   });
 }

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "server/RateLimiter.h"
 
@@ -18,8 +19,13 @@ class RedisRateLimiter : public RateLimiter {
   RedisRateLimiter(std::shared_ptr<RedisPool> pool, std::string name, double perSecond, double burst);
 
   bool Allow(const std::string& key) override;
+  // One script for both buckets when `then` keeps its buckets in the same Redis: one round trip.
+  bool AllowBoth(const std::string& key, RateLimiter& then, const std::string& thenKey) override;
 
  private:
+  // Runs the script on (bucket, rate, burst) triples in order; true when every one allowed.
+  bool Take(const std::vector<std::string>& buckets, const std::vector<std::string>& limits);
+
   std::shared_ptr<RedisPool> pool_;
   std::string prefix_;
   std::string rate_;

@@ -90,6 +90,15 @@ TEST(RedisSharing, RateLimitBucketsAreAtomicAndExpireWhenIdle) {
   EXPECT_GT(ttl, 0);
   EXPECT_LE(ttl, 81000) << "gone once it would be full again";
 
+  // Address then token in one step: a spent address stops the request before the token pays.
+  const auto address = first.MakeRateLimiter("address", 0.001, 1);
+  const auto token = second.MakeRateLimiter("token", 0.001, 3);
+  EXPECT_TRUE(address->AllowBoth("127.0.0.20", *token, "hash"));
+  EXPECT_FALSE(address->AllowBoth("127.0.0.20", *token, "hash"));
+  EXPECT_TRUE(token->Allow("hash"));
+  EXPECT_TRUE(token->Allow("hash"));
+  EXPECT_FALSE(token->Allow("hash")) << "the token paid once, for the request its address let through";
+
   Integer(redis.port(), {"SCRIPT", "FLUSH"});
   EXPECT_TRUE(one->Allow("127.0.0.11")) << "a Redis that lost its scripts is handed the script again";
 }
