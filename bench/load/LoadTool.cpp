@@ -358,7 +358,7 @@ bool LoadFailover(const Settings& settings) {
     const bool bad = unavailable[s] + unanswered[s] + other[s] > 0;
     if (bad && firstBad < 0) firstBad = s;
     if (bad) lastBad = s;
-    if (ok[s] == 0 && s > 0) ++outageSlots;
+    if (ok[s] == 0 && s >= killedAt) ++outageSlots;
     // Print every second, and every slot around the switch.
     if (s % 10 == 0 || (s >= killedAt - 2 && (bad || s <= promotedAt + 2))) {
       std::printf("%8.1f %8ld %8ld %8ld %8ld%s%s%s\n", s / 10.0, ok[s].load(), unavailable[s].load(),
@@ -376,6 +376,7 @@ bool LoadFailover(const Settings& settings) {
       "acknowledged report; promotion seen %.1f s after the kill\n",
       oks, errors, firstBad / 10.0, (lastBad + 1) / 10.0, outageSlots / 10.0, (promotedAt - killedAt) / 10.0);
   std::printf("acknowledged reports lost: %ld (target 0): %s\n", lost, lost == 0 ? "met" : "MISSED");
+  std::fflush(stdout);
   return lost == 0;
 }
 
