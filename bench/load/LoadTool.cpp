@@ -372,7 +372,7 @@ bool LoadFailover(const Settings& settings) {
     errors += unavailable[s] + unanswered[s] + other[s];
   }
   std::printf(
-      "acknowledged %ld, refused or failed %ld; errors from %.1f s to %.1f s; %.1f s without any "
+      "acknowledged %ld, refused or failed %ld; errors from %.1f s to %.1f s; %.1f s after the kill without any "
       "acknowledged report; promotion seen %.1f s after the kill\n",
       oks, errors, firstBad / 10.0, (lastBad + 1) / 10.0, outageSlots / 10.0, (promotedAt - killedAt) / 10.0);
   std::printf("acknowledged reports lost: %ld (target 0): %s\n", lost, lost == 0 ? "met" : "MISSED");
