@@ -96,10 +96,15 @@ std::vector<std::string> ServerArguments(const Settings& settings, const std::st
   return arguments;
 }
 
-// Registers a player through `client`; the token, or empty.
+// Registers a player through `client`, trying again for a while (a burst of clients starting at
+// once can overflow a small listen queue); the token, or empty.
 std::string Register(httplib::Client& client, const std::string& name) {
-  const auto player = client.Post("/api/players", "{\"name\":\"" + name + "\"}", "application/json");
-  return player && player->status == 201 ? nlohmann::json::parse(player->body)["token"].get<std::string>() : "";
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    const auto player = client.Post("/api/players", "{\"name\":\"" + name + "\"}", "application/json");
+    if (player && player->status == 201) return nlohmann::json::parse(player->body)["token"].get<std::string>();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return "";
 }
 
 // The clients' two phases, reports then reads, against `ports` (client c on ports[c % size]).
