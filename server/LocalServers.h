@@ -24,6 +24,7 @@ class LocalProcess {
   LocalProcess& operator=(LocalProcess&& other) noexcept;
 
   bool started() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
   bool running();
   // Stops the child and returns its exit status (-1 when it was killed or never started).
   int Stop();
@@ -96,6 +97,7 @@ class LocalGridfallServer {
   LocalGridfallServer(const std::string& binary, std::vector<std::string> arguments);
   bool ready() const { return ready_; }
   int port() const { return port_; }
+  pid_t pid() const { return process_.pid(); }
   int Stop() { return process_.Stop(); }
   int Wait(double seconds) { return process_.Wait(seconds); }
   void Kill() { process_.Kill(); }

@@ -1,28 +1,38 @@
 // Token buckets by key (a player token or an address): a burst allowance refilled at a steady rate.
 #pragma once
 
+#include <chrono>
+#include <mutex>
 #include <string>
+#include <unordered_map>
+
+#include "server/RateLimit.h"
 
 namespace gridfall::server {
 
-// The API only asks whether a request may go on; where the buckets live is the store's choice.
-class RateLimiter {
+class RateLimiter : public RateLimit {
  public:
+  using Clock = std::chrono::steady_clock;
+
   // `perSecond` requests a second on average, at most `burst` at once. A rate of 0 turns it off.
   RateLimiter(double perSecond, double burst);
-  virtual ~RateLimiter() = default;
 
-  // True when the request may go on (and counts it); false when the key has spent its allowance.
-  // A limiter that keeps its buckets in a store throws StoreError when the store cannot answer.
-  virtual bool Allow(const std::string& key) = 0;
-  // Allow(key) && then.Allow(thenKey), which a limiter may do in one step when both share a store.
-  virtual bool AllowBoth(const std::string& key, RateLimiter& then, const std::string& thenKey);
-  // Whole seconds until the next request of a spent key would be allowed.
-  int RetryAfterSeconds() const;
+  bool Allow(const std::string& key) override { return Allow(key, Clock::now()); }
+  bool Allow(const std::string& key, Clock::time_point now);
+  int RetryAfterSeconds() const override;
 
- protected:
+ private:
+  struct Bucket {
+    double tokens;
+    Clock::time_point updated;
+  };
+  void ForgetIdle(Clock::time_point now);
+
   double perSecond_;
   double burst_;
+  std::mutex mutex_;
+  std::unordered_map<std::string, Bucket> buckets_;
+  Clock::time_point lastSweep_ = Clock::now();
 };
 
 }  // namespace gridfall::server

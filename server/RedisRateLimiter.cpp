@@ -4,6 +4,8 @@
 #include <hiredis/hiredis.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "server/RedisPool.h"
@@ -54,7 +56,8 @@ const std::string& TakeTokenSha() {
 }  // namespace
 
 RedisRateLimiter::RedisRateLimiter(std::shared_ptr<RedisPool> pool, std::string name, double perSecond, double burst)
-    : RateLimiter(perSecond, burst),
+    : perSecond_(perSecond),
+      burst_(std::max(burst, 1.0)),
       pool_(std::move(pool)),
       prefix_("gridfall:rate:" + name + ":"),
       rate_(std::to_string(perSecond_)),
@@ -65,9 +68,9 @@ bool RedisRateLimiter::Allow(const std::string& key) {
   return Take({prefix_ + key}, {rate_, burstText_});
 }
 
-bool RedisRateLimiter::AllowBoth(const std::string& key, RateLimiter& then, const std::string& thenKey) {
+bool RedisRateLimiter::AllowBoth(const std::string& key, RateLimit& then, const std::string& thenKey) {
   auto* other = dynamic_cast<RedisRateLimiter*>(&then);
-  if (!other || other->pool_ != pool_) return RateLimiter::AllowBoth(key, then, thenKey);
+  if (!other || other->pool_ != pool_) return RateLimit::AllowBoth(key, then, thenKey);
   std::vector<std::string> buckets, limits;
   for (const RedisRateLimiter* limiter : {this, other}) {
     if (limiter->perSecond_ <= 0) continue;  // a limit turned off has no bucket
@@ -75,6 +78,10 @@ bool RedisRateLimiter::AllowBoth(const std::string& key, RateLimiter& then, cons
     limits.insert(limits.end(), {limiter->rate_, limiter->burstText_});
   }
   return buckets.empty() || Take(buckets, limits);
+}
+
+int RedisRateLimiter::RetryAfterSeconds() const {
+  return perSecond_ <= 0 ? 0 : std::max(1, static_cast<int>(std::ceil(1 / perSecond_)));
 }
 
 bool RedisRateLimiter::Take(const std::vector<std::string>& buckets, const std::vector<std::string>& limits) {

@@ -182,7 +182,7 @@ std::int64_t RedisStore::Count(const std::string& board) {
   return Read([&](RedisConnection& connection) { return connection.Command({"ZCARD", BoardKey(board)})->integer; });
 }
 
-std::unique_ptr<RateLimiter> RedisStore::MakeRateLimiter(const std::string& name, double perSecond, double burst) {
+std::unique_ptr<RateLimit> RedisStore::MakeRateLimiter(const std::string& name, double perSecond, double burst) {
   return std::make_unique<RedisRateLimiter>(primary_, name, perSecond, burst);
 }
 

@@ -34,7 +34,7 @@ class RedisStore : public Store {
   std::vector<RankedEntry> Top(const std::string& board, int count) override;
   std::optional<RankedEntry> Rank(const std::string& board, const std::string& playerId) override;
   std::int64_t Count(const std::string& board) override;
-  std::unique_ptr<RateLimiter> MakeRateLimiter(const std::string& name, double perSecond, double burst) override;
+  std::unique_ptr<RateLimit> MakeRateLimiter(const std::string& name, double perSecond, double burst) override;
 
  private:
   // Queues the WAIT that a write asked for, when one is asked for.

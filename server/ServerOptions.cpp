@@ -26,7 +26,8 @@ const char* ServerUsage() {
          "                       [--wait-replicas N] [--wait-timeout MS]\n"
          "                       [--config FILE] [--web DIR] [--cert FILE --key FILE] [--max-body BYTES]\n"
          "                       [--token-rate N] [--token-burst N] [--address-rate N] [--address-burst N]\n"
-         "                       [--threads N]\n";
+         "                       [--threads N] [--max-connections N] [--max-per-address N]\n"
+         "                       [--idle-timeout SECONDS] [--request-log FILE]\n";
 }
 
 std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& arguments, std::string& error) {
@@ -52,6 +53,7 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
       {"--store", text(options.store)},
       {"--config", text(options.configFile)},
       {"--web", text(options.api.webDir)},
+      {"--request-log", text(options.api.requestLog)},
       {"--cert", text(options.api.certFile)},
       {"--key", text(options.api.keyFile)},
       {"--max-body", number(64, 1 << 24, [&](double v) { options.api.maxBodyBytes = static_cast<std::size_t>(v); })},
@@ -63,6 +65,9 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
       {"--read-replica", text(options.storeOptions.readReplica)},
       {"--wait-replicas", number(0, 64, [&](double v) { options.storeOptions.waitReplicas = static_cast<int>(v); })},
       {"--wait-timeout", number(1, 60000, [&](double v) { options.storeOptions.waitTimeoutMs = static_cast<int>(v); })},
+      {"--max-connections", number(1, 1 << 20, [&](double v) { options.api.maxConnections = static_cast<int>(v); })},
+      {"--max-per-address", number(0, 1 << 20, [&](double v) { options.api.maxPerAddress = static_cast<int>(v); })},
+      {"--idle-timeout", number(1, 3600, [&](double v) { options.api.idleSeconds = static_cast<int>(v); })},
   };
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& name = arguments[i];

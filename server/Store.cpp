@@ -1,14 +1,14 @@
 // Opens the store named on the command line, and the in-memory rate limiter stores start with.
 #include "server/Store.h"
 
-#include "server/MemoryRateLimiter.h"
+#include "server/RateLimiter.h"
 #include "server/RedisStore.h"
 #include "server/SqliteStore.h"
 
 namespace gridfall::server {
 
-std::unique_ptr<RateLimiter> Store::MakeRateLimiter(const std::string&, double perSecond, double burst) {
-  return std::make_unique<MemoryRateLimiter>(perSecond, burst);
+std::unique_ptr<RateLimit> Store::MakeRateLimiter(const std::string&, double perSecond, double burst) {
+  return std::make_unique<RateLimiter>(perSecond, burst);
 }
 
 std::unique_ptr<Store> OpenStore(const std::string& spec, const StoreOptions& options) {

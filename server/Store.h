@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "server/LeaderboardRules.h"
-#include "server/RateLimiter.h"
+#include "server/RateLimit.h"
 
 namespace gridfall::server {
 
@@ -54,7 +54,7 @@ class Store {
 
   // A rate limiter named `name` ("token", "address") whose buckets live where this store keeps
   // them: in this process by default, shared by every server of the store otherwise.
-  virtual std::unique_ptr<RateLimiter> MakeRateLimiter(const std::string& name, double perSecond, double burst);
+  virtual std::unique_ptr<RateLimit> MakeRateLimiter(const std::string& name, double perSecond, double burst);
 };
 
 // How a store is opened, beyond its address.

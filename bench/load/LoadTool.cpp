@@ -1,40 +1,47 @@
-// gridfall-load: many concurrent clients against gridfall-server on loopback, for a bounded time per store;
-// prints requests per second and the p50/p99 latency of score reports and of top-10 reads. For Redis it
-// also runs redis-benchmark's ZADD on the same Redis, any number of server instances over it, and a
-// Sentinel failover under load, reporting what the clients saw during the switch.
+// gridfall-load: gridfall-server on loopback under load, for a bounded time per store. Modes: throughput
+// (requests per second and p50/p99 of score reports and top-10 reads), siege (slow and idle connections
+// held open while normal clients report scores), burst (many clients starting at once) and chunked (a
+// large chunked body against the server's memory), and for Redis scale (instances over one Redis beside
+// redis-benchmark's ZADD, rate limits in Redis) and failover (a Sentinel failover under load).
+#include <arpa/inet.h>
+#include <fcntl.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
-#include <hiredis/hiredis.h>
 #include <algorithm>
 #include <atomic>
 #include <barrier>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
+#include <fstream>
 #include <memory>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/load/RedisLoad.h"
 #include "server/LocalServers.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using gridfall::local::LocalGridfallServer;
-using gridfall::local::LocalRedis;
 
 struct Settings {
+  std::string mode = "throughput";
   std::vector<std::string> stores = {"sqlite", "redis"};
   double seconds = 5;
   int clients = 32;
-  std::vector<int> instances = {1};
-  bool failover = false;
+  int slow = 1000;
+  int idle = 5000;
+  int rounds = 10;
+  int megabytes = 64;
+  std::vector<int> instances = {1, 3};
   std::string server = GRIDFALL_SERVER_BINARY;
 };
 
@@ -81,44 +88,67 @@ void Drive(Phase& phase, double seconds, Request request) {
   }
 }
 
-void Print(const std::string& label, const char* operation, const Figures& figures) {
-  std::printf("%-11s %-14s %9ld %11.0f %9.2f %9.2f %7ld\n", label.c_str(), operation, figures.count, figures.perSecond,
+void Print(const std::string& store, const char* operation, const Figures& figures) {
+  std::printf("%-7s %-14s %9ld %11.0f %9.2f %9.2f %7ld\n", store.c_str(), operation, figures.count, figures.perSecond,
               figures.p50, figures.p99, figures.errors);
 }
 
-// Limits high enough never to refuse the load, so that every request still runs the limiter.
-const std::vector<std::string> kLimitsThatNeverRefuse = {"--token-rate",   "1e9", "--token-burst",   "1e9",
-                                                         "--address-rate", "1e9", "--address-burst", "1e9"};
-
-std::vector<std::string> ServerArguments(const Settings& settings, const std::string& spec, int instances) {
-  std::vector<std::string> arguments = {"--store", spec, "--threads", std::to_string(settings.clients / instances + 8)};
-  arguments.insert(arguments.end(), kLimitsThatNeverRefuse.begin(), kLimitsThatNeverRefuse.end());
-  return arguments;
-}
-
-// Registers a player through `client`, trying again for a while (a burst of clients starting at
-// once can overflow a small listen queue); the token, or empty.
-std::string Register(httplib::Client& client, const std::string& name) {
-  for (int attempt = 0; attempt < 50; ++attempt) {
-    const auto player = client.Post("/api/players", "{\"name\":\"" + name + "\"}", "application/json");
-    if (player && player->status == 201) return nlohmann::json::parse(player->body)["token"].get<std::string>();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+// A gridfall-server (and its redis-server) on free loopback ports, with a store of the kind asked for.
+class Target {
+ public:
+  Target(const Settings& settings, const std::string& store, std::vector<std::string> arguments = {})
+      : dir_(std::filesystem::temp_directory_path() / ("gridfall-load-" + std::to_string(getpid()))) {
+    std::filesystem::create_directories(dir_);
+    std::string spec = "sqlite:" + (dir_ / (store + ".db")).string();
+    std::filesystem::remove(dir_ / (store + ".db"));
+    if (store == "redis") {
+      redis_ = std::make_unique<gridfall::local::LocalRedis>();
+      if (!redis_->ready()) {
+        std::fprintf(stderr, "gridfall-load: redis-server did not start\n");
+        return;
+      }
+      spec = redis_->storeSpec();
+    }
+    // The limits would turn the load away: this measures the server, not its rate limits.
+    arguments.insert(arguments.begin(), {"--store", spec, "--token-rate", "0", "--address-rate", "0", "--request-log",
+                                         (dir_ / "requests.log").string()});
+    server_ = std::make_unique<gridfall::local::LocalGridfallServer>(settings.server, arguments);
+    if (!server_->ready()) std::fprintf(stderr, "gridfall-load: %s did not start\n", settings.server.c_str());
   }
-  return "";
+  ~Target() {
+    if (server_) server_->Stop();
+    std::filesystem::remove_all(dir_);
+  }
+  bool ready() const { return server_ && server_->ready(); }
+  int port() const { return server_->port(); }
+  pid_t pid() const { return server_->pid(); }
+
+ private:
+  std::filesystem::path dir_;
+  std::unique_ptr<gridfall::local::LocalRedis> redis_;
+  std::unique_ptr<gridfall::local::LocalGridfallServer> server_;
+};
+
+// Registers one player and returns its token, or "" when that failed.
+std::string RegisterPlayer(httplib::Client& client, const std::string& name) {
+  const auto player = client.Post("/api/players", "{\"name\":\"" + name + "\"}", "application/json");
+  if (!player || player->status != 201) return "";
+  return nlohmann::json::parse(player->body)["token"].get<std::string>();
 }
 
-// The clients' two phases, reports then reads, against `ports` (client c on ports[c % size]).
-std::pair<Figures, Figures> RunClients(const Settings& settings, const std::vector<int>& ports) {
+bool LoadOneStore(const Settings& settings, const std::string& store) {
+  Target server(settings, store, {"--threads", std::to_string(std::min(settings.clients + 8, 1024))});
+  if (!server.ready()) return false;
   const int clients = settings.clients;
   std::vector<Phase> reports(clients), reads(clients);
   std::barrier phases(clients);
   std::vector<std::thread> threads;
   for (int c = 0; c < clients; ++c) {
     threads.emplace_back([&, c] {
-      httplib::Client client("127.0.0.1", ports[static_cast<std::size_t>(c) % ports.size()]);
+      httplib::Client client("127.0.0.1", server.port());
       client.set_keep_alive(true);
       client.set_tcp_nodelay(true);
-      const std::string token = Register(client, "Load " + std::to_string(c));
+      const std::string token = RegisterPlayer(client, "Load " + std::to_string(c));
       const httplib::Headers bearer = {{"Authorization", "Bearer " + token}};
       const char* boards[] = {"classic", "bomb", "hard"};
       phases.arrive_and_wait();
@@ -136,255 +166,252 @@ std::pair<Figures, Figures> RunClients(const Settings& settings, const std::vect
     });
   }
   for (auto& thread : threads) thread.join();
-  return {Summarise(reports, settings.seconds), Summarise(reads, settings.seconds)};
+  const Figures reported = Summarise(reports, settings.seconds);
+  Print(store, "score report", reported);
+  Print(store, "top-10 read", Summarise(reads, settings.seconds));
+  if (store == "redis") {
+    const bool met = reported.perSecond >= 5000 && reported.p99 < 10 && reported.errors == 0;
+    std::printf("redis target (>= 5000 score reports/s, p99 < 10 ms): %s\n", met ? "met" : "MISSED");
+  }
+  return true;
 }
 
-// redis-benchmark's ZADD rate with `clients` connections on the Redis at `port`; 0 when it did not run.
-double RedisBenchmarkZadd(int port, int clients) {
-  const std::string command = "redis-benchmark -h 127.0.0.1 -p " + std::to_string(port) + " -c " +
-                              std::to_string(clients) + " -n 300000 -t zadd -q --csv 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return 0;
-  char line[512];
-  double rate = 0;
-  while (std::fgets(line, sizeof line, pipe)) {
-    // "ZADD","91240.50",... (the header line has no number)
-    const std::string text = line;
-    const auto comma = text.find("\",\"");
-    if (text.rfind("\"ZADD", 0) == 0 && comma != std::string::npos) rate = std::atof(text.c_str() + comma + 3);
+// A plain connection from a chosen loopback address (all of 127.0.0.0/8 is this machine), so that
+// the attackers spread over many addresses as they would in the wild, and a per-address cap alone
+// cannot be what keeps the server up.
+int ConnectFrom(const std::string& from, int port) {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  sockaddr_in local{};
+  local.sin_family = AF_INET;
+  inet_pton(AF_INET, from.c_str(), &local.sin_addr);
+  sockaddr_in remote{};
+  remote.sin_family = AF_INET;
+  remote.sin_port = htons(static_cast<std::uint16_t>(port));
+  inet_pton(AF_INET, "127.0.0.1", &remote.sin_addr);
+  if (bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+      connect(fd, reinterpret_cast<sockaddr*>(&remote), sizeof remote) != 0) {
+    close(fd);
+    return -1;
   }
-  pclose(pipe);
-  return rate;
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+  return fd;
 }
 
-// One run per instance count over one Redis; returns the aggregate report rate per count.
-bool LoadRedis(const Settings& settings) {
-  LocalRedis redis;
-  if (!redis.ready()) {
-    std::fprintf(stderr, "gridfall-load: redis-server did not start\n");
-    return false;
+// Slow connections (a request head, one header line every 2 s) and idle ones (nothing at all), each
+// opened again as soon as the server closes it, from a thread of their own.
+class Siege {
+ public:
+  Siege(int port, int slow, int idle) : port_(port) {
+    for (int i = 0; i < slow + idle; ++i) attackers_.push_back({-1, i < slow, Clock::now()});
   }
-  const double zadd = RedisBenchmarkZadd(redis.port(), settings.clients);
-  std::vector<std::pair<int, double>> rates;
-  for (const int instances : settings.instances) {
-    std::vector<std::unique_ptr<LocalGridfallServer>> servers;
-    std::vector<int> ports;
-    for (int i = 0; i < instances; ++i) {
-      servers.push_back(std::make_unique<LocalGridfallServer>(settings.server,
-                                                              ServerArguments(settings, redis.storeSpec(), instances)));
-      if (!servers.back()->ready()) {
-        std::fprintf(stderr, "gridfall-load: %s did not start\n", settings.server.c_str());
-        return false;
+  ~Siege() {
+    running_ = false;
+    if (thread_.joinable()) thread_.join();
+    for (auto& attacker : attackers_) {
+      if (attacker.fd >= 0) close(attacker.fd);
+    }
+  }
+  void Start() {
+    for (std::size_t i = 0; i < attackers_.size(); ++i) Open(i);
+    thread_ = std::thread([this] {
+      while (running_) {
+        Tend();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
       }
-      ports.push_back(servers.back()->port());
-    }
-    const auto [reported, read] = RunClients(settings, ports);
-    const std::string label = "redis x" + std::to_string(instances);
-    Print(label, "score report", reported);
-    Print(label, "top-10 read", read);
-    rates.push_back({instances, reported.perSecond});
-    if (instances == 1) {
-      const bool met = zadd > 0 && reported.perSecond >= zadd / 2 && reported.p99 < 10 && reported.errors == 0;
-      std::printf(
-          "redis-benchmark -t zadd -c %d on the same Redis: %.0f/s; target (>= %.0f reports/s, p99 < 10 ms, "
-          "rate limits in Redis): %s\n",
-          settings.clients, zadd, zadd / 2, met ? "met" : "MISSED");
-    }
-  }
-  for (const auto& [instances, rate] : rates) {
-    if (instances == 1 || rates.front().first != 1) continue;
-    const double ratio = rate / rates.front().second;
-    std::printf("%d instances / 1 instance, score reports: %.2fx; target (>= 2x for 3): %s\n", instances, ratio,
-                instances < 3 ? "n/a"
-                : ratio >= 2  ? "met"
-                              : "MISSED");
-  }
-  return true;
-}
-
-bool LoadSqlite(const Settings& settings) {
-  const auto dir = std::filesystem::temp_directory_path() / ("gridfall-load-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  LocalGridfallServer server(settings.server, ServerArguments(settings, "sqlite:" + (dir / "load.db").string(), 1));
-  if (!server.ready()) {
-    std::fprintf(stderr, "gridfall-load: %s did not start\n", settings.server.c_str());
-    return false;
-  }
-  const auto [reported, read] = RunClients(settings, {server.port()});
-  Print("sqlite", "score report", reported);
-  Print("sqlite", "top-10 read", read);
-  server.Stop();
-  std::filesystem::remove_all(dir);
-  return true;
-}
-
-// The words of one Redis or Sentinel answer (an array's items, or the one string).
-std::vector<std::string> Ask(int port, const std::vector<std::string>& arguments) {
-  redisContext* context = redisConnect("127.0.0.1", port);
-  std::vector<const char*> pointers;
-  for (const auto& argument : arguments) pointers.push_back(argument.c_str());
-  auto* reply = context && !context->err ? static_cast<redisReply*>(redisCommandArgv(
-                                               context, static_cast<int>(pointers.size()), pointers.data(), nullptr))
-                                         : nullptr;
-  std::vector<std::string> words;
-  if (reply && reply->type == REDIS_REPLY_ARRAY) {
-    for (std::size_t i = 0; i < reply->elements; ++i) {
-      const redisReply* item = reply->element[i];
-      words.push_back(item->str ? std::string(item->str, item->len) : std::to_string(item->integer));
-    }
-  }
-  freeReplyObject(reply);
-  redisFree(context);
-  return words;
-}
-
-bool Eventually(const std::function<bool()>& check, double seconds) {
-  const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
-  while (!check()) {
-    if (Clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return true;
-}
-
-// A primary, a replica, three Sentinels and the servers; the primary is killed a third of the way in.
-bool LoadFailover(const Settings& settings) {
-  LocalRedis primary;
-  LocalRedis replica({"--replicaof", "127.0.0.1", std::to_string(primary.port())});
-  if (!primary.ready() || !replica.ready()) return false;
-  std::vector<std::unique_ptr<gridfall::local::LocalSentinel>> sentinels;
-  std::string list;
-  for (int i = 0; i < 3; ++i) {
-    sentinels.push_back(std::make_unique<gridfall::local::LocalSentinel>(primary.port(), "gridfall", 2));
-    if (!sentinels.back()->ready()) return false;
-    list += (i ? ",127.0.0.1:" : "127.0.0.1:") + std::to_string(sentinels.back()->port());
-  }
-  for (const auto& sentinel : sentinels) {
-    const bool known = Eventually(
-        [&] {
-          const auto state = Ask(sentinel->port(), {"SENTINEL", "master", "gridfall"});
-          int found = 0;
-          for (std::size_t i = 0; i + 1 < state.size(); i += 2) {
-            found += (state[i] == "num-slaves" && state[i + 1] == "1") ||
-                     (state[i] == "num-other-sentinels" && state[i + 1] == "2");
-          }
-          return found == 2;
-        },
-        60);
-    if (!known) {
-      std::fprintf(stderr, "gridfall-load: the Sentinels did not find each other and the replica\n");
-      return false;
-    }
-  }
-  const int instances = std::max(settings.instances.back(), 1);
-  std::vector<std::string> arguments = ServerArguments(settings, "redis-sentinel://" + list + "/gridfall", instances);
-  arguments.insert(arguments.end(), {"--wait-replicas", "1", "--wait-timeout", "1000"});
-  std::vector<std::unique_ptr<LocalGridfallServer>> servers;
-  std::vector<int> ports;
-  for (int i = 0; i < instances; ++i) {
-    servers.push_back(std::make_unique<LocalGridfallServer>(settings.server, arguments));
-    if (!servers.back()->ready()) return false;
-    ports.push_back(servers.back()->port());
-  }
-
-  // Outcomes per 100 ms slot since the start: acknowledged, 503 and not answered at all.
-  const double total = std::max(settings.seconds, 6.0) * 3;
-  const int slots = static_cast<int>(total * 10) + 50;
-  std::vector<std::atomic<long>> ok(slots), unavailable(slots), unanswered(slots), other(slots);
-  std::atomic<bool> stop{false};
-  std::mutex ackedMutex;
-  std::vector<std::pair<std::string, std::int64_t>> acked;  // token, best acknowledged score
-  const auto start = Clock::now();
-  auto slotNow = [&] {
-    return std::min(slots - 1, static_cast<int>(std::chrono::duration<double>(Clock::now() - start).count() * 10));
-  };
-  std::vector<std::thread> threads;
-  for (int c = 0; c < settings.clients; ++c) {
-    threads.emplace_back([&, c] {
-      httplib::Client client("127.0.0.1", ports[static_cast<std::size_t>(c) % ports.size()]);
-      client.set_keep_alive(true);
-      client.set_connection_timeout(2);
-      client.set_read_timeout(5);
-      std::string token;
-      while (!stop && token.empty()) token = Register(client, "Load " + std::to_string(c));
-      const httplib::Headers bearer = {{"Authorization", "Bearer " + token}};
-      std::int64_t best = -1;
-      for (std::int64_t score = 1; !stop; ++score) {
-        const auto result =
-            client.Post("/api/scores", bearer, "{\"board\":\"classic\",\"score\":" + std::to_string(score) + "}",
-                        "application/json");
-        const int slot = slotNow();
-        if (result && result->status == 200) {
-          best = score;
-          ++ok[slot];
-        } else {
-          ++(!result ? unanswered : result->status == 503 ? unavailable : other)[slot];
-          std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-      }
-      std::lock_guard lock(ackedMutex);
-      acked.push_back({token, best});
     });
   }
-  std::this_thread::sleep_for(std::chrono::duration<double>(total / 3));
-  const int killedAt = slotNow();
-  primary.Kill();
-  Eventually(
-      [&] {
-        const auto address = Ask(sentinels[0]->port(), {"SENTINEL", "get-master-addr-by-name", "gridfall"});
-        return address.size() == 2 && address[1] == std::to_string(replica.port());
-      },
-      30);
-  const int promotedAt = slotNow();
-  // The old primary comes back, as an operator's supervisor would start it, and becomes a replica.
-  primary.Restart();
-  const int restartedAt = slotNow();
-  std::this_thread::sleep_for(std::chrono::duration<double>(total) - (Clock::now() - start));
-  stop = true;
-  for (auto& thread : threads) thread.join();
-  const int endSlot = slotNow();
+  int open() const { return open_.load(); }
+  long reopened() const { return reopened_.load(); }
 
-  // Every acknowledged best must be on the new primary (reports were acknowledged only after WAIT),
-  // looked up through the API as a client would: each token's own row on the board.
-  long lost = 0;
-  httplib::Client check("127.0.0.1", ports[0]);
-  for (const auto& [token, best] : acked) {
-    if (best < 0) continue;
-    const auto row = check.Get("/api/leaderboards/classic?limit=1", {{"Authorization", "Bearer " + token}});
-    const auto body = row && row->status == 200 ? nlohmann::json::parse(row->body) : nlohmann::json();
-    if (!body.is_object() || !body["me"].is_object() || body["me"]["score"].get<std::int64_t>() < best) ++lost;
-  }
-
-  std::printf("failover: %d servers over a primary, a replica and 3 Sentinels, %d clients reporting, WAIT 1\n",
-              instances, settings.clients);
-  std::printf("%8s %8s %8s %8s %8s\n", "t (s)", "ok", "503", "no answer", "other");
-  long outageSlots = 0, firstBad = -1, lastBad = -1;
-  for (int s = 0; s < endSlot; ++s) {
-    const bool bad = unavailable[s] + unanswered[s] + other[s] > 0;
-    if (bad && firstBad < 0) firstBad = s;
-    if (bad) lastBad = s;
-    if (ok[s] == 0 && s >= killedAt) ++outageSlots;
-    // Print every second, and every slot around the switch.
-    if (s % 10 == 0 || (s >= killedAt - 2 && (bad || s <= promotedAt + 2))) {
-      std::printf("%8.1f %8ld %8ld %8ld %8ld%s%s%s\n", s / 10.0, ok[s].load(), unavailable[s].load(),
-                  unanswered[s].load(), other[s].load(), s == killedAt ? "  <- primary killed" : "",
-                  s == promotedAt ? "  <- replica promoted" : "", s == restartedAt ? "  <- old primary restarted" : "");
+ private:
+  struct Attacker {
+    int fd;
+    bool slow;
+    Clock::time_point nextLine;
+  };
+  void Open(std::size_t i) {
+    Attacker& attacker = attackers_[i];
+    // 200 connections an address, from 127.0.0.2 on; 127.0.0.1 is the normal clients'.
+    const std::string from = "127.0." + std::to_string(i / 200 / 250) + "." + std::to_string(2 + i / 200 % 250);
+    attacker.fd = ConnectFrom(from, port_);
+    if (attacker.fd < 0) return;
+    ++open_;
+    if (attacker.slow) {
+      const std::string line = "POST /api/scores HTTP/1.1\r\nHost: gridfall\r\n";
+      send(attacker.fd, line.data(), line.size(), MSG_NOSIGNAL);
+      attacker.nextLine = Clock::now() + std::chrono::seconds(2);
     }
   }
-  long oks = 0, errors = 0;
-  for (int s = 0; s < endSlot; ++s) {
-    oks += ok[s];
-    errors += unavailable[s] + unanswered[s] + other[s];
+  void Tend() {
+    char buffer[512];
+    for (std::size_t i = 0; i < attackers_.size() && running_; ++i) {
+      Attacker& attacker = attackers_[i];
+      bool closed = attacker.fd < 0;
+      if (!closed) {
+        const ssize_t got = recv(attacker.fd, buffer, sizeof buffer, MSG_DONTWAIT);
+        closed = got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+      }
+      if (!closed && attacker.slow && Clock::now() >= attacker.nextLine) {
+        static const std::string line = "X-Slow: 1\r\n";
+        closed = send(attacker.fd, line.data(), line.size(), MSG_NOSIGNAL) < 0;
+        attacker.nextLine = Clock::now() + std::chrono::seconds(2);
+      }
+      if (!closed) continue;
+      if (attacker.fd >= 0) {
+        close(attacker.fd);
+        --open_;
+        ++reopened_;
+      }
+      Open(i);
+    }
   }
+
+  int port_;
+  std::vector<Attacker> attackers_;
+  std::atomic<bool> running_{true};
+  std::atomic<int> open_{0};
+  std::atomic<long> reopened_{0};
+  std::thread thread_;
+};
+
+bool SiegeOneStore(const Settings& settings, const std::string& store) {
+  Target server(settings, store);
+  if (!server.ready()) return false;
+  Siege siege(server.port(), settings.slow, settings.idle);
+  siege.Start();
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  const int openAtStart = siege.open();
+  // Two normal clients: one on a kept-alive connection, one opening a new connection for each report.
+  std::vector<Phase> phases(2);
+  std::vector<std::thread> clients;
+  for (int c = 0; c < 2; ++c) {
+    clients.emplace_back([&, c] {
+      httplib::Client client("127.0.0.1", server.port());
+      client.set_keep_alive(c == 0);
+      client.set_tcp_nodelay(true);
+      client.set_read_timeout(5);
+      client.set_connection_timeout(5);
+      const std::string token = RegisterPlayer(client, "Normal " + std::to_string(c));
+      const httplib::Headers bearer = {{"Authorization", "Bearer " + token}};
+      Drive(phases[c], settings.seconds, [&](long i) {
+        const std::string body = "{\"board\":\"classic\",\"score\":" + std::to_string(i) + "}";
+        const auto result = client.Post("/api/scores", bearer, body, "application/json");
+        return result && result->status == 200;
+      });
+    });
+  }
+  for (auto& thread : clients) thread.join();
   std::printf(
-      "acknowledged %ld, refused or failed %ld; errors from %.1f s to %.1f s; %.1f s after the kill without any "
-      "acknowledged report; promotion seen %.1f s after the kill\n",
-      oks, errors, firstBad / 10.0, (lastBad + 1) / 10.0, outageSlots / 10.0, (promotedAt - killedAt) / 10.0);
-  std::printf("acknowledged reports lost: %ld (target 0): %s\n", lost, lost == 0 ? "met" : "MISSED");
-  std::fflush(stdout);
-  return lost == 0;
+      "%-7s %d slow + %d idle connections: %d open at the start, %d at the end, %ld reopened after the "
+      "server closed them\n",
+      store.c_str(), settings.slow, settings.idle, openAtStart, siege.open(), siege.reopened());
+  std::vector<Phase> kept{phases[0]}, fresh{phases[1]};
+  const Figures keptFigures = Summarise(kept, settings.seconds), freshFigures = Summarise(fresh, settings.seconds);
+  Print(store, "kept-alive", keptFigures);
+  Print(store, "new conn", freshFigures);
+  const bool met = keptFigures.errors + freshFigures.errors == 0 && keptFigures.p99 < 50 && freshFigures.p99 < 50;
+  std::printf("siege target (every report succeeds, p99 < 50 ms): %s\n", met ? "met" : "MISSED");
+  return true;
 }
 
+bool BurstOneStore(const Settings& settings, const std::string& store) {
+  Target server(settings, store);
+  if (!server.ready()) return false;
+  const int clients = settings.clients;
+  std::atomic<long> errors{0}, done{0};
+  std::barrier start(clients);
+  std::vector<std::thread> threads;
+  for (int c = 0; c < clients; ++c) {
+    threads.emplace_back([&, c] {
+      for (int round = 0; round < settings.rounds; ++round) {
+        start.arrive_and_wait();  // every client of the round connects at the same moment
+        httplib::Client client("127.0.0.1", server.port());
+        client.set_connection_timeout(5);
+        const std::string token = RegisterPlayer(client, "Burst " + std::to_string(c));
+        const auto report =
+            client.Post("/api/scores", {{"Authorization", "Bearer " + token}},
+                        "{\"board\":\"hard\",\"score\":" + std::to_string(round) + "}", "application/json");
+        const bool ok = !token.empty() && report && report->status == 200;
+        ok ? ++done : ++errors;
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  std::printf("%-7s %d clients starting at once, %d rounds: %ld registered and reported, %ld errors\n", store.c_str(),
+              clients, settings.rounds, done.load(), errors.load());
+  std::printf("burst target (0 errors): %s\n", errors == 0 ? "met" : "MISSED");
+  return true;
+}
+
+long ResidentKilobytes(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  }
+  return -1;
+}
+
+bool ChunkedBody(const Settings& settings) {
+  Target server(settings, "sqlite");
+  if (!server.ready()) return false;
+  {
+    httplib::Client warm("127.0.0.1", server.port());
+    for (int i = 0; i < 20; ++i) warm.Get("/api/health");
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const long idle = ResidentKilobytes(server.pid());
+  std::atomic<bool> sending{true};
+  std::atomic<long> peak{idle};
+  std::thread sampler([&] {
+    while (sending) {
+      peak = std::max(peak.load(), ResidentKilobytes(server.pid()));
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  });
+  const int fd = ConnectFrom("127.0.0.1", server.port());
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::string request =
+      "POST /api/players HTTP/1.1\r\nHost: gridfall\r\nContent-Type: application/json\r\n"
+      "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
+  send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+  const std::string piece(64 * 1024, ' ');
+  char size[16];
+  std::snprintf(size, sizeof size, "%zx\r\n", piece.size());
+  const std::string chunk = size + piece + "\r\n";
+  const long total = static_cast<long>(settings.megabytes) * 1024 * 1024;
+  long sent = 0;
+  while (sent < total && send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(chunk.size())) {
+    sent += static_cast<long>(piece.size());
+  }
+  send(fd, "0\r\n\r\n", 5, MSG_NOSIGNAL);
+  char reply[256] = "";
+  const ssize_t got = recv(fd, reply, sizeof reply - 1, 0);
+  close(fd);
+  sending = false;
+  sampler.join();
+  const long after = ResidentKilobytes(server.pid());
+  const int status = got > 12 ? std::atoi(reply + 9) : 0;
+  std::printf(
+      "chunked body of %ld MB sent, answered %d; server memory idle %ld kB, peak %ld kB (+%ld kB), after "
+      "%ld kB\n",
+      sent >> 20, status, idle, peak.load(), peak.load() - idle, after);
+  std::printf("chunked target (413, memory within 5 MB of idle): %s\n",
+              status == 413 && peak.load() - idle < 5 * 1024 ? "met" : "MISSED");
+  return true;
+}
+
+// Thousands of connections need as many descriptors in this process too.
+void RaiseDescriptorLimit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0) {
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+  }
+}
+
+// "1,3" -> {1, 3}: instance counts, each from 1 to 16.
 std::vector<int> Counts(const std::string& text) {
   std::vector<int> counts;
   std::stringstream stream(text);
@@ -398,25 +425,33 @@ std::vector<int> Counts(const std::string& text) {
 int main(int argc, char** argv) {
   Settings settings;
   const char* usage =
-      "usage: gridfall-load [--store sqlite|redis|both] [--seconds S] [--clients N] [--instances N[,N...]]\n"
-      "                     [--failover] [--server PATH]\n";
-  for (int i = 1; i < argc; ++i) {
+      "usage: gridfall-load [--mode throughput|siege|burst|chunked|scale|failover] [--store sqlite|redis|both]\n"
+      "                     [--seconds S] [--clients N] [--slow N] [--idle N] [--rounds N] [--megabytes N]\n"
+      "                     [--instances N[,N...]] [--server PATH]\n";
+  for (int i = 1; i < argc; i += 2) {
     const std::string name = argv[i];
-    if (name == "--failover") {
-      settings.failover = true;
-      continue;
-    }
     if (i + 1 >= argc) {
       std::fprintf(stderr, "%s", usage);
       return 2;
     }
-    const std::string value = argv[++i];
-    if (name == "--store") {
+    const std::string value = argv[i + 1];
+    if (name == "--mode" && (value == "throughput" || value == "siege" || value == "burst" || value == "chunked" ||
+                             value == "scale" || value == "failover")) {
+      settings.mode = value;
+    } else if (name == "--store" && (value == "both" || value == "sqlite" || value == "redis")) {
       settings.stores = value == "both" ? settings.stores : std::vector<std::string>{value};
     } else if (name == "--seconds") {
       settings.seconds = std::clamp(std::atof(value.c_str()), 0.5, 600.0);
     } else if (name == "--clients") {
       settings.clients = std::clamp(std::atoi(value.c_str()), 1, 512);
+    } else if (name == "--slow") {
+      settings.slow = std::clamp(std::atoi(value.c_str()), 0, 50000);
+    } else if (name == "--idle") {
+      settings.idle = std::clamp(std::atoi(value.c_str()), 0, 50000);
+    } else if (name == "--rounds") {
+      settings.rounds = std::clamp(std::atoi(value.c_str()), 1, 10000);
+    } else if (name == "--megabytes") {
+      settings.megabytes = std::clamp(std::atoi(value.c_str()), 1, 4096);
     } else if (name == "--instances") {
       settings.instances = Counts(value);
     } else if (name == "--server") {
@@ -426,11 +461,27 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (settings.failover) return LoadFailover(settings) ? 0 : 1;
-  std::printf("%d clients on loopback, %.1f s per operation\n", settings.clients, settings.seconds);
-  std::printf("%-11s %-14s %9s %11s %9s %9s %7s\n", "store", "operation", "requests", "requests/s", "p50 ms", "p99 ms",
-              "errors");
+  RaiseDescriptorLimit();
   bool ok = true;
-  for (const auto& store : settings.stores) ok = (store == "redis" ? LoadRedis(settings) : LoadSqlite(settings)) && ok;
+  if (settings.mode == "chunked") return ChunkedBody(settings) ? 0 : 1;
+  if (settings.mode == "scale" || settings.mode == "failover") {
+    const gridfall::load::RedisLoadSettings redis{settings.seconds, settings.clients, settings.instances,
+                                                  settings.server};
+    return (settings.mode == "scale" ? gridfall::load::LoadRedisScale(redis) : gridfall::load::LoadRedisFailover(redis))
+               ? 0
+               : 1;
+  }
+  if (settings.mode == "throughput") {
+    std::printf("%d clients on loopback, %.1f s per operation\n", settings.clients, settings.seconds);
+  }
+  if (settings.mode != "burst") {
+    std::printf("%-7s %-14s %9s %11s %9s %9s %7s\n", "store", "operation", "requests", "requests/s", "p50 ms", "p99 ms",
+                "errors");
+  }
+  for (const auto& store : settings.stores) {
+    if (settings.mode == "throughput") ok = LoadOneStore(settings, store) && ok;
+    if (settings.mode == "siege") ok = SiegeOneStore(settings, store) && ok;
+    if (settings.mode == "burst") ok = BurstOneStore(settings, store) && ok;
+  }
   return ok ? 0 : 1;
 }
