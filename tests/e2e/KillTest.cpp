@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <random>
 #include <thread>
 
@@ -13,8 +14,12 @@ namespace gridfall::testing {
 namespace {
 
 // The kill lands at once or a few milliseconds after the dump that shows the game over: the span in
-// which a save still on its way to the disk would be lost.
-constexpr int kTrials = 6;
+// which a save still on its way to the disk would be lost. GRIDFALL_KILL_TRIALS asks for more trials
+// (a long run for the figure; the suite keeps a few).
+int Trials() {
+  const char* asked = std::getenv("GRIDFALL_KILL_TRIALS");
+  return asked && std::atoi(asked) > 0 ? std::atoi(asked) : 6;
+}
 
 std::chrono::microseconds KillDelay(int trial) {
   std::mt19937 draw(static_cast<unsigned>(trial));
@@ -22,7 +27,7 @@ std::chrono::microseconds KillDelay(int trial) {
 }
 
 TEST(KilledAfterTheGameOver, TheEndedGridGameDoesNotComeBack) {
-  for (int trial = 0; trial < kTrials; ++trial) {
+  for (int trial = 0, trials = Trials(); trial < trials; ++trial) {
     SCOPED_TRACE(trial);
     DataDirectory data;
     ASSERT_TRUE(WriteRecordFile(data.file("progress.gd"), LastMoveSave()));
@@ -41,7 +46,7 @@ TEST(KilledAfterTheGameOver, TheEndedGridGameDoesNotComeBack) {
 }
 
 TEST(KilledAfterTheGameOver, TheEndedFallingBlockGameDoesNotComeBack) {
-  for (int trial = 0; trial < kTrials; ++trial) {
+  for (int trial = 0, trials = Trials(); trial < trials; ++trial) {
     SCOPED_TRACE(trial);
     DataDirectory data;
     ASSERT_TRUE(WriteRecordFile(data.file("progress.gd"), TumbleNearTheTop()));
