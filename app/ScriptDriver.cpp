@@ -11,14 +11,13 @@
 
 #include "app/ScreenTap.h"
 #include "app/StateDump.h"
-#include "app/TumbleDump.h"
 #include "app/TrayPlacement.h"
-#include "falling/GameManager.h"
 #include "grid/GameController.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "records/ModeTable.h"
 #include "services/ScoreReport.h"
 
 namespace gridfall {
@@ -79,14 +78,6 @@ bool ParsePhase(const std::string& text, TouchPhase& phase) {
   else if (text == "moved") phase = TouchPhase::Moved;
   else if (text == "ended") phase = TouchPhase::Ended;
   else if (text == "cancelled") phase = TouchPhase::Cancelled;
-  else return false;
-  return true;
-}
-
-bool ParseMode(const std::string& text, GameMode& mode) {
-  if (text == "Classic") mode = GameMode::Classic;
-  else if (text == "Bomb") mode = GameMode::Bomb;
-  else if (text == "Hard") mode = GameMode::Hard;
   else return false;
   return true;
 }
@@ -172,8 +163,8 @@ bool ScriptDriver::Execute(const Words& words, std::string& error) {
 }
 
 bool ScriptDriver::Mode(const Words& words, std::string& error) {
-  GameMode mode;
-  if (!ParseMode(words[1], mode)) {
+  const GameMode mode = ModeTable::Named(words[1]);
+  if (mode == GameMode::None) {
     error = "unknown mode '" + words[1] + "' (Classic, Bomb or Hard)";
     return false;
   }
@@ -247,10 +238,7 @@ bool ScriptDriver::QuitCommand(const Words&, std::string&) {
 bool ScriptDriver::Dump(const Words&, std::string&) {
   EnsureStarted();
   // flushed at once
-  if (const GameManager* game = GameManager::sharedInstance)
-    out_ << TumbleDump::Json(engine_, *game, recordedAudio_, soundsReported_) << std::endl;
-  else
-    out_ << StateDump::Json(engine_, recordedAudio_, soundsReported_) << std::endl;
+  out_ << StateDump::Json(engine_, recordedAudio_, soundsReported_) << std::endl;
   return true;
 }
 

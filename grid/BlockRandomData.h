@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "grid/GameMode.h"
+#include "records/GameMode.h"
 #include "grid/ShapeMatrix.h"
 #include "records/SavedGameRules.h"
 

@@ -15,7 +15,7 @@
 #include "scenes/UiKit.h"
 #include "services/InterstitialScreen.h"
 #include "services/LeaderboardScreen.h"
-#include "services/Leaderboards.h"
+#include "records/ModeTable.h"
 #include "services/SignInScreen.h"
 
 namespace gridfall {
@@ -99,9 +99,9 @@ GameObject& BuildLeaderboard(Engine& engine, GameObject* parent) {
                                                kLeaderboardOrder, card);
   Ref<LeaderboardScreen> self = screen.gameObject().GetRef<LeaderboardScreen>();
   Label(engine, *card, "Title", {0, 392}, {480, 80}, 62, "Leaderboards", kLeaderboardOrder + 2);
-  for (int tab = 0; tab < 3; ++tab) {
-    GameObject& button = AddButton(engine, *card, std::string("Tab") + Leaderboards::kTitles[tab],
-                                   {-160.0f + tab * 160.0f, 300}, {150, 72}, kSecondary, Leaderboards::kTitles[tab], 38,
+  for (int tab = 0; tab < ModeTable::kCount; ++tab) {
+    GameObject& button = AddButton(engine, *card, std::string("Tab") + ModeTable::kModes[tab].name,
+                                   {-160.0f + tab * 160.0f, 300}, {150, 72}, kSecondary, ModeTable::kModes[tab].name, 38,
                                    kLeaderboardOrder, [self, tab] {
                                      if (self) self->ButtonTab(tab);
                                    });

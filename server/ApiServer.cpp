@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "records/ModeTable.h"
 #include "server/LeaderboardRules.h"
 #include "server/Tokens.h"
 
@@ -166,7 +167,7 @@ void ApiServer::ReportScore(const httplib::Request& request, httplib::Response& 
   if (!body) return;
   const auto board = body->find("board");
   if (board == body->end() || !board->is_string() || !LeaderboardRules::IsKnownBoard(board->get<std::string>())) {
-    SendError(response, 422, "invalid_board", "the board must be one of classic, bomb, hard");
+    SendError(response, 422, "invalid_board", "the board must be one of " + ModeTable::ServerBoardList());
     return;
   }
   const auto score = body->find("score");
@@ -192,7 +193,7 @@ void ApiServer::ReadBoard(const httplib::Request& request, httplib::Response& re
   if (!Admit(request, response, tokenHash)) return;
   const std::string board = request.matches[1];
   if (!LeaderboardRules::IsKnownBoard(board)) {
-    SendError(response, 404, "unknown_board", "no board '" + board.substr(0, 32) + "'; boards: classic, bomb, hard");
+    SendError(response, 404, "unknown_board", "no board '" + board.substr(0, 32) + "'; boards: " + ModeTable::ServerBoardList());
     return;
   }
   int limit = LeaderboardRules::kDefaultTopCount;

@@ -33,7 +33,8 @@ bool LocalLeaderboard::Store::Open(const std::string& path) {
   }
   // Another copy of the game may hold the file for a moment.
   sqlite3_busy_timeout(database, 500);
-  for (const char* board : Leaderboards::kAll) {
+  for (const ModeFacts& mode : ModeTable::kModes) {
+    const char* board = mode.leaderboard;
     const std::string create = "CREATE TABLE IF NOT EXISTS " + TableOf(board) +
                                " (game INTEGER PRIMARY KEY AUTOINCREMENT, score INTEGER NOT NULL)";
     if (sqlite3_exec(database, create.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {

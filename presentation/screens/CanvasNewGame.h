@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "grid/GameMode.h"
+#include "records/GameMode.h"
 #include "presentation/screens/CanvasGame.h"
 
 namespace gridfall {
