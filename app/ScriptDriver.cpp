@@ -107,6 +107,13 @@ int ScriptDriver::Run(std::istream& script) {
       errors_.flush();
       return 2;
     }
+    // A misspelt scene or template name in the game is a fault of the game, not of the script.
+    if (!engine_.unknownNames().empty()) {
+      errors_ << "gridfall: script line " << lineNumber << ": the game asked for " << engine_.unknownNames().front()
+              << "\n";
+      errors_.flush();
+      return 3;
+    }
   }
   return 0;
 }

@@ -9,6 +9,7 @@
 #include "platform/Image.h"
 #include "platform/Rectangle.h"
 #include "platform/TextLabel.h"
+#include "presentation/GameNames.h"
 #include "presentation/screens/CanvasGameOver.h"
 #include "presentation/screens/CanvasPause.h"
 #include "presentation/screens/ScreenGame.h"
@@ -35,7 +36,10 @@ class FakeGame : public ScreenGame {
 
 class ScreenGameTest : public PresentationTest {
  protected:
-  ScreenGameTest() : PresentationTest(1.0f / 60) { ScreenGame::SetCurrent(&game); }
+  ScreenGameTest() : PresentationTest(1.0f / 60) {
+    ScreenGame::SetCurrent(&game);
+    engine.scenes().Register(Scenes::kMainMenuScene, [](Engine&) {});  // where home leads
+  }
   ~ScreenGameTest() override { ScreenGame::Withdraw(&game); }
 
   template <class Screen>
@@ -64,11 +68,8 @@ class ScreenGameTest : public PresentationTest {
 };
 
 // Whether anything needs saving is the game's to say: the screen always asks.
-TEST_F(ScreenGameTest, HomeAsksTheGameToSaveAndResumeWaitsForTheHide) {
+TEST_F(ScreenGameTest, ResumeWaitsForTheHideAndHomeAsksTheGameToSave) {
   CanvasPause& pause = OpenPause();
-  pause.BackToHome();
-  EXPECT_EQ(game.calls, std::vector<std::string>{"save"});
-  game.calls.clear();
   const ObjectHandle screen = pause.gameObject().handle();
   pause.HidePanelMain();
   Frames(6);
@@ -76,6 +77,13 @@ TEST_F(ScreenGameTest, HomeAsksTheGameToSaveAndResumeWaitsForTheHide) {
   Frames(12);
   EXPECT_EQ(game.calls, std::vector<std::string>{"resume"});
   EXPECT_FALSE(screen);
+
+  // Whether anything needs saving is the game's to say: the screen always asks.
+  game.calls.clear();
+  OpenPause().BackToHome();
+  EXPECT_EQ(game.calls, std::vector<std::string>{"save"});
+  Frames(1);
+  EXPECT_EQ(engine.scenes().activeSceneName(), Scenes::kMainMenuScene);
 }
 
 TEST_F(ScreenGameTest, GameOverTitleIsTheGamesOwnOrTheTemplates) {
