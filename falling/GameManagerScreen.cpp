@@ -31,8 +31,10 @@ DumpValue WellRows(const GameManager& game) {
     std::string line;
     for (int column = 0; column < GameManager::nCol; ++column) {
       const TumbleTile* tile = game.blockObjects[row][column].get();
-      if (GameManager::blockSpace[row][column] == 0) line += '.';
-      else line += tile ? static_cast<char>('0' + tile->shapeColor) : '#';
+      if (GameManager::blockSpace[row][column] == 0)
+        line += '.';
+      else
+        line += tile ? static_cast<char>('0' + tile->shapeColor) : '#';
     }
     rows.emplace_back(line);
   }

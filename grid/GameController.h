@@ -4,7 +4,6 @@
 
 #include <memory>
 
-#include "records/GameMode.h"
 #include "grid/GameState.h"
 #include "platform/Camera.h"
 #include "platform/Component.h"
@@ -12,6 +11,7 @@
 #include "platform/ObjectHandle.h"
 #include "presentation/Utilities.h"
 #include "presentation/screens/ScreenGame.h"
+#include "records/GameMode.h"
 #include "records/GameProgressGrid.h"
 
 namespace gridfall {

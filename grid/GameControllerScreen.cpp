@@ -23,9 +23,12 @@ namespace {
 
 const char* StateName(GameState state) {
   switch (state) {
-    case GameState::Playing: return "Playing";
-    case GameState::Pause: return "Pause";
-    case GameState::GameOver: return "GameOver";
+    case GameState::Playing:
+      return "Playing";
+    case GameState::Pause:
+      return "Pause";
+    case GameState::GameOver:
+      return "GameOver";
   }
   return "Playing";
 }
@@ -99,8 +102,9 @@ void GameController::AddDumpFields(DumpValue::Object& fields) const {
       // Where cell [0, 0] is drawn and the screen distance from one cell to the next.
       const Vec3 first = camera->WorldToScreenPoint(grid->matrix[0][0]->position());
       const Vec3 next = camera->WorldToScreenPoint(grid->matrix[1][1]->position());
-      fields.emplace_back("cells", DumpValue::Object{
-                                       {"x", first.x}, {"y", first.y}, {"dx", next.x - first.x}, {"dy", next.y - first.y}});
+      fields.emplace_back(
+          "cells",
+          DumpValue::Object{{"x", first.x}, {"y", first.y}, {"dx", next.x - first.x}, {"dy", next.y - first.y}});
     }
   } else {
     fields.emplace_back("board", DumpValue::Array{});

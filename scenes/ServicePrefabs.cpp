@@ -12,10 +12,10 @@
 #include "platform/TextLabel.h"
 #include "presentation/SoundButton.h"
 #include "presentation/Utilities.h"
+#include "records/ModeTable.h"
 #include "scenes/UiKit.h"
 #include "services/InterstitialScreen.h"
 #include "services/LeaderboardScreen.h"
-#include "records/ModeTable.h"
 #include "services/SignInScreen.h"
 
 namespace gridfall {
@@ -100,11 +100,11 @@ GameObject& BuildLeaderboard(Engine& engine, GameObject* parent) {
   Ref<LeaderboardScreen> self = screen.gameObject().GetRef<LeaderboardScreen>();
   Label(engine, *card, "Title", {0, 392}, {480, 80}, 62, "Leaderboards", kLeaderboardOrder + 2);
   for (int tab = 0; tab < ModeTable::kCount; ++tab) {
-    GameObject& button = AddButton(engine, *card, std::string("Tab") + ModeTable::kModes[tab].name,
-                                   {-160.0f + tab * 160.0f, 300}, {150, 72}, kSecondary, ModeTable::kModes[tab].name, 38,
-                                   kLeaderboardOrder, [self, tab] {
-                                     if (self) self->ButtonTab(tab);
-                                   });
+    GameObject& button =
+        AddButton(engine, *card, std::string("Tab") + ModeTable::kModes[tab].name, {-160.0f + tab * 160.0f, 300},
+                  {150, 72}, kSecondary, ModeTable::kModes[tab].name, 38, kLeaderboardOrder, [self, tab] {
+                    if (self) self->ButtonTab(tab);
+                  });
     screen.tabs.push_back(button.GetRef<Image>());
   }
   BuildLeaderboardRows(engine, *card, screen);

@@ -193,7 +193,8 @@ void ApiServer::ReadBoard(const httplib::Request& request, httplib::Response& re
   if (!Admit(request, response, tokenHash)) return;
   const std::string board = request.matches[1];
   if (!LeaderboardRules::IsKnownBoard(board)) {
-    SendError(response, 404, "unknown_board", "no board '" + board.substr(0, 32) + "'; boards: " + ModeTable::ServerBoardList());
+    SendError(response, 404, "unknown_board",
+              "no board '" + board.substr(0, 32) + "'; boards: " + ModeTable::ServerBoardList());
     return;
   }
   int limit = LeaderboardRules::kDefaultTopCount;

@@ -13,9 +13,9 @@ namespace {
 
 struct PausedGame {
   const char* scene;
-  const char* play;       // from a fresh start to a game worth keeping
-  const char* position;   // the dump field that tells one game from another
-  const char* score;      // the dump field of the points
+  const char* play;      // from a fresh start to a game worth keeping
+  const char* position;  // the dump field that tells one game from another
+  const char* score;     // the dump field of the points
 };
 
 const PausedGame kGames[] = {
@@ -30,8 +30,8 @@ TEST(PauseScreen, HomeKeepsEachGameForTheNextVisit) {
     SCOPED_TRACE(game.scene);
     DataDirectory data;
     const std::string scene = std::string("scene ") + game.scene + "\n";
-    const auto result =
-        RunDriver(scene + game.play + kPause + "click ButtonHome\nseconds 0.6\ndump\n" + scene + "frames 2\ndump\n", data, 4);
+    const auto result = RunDriver(
+        scene + game.play + kPause + "click ButtonHome\nseconds 0.6\ndump\n" + scene + "frames 2\ndump\n", data, 4);
     ASSERT_EQ(result.exitCode, 0) << result.errors;
     ASSERT_EQ(result.dumps.size(), 3u);
     EXPECT_EQ(ScreenNames(result.dumps[0]), Names{"CanvasPause"});
@@ -60,7 +60,8 @@ TEST(PauseScreen, RestartStartsTheGameBehindItAfreshAndForgetsItsSave) {
   }
   // The grid game restarts in place: an empty board, in play at once.
   DataDirectory data;
-  const auto grid = RunDriver(std::string("scene GameScene\n") + kGames[0].play + kPause + "click ButtonRestart\nframes 2\ndump\n", data);
+  const auto grid = RunDriver(
+      std::string("scene GameScene\n") + kGames[0].play + kPause + "click ButtonRestart\nframes 2\ndump\n", data);
   ASSERT_EQ(grid.exitCode, 0) << grid.errors;
   EXPECT_EQ(grid.dumps.back()["gameState"], "Playing");
   for (const auto& row : grid.dumps.back()["board"]) EXPECT_EQ(row, "..........");

@@ -5,9 +5,9 @@
 
 #include <filesystem>
 #include <functional>
-#include <vector>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/Camera.h"
 #include "platform/Component.h"
