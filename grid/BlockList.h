@@ -40,7 +40,6 @@ class BlockList : public Component {
 
  private:
   Block& CreatePiece();
-  void DrawRescuePiece(Block& piece);
   void LayOut();
   int IndexOf(const Block& block) const;
 };

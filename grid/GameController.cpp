@@ -10,7 +10,7 @@
 #include "grid/Board.h"
 #include "grid/GridSnapshot.h"
 #include "grid/LayoutRules.h"
-#include "grid/ScoreRules.h"
+#include "grid/core/ScoreRules.h"
 #include "platform/Adverts.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"

@@ -9,7 +9,7 @@
 #include "grid/DragRules.h"
 #include "grid/GameController.h"
 #include "grid/GridSnapshot.h"
-#include "grid/ScoreRules.h"
+#include "grid/core/ScoreRules.h"
 #include "platform/BoxArea.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
