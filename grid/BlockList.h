@@ -34,6 +34,8 @@ class BlockList : public Component {
   void ReplaceBlockWithSmallBlock(Block& block);
   void Reset();
   void UpdateSkin();
+  // The piece's slot, or -1 when the tray does not hold it.
+  int IndexOf(const Block& block) const;
 
  protected:
   void Start() override;
@@ -41,7 +43,6 @@ class BlockList : public Component {
  private:
   Block& CreatePiece();
   void LayOut();
-  int IndexOf(const Block& block) const;
 };
 
 }  // namespace gridfall

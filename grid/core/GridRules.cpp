@@ -195,7 +195,9 @@ void StartGame(GridState& state, GameMode mode, int hats) {
 std::optional<std::string> Play(GridState& state, const Move& move) {
   if (state.over) return std::string("a move after the game could not go on");
   if (move.kind == Move::Kind::Resume) {
-    // A resumed game deals its colours again; the saved cells and pieces keep theirs.
+    // A resumed game deals its colours again; the saved cells and pieces keep theirs. The player may
+    // have earned or spent hats in other games meanwhile.
+    state.hats = move.hats;
     DealColours(state.mode, state.random, state.colours);
     state.over = !FirstFittingPiece(state);
     return std::nullopt;

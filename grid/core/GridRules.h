@@ -76,6 +76,7 @@ struct Move {
   Kind kind = Kind::Place;
   int slot = 0;
   CellIndex at{};
+  int hats = 0;  // Resume: the magic hats the player holds on coming back
   friend bool operator==(const Move&, const Move&) = default;
 };
 

@@ -1,13 +1,17 @@
 // The replay's byte form: version, mode, seed, then varints and one 16-bit code per move.
 #include "grid/core/Replay.h"
 
+#include <algorithm>
+
 namespace gridfall {
 
 namespace {
 
-// Move codes: a placement is slot × 100 + column × 10 + row; then the hat on slots 0..2; then resume.
+// Move codes: a placement is slot × 100 + column × 10 + row; then the hat on slots 0..2; then a
+// resume, plus the hats held then.
 constexpr int kHatCode = 300;
 constexpr int kResumeCode = 303;
+constexpr int kMaxResumeHats = 0xffff - kResumeCode;
 
 void PutVarint(std::vector<std::uint8_t>& out, std::uint64_t value) {
   while (value >= 0x80) {
@@ -65,7 +69,7 @@ std::vector<std::uint8_t> Replay::Encode() const {
   PutVarint(out, static_cast<std::uint32_t>(hats));
   PutVarint(out, moves.size());
   for (const GridRules::Move& move : moves) {
-    int code = kResumeCode;
+    int code = kResumeCode + std::min(std::max(move.hats, 0), kMaxResumeHats);
     if (move.kind == GridRules::Move::Kind::Place)
       code = move.slot * 100 + move.at.column * 10 + move.at.row;
     else if (move.kind == GridRules::Move::Kind::Hat)
@@ -107,10 +111,9 @@ std::optional<Replay> Replay::Decode(const std::vector<std::uint8_t>& bytes, std
     } else if (code < kResumeCode) {
       move.kind = GridRules::Move::Kind::Hat;
       move.slot = code - kHatCode;
-    } else if (code == kResumeCode) {
-      move.kind = GridRules::Move::Kind::Resume;
     } else {
-      return Fail(whyNot, "the replay holds an unknown move"), std::nullopt;
+      move.kind = GridRules::Move::Kind::Resume;
+      move.hats = code - kResumeCode;
     }
     replay.moves.push_back(move);
   }
