@@ -116,6 +116,8 @@ void GameController::SaveGameProgress(std::shared_ptr<GameProgressGrid> savedPro
 }
 
 void GameController::BeginReplay() {
+  // The catalogue's first use deals colours of its own: that deal must come before the game's start.
+  BlockRandomData::getSharedInstance();
   Replay fresh;
   fresh.mode = EffectiveMode(gameMode);
   fresh.seed = Random::Shared().seed();
