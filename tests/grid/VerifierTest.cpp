@@ -49,7 +49,8 @@ TEST(VerifierTest, PlacementsScoreTheirCellsLinesAndBombs) {
   std::vector<CellIndex> row0, square, crossing, bar;
   for (int c = 1; c < 10; ++c) row0.push_back({c, 0});
   // Row 1 and column 1 meet in the gap of the bent piece "## / #.", where a bomb sits.
-  std::vector<CellIndex> bent;
+  std::vector<CellIndex> bent, columnBelowTop;
+  for (int r = 1; r < 9; ++r) columnBelowTop.push_back({0, r});
   for (int i = 2; i < 10; ++i) {
     bent.push_back({i, 1});
     bent.push_back({1, i});
@@ -63,6 +64,7 @@ TEST(VerifierTest, PlacementsScoreTheirCellsLinesAndBombs) {
     }
   const Case cases[] = {
       {"no line: the cells alone", 2, {0, 0}, {}, {}, 3, 3},
+      {"a column whose top cell is free is not full", 0, {0, 9}, columnBelowTop, {}, 1, 9},
       {"three cells completing a row", 2, {0, 0}, row0, {}, 3 + 10, 2},
       {"the square completing three rows and three columns", 7, {0, 0}, square, {}, 9 + 210, 0},
       {"the bar completing its column and five rows", 4, {0, 0}, bar, {}, 5 + 210, 0},
