@@ -22,11 +22,11 @@
 #include "presentation/ThemeModeController.h"
 #include "scenes/GameSettings.h"
 #include "scenes/PersistentObjects.h"
+#include "scenes/SceneKit.h"
 #include "scenes/ScreenPrefabs.h"
 #include "scenes/ServicePrefabs.h"
 #include "scenes/TumblePrefabs.h"
 #include "scenes/TumbleScreenPrefabs.h"
-#include "scenes/UiKit.h"
 
 namespace gridfall {
 
@@ -64,30 +64,16 @@ Layout ComputeLayout(Vec2 view) {
   return layout;
 }
 
-// Scene objects here are often scaled unevenly (the well's plate, the glows), which the kit's even
-// scale does not cover.
-GameObject& Object(Engine& engine, const std::string& name, GameObject* parent, Vec3 at, Vec3 scale = Vec3::One()) {
-  GameObject& object = UiKit::Object(engine, name, parent, at);
-  object.setLocalScale(scale);
-  return object;
-}
+using SceneKit::Label;
+using SceneKit::Object;
+using SceneKit::Sprite;
 
-using UiKit::Sprite;
+// The canvases' units: 100 to a scene unit.
+Vec2 OnCanvas(Vec2 sceneUnits) { return sceneUnits * 100; }
 
-// Labels live under the canvas, in canvas units (100 per scene unit).
-TextLabel& Label(Engine& engine, GameObject& canvas, const std::string& name, Vec2 at, Vec2 size, float fontSize,
-                 Color color, const std::string& text) {
-  GameObject& object = Object(engine, name, &canvas, {at.x * 100, at.y * 100, 0});
-  TextLabel& label = UiKit::Label(object, {size.x * 100, size.y * 100}, fontSize, color, "UI");
-  label.text = text;
-  return label;
-}
-
-Button& ImageButton(Engine& engine, GameObject& canvas, const std::string& name, Vec2 at, Vec2 size, const char* sprite,
-                    Color color) {
-  GameObject& object = Object(engine, name, &canvas, {at.x * 100, at.y * 100, 0});
-  UiKit::Picture(engine, object, {size.x * 100, size.y * 100}, sprite, color, "UI");
-  return object.AddComponent<Button>();
+// A label on the interface layer, its box given in scene units.
+SceneKit::LabelLook InScene(Vec2 size, Color color) {
+  return {.width = size.x * 100, .height = size.y * 100, .color = color, .layer = "UI", .order = 0};
 }
 
 void BuildWell(Engine& engine, GameManager& manager, const Layout& layout) {
@@ -119,13 +105,9 @@ void BuildWell(Engine& engine, GameManager& manager, const Layout& layout) {
 void BuildSidePanel(Engine& engine, GameManager& manager, GameObject& canvas, const Layout& layout) {
   const float x = layout.sideX, top = layout.well.y + GameManager::nRow * 0.27f * layout.boardScale;
   const Vec2 caption{kSidePanel, 0.36f}, value{kSidePanel, 0.5f};
-  Label(engine, canvas, "CaptionNext", {x, top - 0.2f}, caption, 30, kMuted, "NEXT");
-  GameObject& box = Object(engine, "PreviewBox", &canvas, {x * 100, (top - 0.95f) * 100, 0});
-  box.AddComponent<Rectangle>().setSize(kSidePanel * 100, 115);
-  auto& boxImage = box.AddComponent<Image>();
-  boxImage.sprite = engine.resources().LoadSprite(art::kPanel);
-  boxImage.color = kPanelColour;
-  boxImage.sortingLayer = "Board";
+  Label(engine, canvas, "CaptionNext", OnCanvas({x, top - 0.2f}), 30, "NEXT", InScene(caption, kMuted));
+  SceneKit::Panel(engine, canvas, "PreviewBox", OnCanvas({x, top - 0.95f}), {kSidePanel * 100, 115}, art::kPanel,
+                  kPanelColour, 0, "Board");
   manager.previewPosObj = Object(engine, "PreviewPos", nullptr, {x, top - 0.95f, 0}).handle();
 
   struct Counter {
@@ -142,13 +124,11 @@ void BuildSidePanel(Engine& engine, GameManager& manager, GameObject& canvas, co
   };
   float y = top - 1.85f;
   for (const Counter& counter : counters) {
-    Label(engine, canvas, std::string("Caption") + counter.caption, {x, y}, caption, 30, kMuted, counter.caption);
-    TextLabel& label = Label(engine, canvas, counter.name, {x, y - 0.38f}, value, 48, counter.color, "0");
-    if (counter.label == &GameManager::textScores) {
-      label.gradient = true;
-      label.gradientTop = kGold;
-      label.gradientBottom = kOrange;
-    }
+    Label(engine, canvas, std::string("Caption") + counter.caption, OnCanvas({x, y}), 30, counter.caption,
+          InScene(caption, kMuted));
+    TextLabel& label =
+        Label(engine, canvas, counter.name, OnCanvas({x, y - 0.38f}), 48, "0", InScene(value, counter.color));
+    if (counter.label == &GameManager::textScores) SceneKit::Gradient(label, kGold, kOrange);
     manager.*counter.label = label.gameObject().GetRef<TextLabel>();
     y -= 1.05f;
   }
@@ -178,7 +158,9 @@ void BuildButtons(Engine& engine, GameManager& manager, GameObject& canvas, cons
   for (int i = 0; i < 4; ++i) {
     const Control& control = controls[i];
     const Vec2 at{-layout.halfWidth + step * (i + 0.5f), layout.bandY};
-    Button& button = ImageButton(engine, controlCanvas, control.name, at, {size, size}, art::kPanel, kButtonColour);
+    GameObject& face = SceneKit::Panel(engine, controlCanvas, control.name, OnCanvas(at), OnCanvas({size, size}),
+                                       art::kPanel, kButtonColour, 0, "UI");
+    Button& button = face.AddComponent<Button>();
     auto down = control.down, up = control.up;
     button.AddPressHandler([game, down] {
       if (game) (game.get()->*down)();
@@ -188,23 +170,22 @@ void BuildButtons(Engine& engine, GameManager& manager, GameObject& canvas, cons
         if (game) (game.get()->*up)();
       });
     const float fontSize = std::string(control.text).size() > 1 ? 40 : 72;
-    Label(engine, button.gameObject(), std::string(control.name) + "Text", {0, 0}, {size, size}, fontSize,
-          Color::White(), control.text)
-        .sortingOrder = 1;
+    Label(engine, face, std::string(control.name) + "Text", {0, 0}, fontSize, control.text,
+          {.width = size * 100, .height = size * 100, .layer = "UI", .order = 1});
   }
   const float y = layout.well.y - GameManager::nRow * 0.27f * layout.boardScale + 0.4f;
-  Button& pause = ImageButton(engine, canvas, "ButtonPause", {layout.sideX - 0.42f, y}, {0.72f, 0.72f}, art::kPauseIcon,
-                              Color::White());
-  pause.AddClickHandler([game] {
-    if (game) game->PauseGame();
-  });
-  pause.gameObject().AddComponent<PressedLook>();
-  Button& skin = ImageButton(engine, canvas, "ButtonSkin", {layout.sideX + 0.42f, y}, {0.6f, 0.6f}, art::kSkinIcon,
-                             Color::White());
-  skin.AddClickHandler([game] {
-    if (game) game->UpdateSkin();
-  });
-  skin.gameObject().AddComponent<PressedLook>();
+  SceneKit::IconButton(
+      engine, canvas, "ButtonPause", OnCanvas({layout.sideX - 0.42f, y}), 0.72f * 100, art::kPauseIcon,
+      [game] {
+        if (game) game->PauseGame();
+      },
+      "UI", 0);
+  SceneKit::IconButton(
+      engine, canvas, "ButtonSkin", OnCanvas({layout.sideX + 0.42f, y}), 0.6f * 100, art::kSkinIcon,
+      [game] {
+        if (game) game->UpdateSkin();
+      },
+      "UI", 0);
 }
 
 // The clear message and the countdown slide over the well; the popup rises over the cleared rows.
