@@ -31,15 +31,14 @@ OnlineGameServices::OnlineGameServices(Engine& engine, std::string serverUrl, st
     : engine_(engine), later_(engine), serverUrl_(std::move(serverUrl)), accountPath_(std::move(accountPath)) {
   while (!serverUrl_.empty() && serverUrl_.back() == '/') serverUrl_.pop_back();
   account_ = OnlineAccount::Load(accountPath_);
-  source_ = std::make_shared<LeaderboardSource>([this, alive = Alive()](const std::string& board,
-                                                                       LeaderboardSource::Delivery delivery) {
-    if (alive.expired()) return;
-    HttpRequest request = Request("GET", "/api/leaderboards/" + board + "?limit=10");
-    const std::string player = account_ ? account_->player : std::string();
-    engine_.http().Send(std::move(request), [delivery, player](const HttpResponse& answer) {
-      delivery(PageOf(answer, player));
-    });
-  });
+  source_ = std::make_shared<LeaderboardSource>(
+      [this, alive = Alive()](const std::string& board, LeaderboardSource::Delivery delivery) {
+        if (alive.expired()) return;
+        HttpRequest request = Request("GET", "/api/leaderboards/" + board + "?limit=10");
+        const std::string player = account_ ? account_->player : std::string();
+        engine_.http().Send(std::move(request),
+                            [delivery, player](const HttpResponse& answer) { delivery(PageOf(answer, player)); });
+      });
 }
 
 HttpRequest OnlineGameServices::Request(const std::string& method, const std::string& path) const {
@@ -64,16 +63,17 @@ void OnlineGameServices::SignIn(Completion completion) {
 }
 
 void OnlineGameServices::CheckKeptAccount(Completion completion) {
-  engine_.http().Send(Request("GET", "/api/leaderboards/classic?limit=1"), [this, alive = Alive(), completion](const HttpResponse& answer) {
-    if (alive.expired()) return;
-    if (answer.answered && answer.status == 401) {
-      // The server no longer knows this player (its store was reset): ask again for a new one.
-      account_.reset();
-      OnlineAccount::Remove(accountPath_);
-      return AskAndRegister(completion);
-    }
-    Finish(answer.ok(), completion);
-  });
+  engine_.http().Send(Request("GET", "/api/leaderboards/classic?limit=1"),
+                      [this, alive = Alive(), completion](const HttpResponse& answer) {
+                        if (alive.expired()) return;
+                        if (answer.answered && answer.status == 401) {
+                          // The server no longer knows this player (its store was reset): ask again for a new one.
+                          account_.reset();
+                          OnlineAccount::Remove(accountPath_);
+                          return AskAndRegister(completion);
+                        }
+                        Finish(answer.ok(), completion);
+                      });
 }
 
 void OnlineGameServices::AskAndRegister(Completion completion) {
@@ -83,8 +83,10 @@ void OnlineGameServices::AskAndRegister(Completion completion) {
   SignInScreen* screen = SignInScreen::Open(engine_, name, [this, alive = Alive(), name, completion](bool signIn) {
     if (alive.expired()) return;
     asking_ = false;
-    if (signIn) Register(name, completion);
-    else Finish(false, completion);
+    if (signIn)
+      Register(name, completion);
+    else
+      Finish(false, completion);
   });
   if (!screen) {
     asking_ = false;
@@ -101,16 +103,25 @@ void OnlineGameServices::Register(const std::string& name, Completion completion
     OnlineAccount account;
     if (body.is_object()) account = {StringOf(body, "player"), StringOf(body, "name"), StringOf(body, "token")};
     // Without a kept token the next launch would register yet another player, so a failed save fails.
-    if (account.player.empty() || account.token.empty() || !account.Save(accountPath_)) return Finish(false, completion);
+    if (account.player.empty() || account.token.empty() || !account.Save(accountPath_))
+      return Finish(false, completion);
     account_ = account;
     Finish(true, completion);
   });
 }
 
 void OnlineGameServices::ReportScore(std::int64_t score, const std::string& leaderboardId, Completion completion) {
+  ReportScoreWithReplay(score, leaderboardId, std::string(), std::move(completion));
+}
+
+void OnlineGameServices::ReportScoreWithReplay(std::int64_t score, const std::string& leaderboardId,
+                                               const std::string& replay, Completion completion) {
   if (!signedIn_ || !account_) return later_.Post([completion] { completion(false); });
   HttpRequest request = Request("POST", "/api/scores");
-  request.body = json{{"board", leaderboardId}, {"score", score}}.dump();
+  json body{{"board", leaderboardId}, {"score", score}};
+  // The server replays the game to check the score.
+  if (!replay.empty()) body["replay"] = replay;
+  request.body = body.dump();
   engine_.http().Send(std::move(request), [completion](const HttpResponse& answer) { completion(answer.ok()); });
 }
 
