@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "server/LeaderboardRules.h"
+#include "server/ReportVerifier.h"
 #include "server/Tokens.h"
 
 namespace gridfall::server {
@@ -165,7 +166,19 @@ ApiResponse Api::ReportScore(const ApiRequest& request) {
       !LeaderboardRules::IsScoreInRange(score->get<std::int64_t>())) {
     return InvalidScore();
   }
-  const auto value = score->get<std::int64_t>();
+  // The score that ranks is the one the replay makes again; a report it does not prove is refused.
+  const auto replay = body.find("replay");
+  const auto checked =
+      replay != body.end() && !replay->is_string()
+          ? ReportVerifier::Result{0, ReportVerifier::Refusal{"invalid_replay", "the replay must be base64 text"}}
+          : ReportVerifier::Verify(board->get<std::string>(), score->get<std::int64_t>(),
+                                   replay == body.end() ? std::string() : replay->get<std::string>());
+  if (!checked.ok()) {
+    if (log_)
+      log_("score refused: player " + player->id + ", " + checked.refusal->code + ": " + checked.refusal->reason);
+    return ApiResponse::Error(422, checked.refusal->code, checked.refusal->reason);
+  }
+  const auto value = checked.score;
   const auto outcome = store_.ReportScore(board->get<std::string>(), player->id, value);
   return ApiResponse::Json(200, json{{"board", board->get<std::string>()},
                                      {"score", value},
