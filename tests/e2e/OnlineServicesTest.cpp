@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "grid/core/FitRules.h"
+#include "grid/core/GridRules.h"
+#include "grid/core/ReplayVerifier.h"
 #include "server/LocalServers.h"
 #include "tests/e2e/DriverRun.h"
 
@@ -31,6 +34,73 @@ json NearlyOverClassicGame() {
                       {"bombGenerateCount", 0}};
   return {{"ProgressData",
            {{"progressClassic", saved}, {"progressBomb", nullptr}, {"progressHard", nullptr}, {"progressTumble", nullptr}}}};
+}
+
+// A Classic game one placement from its end, saved with the replay that led to it, so that the
+// server can prove its score: a bot plays a whole game, and all but its last move are saved.
+struct ProvableGame {
+  json progress;
+  std::string replay;    // the replay file's text
+  std::string lastMove;  // the driver's command for the move that ends it
+  int score = 0;         // what the game ends with
+};
+
+ProvableGame NearlyOverProvableGame() {
+  using Rule = GridRules::Move;
+  for (std::uint64_t seed = 1;; ++seed) {
+    Replay replay;
+    replay.seed = seed;
+    GridState state;
+    state.random.SeekTo(seed, 0);
+    GridRules::StartGame(state, GameMode::Classic, 0);
+    while (!state.over) {
+      const int slot = *GridRules::FirstFittingPiece(state);
+      replay.moves.push_back(
+          {Rule::Kind::Place, slot, *FitRules::FirstFit(state.Occupancy(), *state.tray[slot].shape)});
+      GridRules::Play(state, replay.moves.back());
+    }
+    const Rule last = replay.moves.back();
+    replay.moves.pop_back();
+    const GridState before = ReplayGame(replay).state;
+    // The resumed game deals its colours again; its last move must still end it.
+    GridState after = before;
+    GridRules::Play(after, Rule{Rule::Kind::Resume});
+    if (GridRules::Play(after, last) || !after.over) continue;
+
+    json cells = json::array();
+    for (int column = 0; column < 10; ++column) {
+      json rows = json::array();
+      for (int row = 0; row < 10; ++row) {
+        const GridCell& cell = before.cells[column][row];
+        rows.push_back(cell.filled ? json{{"shapeColorName", cell.colour}, {"bombCount", cell.bombCount}}
+                                   : json(nullptr));
+      }
+      cells.push_back(rows);
+    }
+    json tray = json::array();
+    for (const GridPiece& piece : before.tray) {
+      json matrix = json::array();
+      for (int x = 0; x < piece.shape->Width(); ++x) {
+        json column = json::array();
+        for (int y = 0; y < piece.shape->Height(); ++y) column.push_back(piece.shape->At(x, y));
+        matrix.push_back(column);
+      }
+      tray.push_back({{"matrix", matrix}, {"blockColor", piece.colour}});
+    }
+    const json saved = {{"matrix", cells},
+                        {"blockList", tray},
+                        {"pointsScored", before.pointsScored},
+                        {"bombGenerateCount", before.bombGenerateCount}};
+    return {{{"ProgressData",
+              {{"progressClassic", saved},
+               {"progressBomb", nullptr},
+               {"progressHard", nullptr},
+               {"progressTumble", nullptr}}}},
+            replay.ToBase64() + "\n",
+            "place " + std::to_string(last.slot) + " " + std::to_string(last.at.column) + " " +
+                std::to_string(last.at.row) + "\n",
+            after.pointsScored};
+  }
 }
 
 // The grid game; a new game (no saved one) first shows the magic hat's two pages of help.
@@ -78,7 +148,10 @@ class OnlineServices : public ::testing::TestWithParam<const char*> {
 };
 
 TEST_P(OnlineServices, ASignedInGameOverReachesTheServerAndItsLeaderboard) {
-  const DriverResult run = Play(Launch("ButtonSignIn") + kFinishAndLook);
+  const ProvableGame provable = NearlyOverProvableGame();
+  ASSERT_TRUE(WriteRecordFile(game.file("progress.gd"), provable.progress));
+  std::ofstream(game.file("progress-classic.replay")) << provable.replay;
+  const DriverResult run = Play(Launch("ButtonSignIn") + provable.lastMove + "network\ndump\nleaderboard\nnetwork\ndump\n");
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   ASSERT_EQ(run.dumps.size(), 3u);
   EXPECT_TRUE(run.dumps[0]["signInAsked"]);
@@ -88,7 +161,7 @@ TEST_P(OnlineServices, ASignedInGameOverReachesTheServerAndItsLeaderboard) {
   const json board = run.dumps[2]["leaderboard"];
   ASSERT_TRUE(board.is_object()) << run.dumps[2].dump();
   ASSERT_EQ(board["rows"].size(), 1u);
-  EXPECT_EQ(board["rows"][0]["score"], 730);
+  EXPECT_EQ(board["rows"][0]["score"], provable.score);
   EXPECT_TRUE(board["rows"][0]["mine"]);
   EXPECT_EQ(board["footer"], "Your rank: 1 of 1");
 
