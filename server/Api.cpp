@@ -1,6 +1,7 @@
 // The routes of the API, the checks every request passes and the JSON errors.
 #include "server/Api.h"
 
+#include <cctype>
 #include <charconv>
 #include <nlohmann/json.hpp>
 
@@ -46,6 +47,14 @@ json RowJson(const RankedEntry& row) {
 std::string TokenHashOf(const ApiRequest& request) {
   const std::string token = Tokens::FromAuthorization(request.Header("authorization"));
   return token.empty() ? "" : Tokens::Hash(token);
+}
+
+// Ids the client makes for its reports: long enough to be unique, plain enough for any key.
+bool IsReportId(const std::string& id) {
+  if (id.size() < 8 || id.size() > 64) return false;
+  for (const char c : id)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') return false;
+  return true;
 }
 
 ApiResponse Unauthorized() { return ApiResponse::Error(401, "unauthorized", "a valid player token is needed"); }
@@ -156,6 +165,14 @@ ApiResponse Api::ReportScore(const ApiRequest& request) {
   const BodyKind kind = ParseObject(request.body, body);
   if (kind == BodyKind::NumberTooLarge) return InvalidScore();
   if (kind == BodyKind::Malformed) return Malformed();
+  // A report sent again under its id answers as the first one did and ranks nothing new.
+  std::string reportId;
+  if (const auto id = body.find("id"); id != body.end()) {
+    if (!id->is_string() || !IsReportId(id->get<std::string>()))
+      return ApiResponse::Error(422, "invalid_report_id", "the report id must be 8 to 64 letters, digits, '-' or '_'");
+    reportId = id->get<std::string>();
+    if (const auto kept = store_.KeptAnswer(player->id, reportId)) return ApiResponse::Json(200, json::parse(*kept));
+  }
   const auto board = body.find("board");
   if (board == body.end() || !board->is_string() || !LeaderboardRules::IsKnownBoard(board->get<std::string>())) {
     return ApiResponse::Error(422, "invalid_board", "the board must be one of classic, bomb, hard");
@@ -180,11 +197,13 @@ ApiResponse Api::ReportScore(const ApiRequest& request) {
   }
   const auto value = checked.score;
   const auto outcome = store_.ReportScore(board->get<std::string>(), player->id, value);
-  return ApiResponse::Json(200, json{{"board", board->get<std::string>()},
-                                     {"score", value},
-                                     {"best", outcome.best},
-                                     {"improved", outcome.improved},
-                                     {"rank", outcome.rank}});
+  const json answer{{"board", board->get<std::string>()},
+                    {"score", value},
+                    {"best", outcome.best},
+                    {"improved", outcome.improved},
+                    {"rank", outcome.rank}};
+  if (reportId.empty()) return ApiResponse::Json(200, answer);
+  return ApiResponse::Json(200, json::parse(store_.KeepAnswer(player->id, reportId, answer.dump())));
 }
 
 ApiResponse Api::ReadBoard(const ApiRequest& request, const std::string& board) {

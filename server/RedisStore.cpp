@@ -204,4 +204,35 @@ std::int64_t RedisStore::Count(const std::string& board) {
   return count->integer;
 }
 
+namespace {
+
+// A client resends a report for as long as it cannot hear an answer; a month covers any outage.
+constexpr const char* kReportAnswerSeconds = "2592000";
+
+std::string ReportKey(const std::string& playerId, const std::string& reportId) {
+  return "gridfall:report:" + playerId + ":" + reportId;
+}
+
+}  // namespace
+
+std::optional<std::string> RedisStore::KeptAnswer(const std::string& playerId, const std::string& reportId) {
+  auto connection = Acquire();
+  const auto answer = connection->Command({"GET", ReportKey(playerId, reportId)});
+  Release(std::move(connection));
+  if (IsNil(answer.get())) return std::nullopt;
+  return Text(answer.get());
+}
+
+std::string RedisStore::KeepAnswer(const std::string& playerId, const std::string& reportId,
+                                   const std::string& answer) {
+  auto connection = Acquire();
+  const std::string key = ReportKey(playerId, reportId);
+  connection->Append({"SET", key, answer, "NX", "EX", kReportAnswerSeconds});
+  connection->Append({"GET", key});
+  connection->Next();
+  const auto kept = connection->Next();
+  Release(std::move(connection));
+  return IsNil(kept.get()) ? answer : Text(kept.get());
+}
+
 }  // namespace gridfall::server

@@ -51,6 +51,14 @@ class Store {
   virtual std::optional<RankedEntry> Rank(const std::string& board, const std::string& playerId) = 0;
   // The number of players with a score on a board.
   virtual std::int64_t Count(const std::string& board) = 0;
+
+  // A report the client sends again (it never heard the first answer) gets the first answer back.
+  // The answer kept for a player's report id, or none when no report with that id was ranked.
+  virtual std::optional<std::string> KeptAnswer(const std::string& playerId, const std::string& reportId) = 0;
+  // Keeps the answer to a ranked report and returns the one kept for its id: the first, when two
+  // reports with the same id were ranked at once.
+  virtual std::string KeepAnswer(const std::string& playerId, const std::string& reportId,
+                                 const std::string& answer) = 0;
 };
 
 // Opens the store a command line names: "sqlite:FILE" or "redis://HOST:PORT".

@@ -28,6 +28,12 @@ class UnreachableStore : public Store {
     throw StoreError("connection refused");
   }
   std::int64_t Count(const std::string&) override { throw StoreError("connection refused"); }
+  std::optional<std::string> KeptAnswer(const std::string&, const std::string&) override {
+    throw StoreError("connection refused");
+  }
+  std::string KeepAnswer(const std::string&, const std::string&, const std::string&) override {
+    throw StoreError("connection refused");
+  }
 };
 
 class ApiFunctionsTest : public ::testing::Test {

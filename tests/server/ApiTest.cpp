@@ -175,6 +175,31 @@ TEST_P(ApiTest, BadInputGetsAClearErrorAndChangesNothing) {
             "000000000002");
 }
 
+TEST_P(ApiTest, AReportSentAgainUnderItsIdAnswersAsTheFirstAndRanksNothingNew) {
+  Start();
+  const std::string ada = Register("Brisk Otter");
+  const auto games = testing::BotGamesByScore(GameMode::Hard, 2);
+  const auto withId = [](const testing::BotReport& game, const json& id) {
+    json body = json::parse(game.Body());
+    body["id"] = id;
+    return body.dump();
+  };
+  const auto first = Report(ada, withId(games[0], "report-0001"));
+  ASSERT_EQ(first.status, 200);
+  EXPECT_EQ(Report(ada, withId(games[0], "report-0001")).body, first.body);
+  EXPECT_EQ(Report(ada, withId(games[1], "report-0001")).body, first.body) << "a used id ranks nothing, even better";
+  EXPECT_EQ(store->Top("hard", 1).at(0).score, games[0].score);
+  // Ids belong to their player, and a new id ranks.
+  EXPECT_EQ(Report(Register("Calm Heron"), withId(games[1], "report-0001")).body["rank"], 1);
+  EXPECT_EQ(Report(ada, withId(games[1], "report-0002")).body["improved"], true);
+  for (const json& bad : {json(7), json("short"), json("has spaces in it"), json(std::string(65, 'a'))}) {
+    SCOPED_TRACE(bad.dump());
+    const auto refused = Report(ada, withId(games[0], bad));
+    EXPECT_EQ(refused.status, 422);
+    EXPECT_EQ(refused.body["error"], "invalid_report_id");
+  }
+}
+
 TEST_P(ApiTest, FloodFromOneTokenOrOneAddressIsTurnedAway) {
   ApiSettings settings = Unlimited();
   settings.tokenRate = 0.01;
