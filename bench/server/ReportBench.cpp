@@ -1,5 +1,5 @@
 // Score reports through the API's score route with their replays verified inline, on one core: the
-// reports a second one server thread keeps up with (the target for a verifier is 200).
+// reports a second one thread keeps up with (the target for a verifier is 200), and their size.
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
@@ -12,7 +12,53 @@
 namespace gridfall::server {
 namespace {
 
-void VerifiedReports(benchmark::State& state) {
+// A bot that keeps the board open (fewest filled cells, then cells against walls and other cells), so
+// that its games run to some 300 moves, as a good player's do.
+int Openness(const GridCells& cells) {
+  int score = 0;
+  for (int c = 0; c < 10; ++c)
+    for (int r = 0; r < 10; ++r) {
+      if (!cells[c][r].filled) continue;
+      score -= 100;
+      const int neighbours[4][2] = {{c - 1, r}, {c + 1, r}, {c, r - 1}, {c, r + 1}};
+      for (const auto& n : neighbours)
+        score += (n[0] < 0 || n[0] > 9 || n[1] < 0 || n[1] > 9 || cells[n[0]][n[1]].filled) ? 3 : 0;
+    }
+  return score;
+}
+
+testing::BotReport LongGame(GameMode mode, std::uint64_t seed) {
+  testing::BotReport report;
+  report.board = mode == GameMode::Hard ? "hard" : "classic";
+  report.replay.mode = mode;
+  report.replay.seed = seed;
+  GridState state;
+  state.random.SeekTo(seed, 0);
+  GridRules::StartGame(state, mode, 0);
+  while (!state.over) {
+    GridRules::Move best;
+    int bestScore = 0;
+    bool found = false;
+    for (int slot = 0; slot < static_cast<int>(state.tray.size()); ++slot)
+      for (int c = 0; c < 10; ++c)
+        for (int r = 0; r < 10; ++r) {
+          GridCells cells = state.cells;
+          int counter = state.bombGenerateCount;
+          Random random = state.random;
+          const auto placed = GridRules::Place(cells, *state.tray[slot].shape, 0, {c, r}, mode, counter, random);
+          if (!placed.placed || (found && Openness(cells) <= bestScore)) continue;
+          found = true;
+          bestScore = Openness(cells);
+          best = {GridRules::Move::Kind::Place, slot, {c, r}, 0};
+        }
+    report.replay.moves.push_back(best);
+    GridRules::Play(state, best);
+  }
+  report.score = state.pointsScored;
+  return report;
+}
+
+void Reports(benchmark::State& state, bool longGames) {
   SqliteStore store(":memory:");
   RemoteConfigFile config{"", [](const std::string&) {}};
   RateLimiter unlimited{0, 1};
@@ -24,7 +70,8 @@ void VerifiedReports(benchmark::State& state) {
   std::size_t moves = 0;
   for (const GameMode mode : {GameMode::Classic, GameMode::Bomb, GameMode::Hard})
     for (std::uint64_t seed = 1; seed <= 20; ++seed) {
-      const testing::BotReport game = testing::BotGame(mode, seed);
+      if (longGames && mode == GameMode::Bomb) continue;  // its bombs end it early whatever the bot does
+      const testing::BotReport game = longGames ? LongGame(mode, seed) : testing::BotGame(mode, seed);
       moves += game.replay.moves.size();
       bodies.push_back(game.Body());
     }
@@ -39,8 +86,13 @@ void VerifiedReports(benchmark::State& state) {
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
   state.counters["moves a report"] = static_cast<double>(moves) / static_cast<double>(bodies.size());
+  std::size_t bytes = 0;
+  for (const auto& body : bodies) bytes += body.size();
+  state.counters["body bytes"] = static_cast<double>(bytes) / static_cast<double>(bodies.size());
 }
-BENCHMARK(VerifiedReports)->Unit(benchmark::kMicrosecond);
+// First-fit bot games (some 30 moves), and games of some 300 moves.
+BENCHMARK_CAPTURE(Reports, ShortGames, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Reports, LongGames, true)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace gridfall::server
