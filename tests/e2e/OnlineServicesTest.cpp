@@ -120,7 +120,7 @@ class OnlineServices : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
     std::ofstream(data.file("config.json")) << R"({"BannerAd": true, "InterstitialAd": true})";
-    std::vector<std::string> arguments{"--config", data.file("config.json")};
+    arguments = {"--config", data.file("config.json")};
     if (std::string(GetParam()) == "redis") {
       redis = std::make_unique<local::LocalRedis>();
       ASSERT_TRUE(redis->ready()) << "redis-server did not start";
@@ -139,7 +139,13 @@ class OnlineServices : public ::testing::TestWithParam<const char*> {
   }
 
   std::string Url() const { return "http://127.0.0.1:" + std::to_string(server->port()); }
-  DriverResult Play(const std::string& script) { return RunDriver(script, game, 5, {"--server", Url()}); }
+  DriverResult Play(const std::string& script) {
+    lastUrl = Url();
+    return RunDriver(script, game, 5, {"--server", lastUrl});
+  }
+
+  std::vector<std::string> arguments;  // the server's command line
+  std::string lastUrl;                 // the server the last run played against
 
   DataDirectory data;  // the server's files
   DataDirectory game{true};  // the game's data directory
@@ -205,6 +211,67 @@ TEST_P(OnlineServices, TheServersConfigurationTurnsInterstitialsOffAndIsCachedFo
   const DriverResult offline = Play(Launch("ButtonNotNow") + pause);
   ASSERT_EQ(offline.exitCode, 0) << offline.errors;
   EXPECT_EQ(offline.dumps[1]["adFlags"]["InterstitialAd"], false);
+}
+
+// The reports still waiting in the game's queue file.
+std::size_t Queued(const DataDirectory& game) {
+  std::ifstream file(game.file("reports.queue"));
+  const json queue = json::parse(file, nullptr, false);
+  return queue.is_array() ? queue.size() : 0;
+}
+
+const char* kRelaunchAndLook = "scene 0\nnetwork\nframes 40\nnetwork\nleaderboard\nnetwork\ndump\n";
+
+TEST_P(OnlineServices, AKillBetweenGameOverAndSendReportsOnceAfterTheRestart) {
+  const ProvableGame provable = NearlyOverProvableGame();
+  ASSERT_TRUE(WriteRecordFile(game.file("progress.gd"), provable.progress));
+  std::ofstream(game.file("progress-classic.replay")) << provable.replay;
+  // The program ends right after the last move, before any answer could come back.
+  const DriverResult killed = Play(Launch("ButtonSignIn") + provable.lastMove);
+  ASSERT_EQ(killed.exitCode, 0) << killed.errors;
+  EXPECT_EQ(Queued(game), 1u) << "the report is on the disk before it goes out";
+
+  for (int launch = 0; launch < 2; ++launch) {
+    SCOPED_TRACE(launch);
+    const DriverResult again = Play(kRelaunchAndLook);
+    ASSERT_EQ(again.exitCode, 0) << again.errors;
+    const json board = again.dumps.back()["leaderboard"];
+    ASSERT_TRUE(board.is_object()) << again.dumps.back().dump();
+    ASSERT_EQ(board["rows"].size(), 1u);
+    EXPECT_EQ(board["rows"][0]["score"], provable.score);
+    EXPECT_EQ(Queued(game), 0u);
+  }
+}
+
+TEST_P(OnlineServices, AServerDownForAWholeGameReportsOnceWhenItIsBack) {
+  ASSERT_EQ(Play(Launch("ButtonSignIn") + "dump\n").exitCode, 0);
+  ASSERT_TRUE(std::filesystem::exists(game.file("account.json")));
+  server.reset();
+
+  const ProvableGame provable = NearlyOverProvableGame();
+  ASSERT_TRUE(WriteRecordFile(game.file("progress.gd"), provable.progress));
+  std::ofstream(game.file("progress-classic.replay")) << provable.replay;
+  const DriverResult offline = RunDriver(std::string("scene 0\nnetwork\nseconds 2\nframes 40\n") + kGridGame +
+                                             provable.lastMove + "network\ndump\n",
+                                         game, 5, {"--server", lastUrl});
+  ASSERT_EQ(offline.exitCode, 0) << offline.errors;
+  EXPECT_EQ(offline.dumps.back()["gameState"], "GameOver");
+  EXPECT_EQ(offline.errors.find("Success\n"), std::string::npos) << "nothing reached a server";
+  EXPECT_EQ(Queued(game), 1u);
+
+  // The same store behind a new server process (on a new port).
+  server = std::make_unique<local::LocalGridfallServer>(GRIDFALL_SERVER_BINARY, arguments);
+  ASSERT_TRUE(server->ready());
+  for (int launch = 0; launch < 2; ++launch) {
+    SCOPED_TRACE(launch);
+    const DriverResult back = Play(kRelaunchAndLook);
+    ASSERT_EQ(back.exitCode, 0) << back.errors;
+    const json board = back.dumps.back()["leaderboard"];
+    ASSERT_TRUE(board.is_object()) << back.dumps.back().dump();
+    ASSERT_EQ(board["rows"].size(), 1u);
+    EXPECT_EQ(board["rows"][0]["score"], provable.score);
+    EXPECT_EQ(Queued(game), 0u);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, OnlineServices, ::testing::Values("sqlite", "redis"));
