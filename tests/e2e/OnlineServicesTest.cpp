@@ -9,6 +9,7 @@
 #include "grid/core/ReplayVerifier.h"
 #include "server/LocalServers.h"
 #include "tests/e2e/DriverRun.h"
+#include "tests/e2e/DriverSession.h"
 
 namespace gridfall::testing {
 namespace {
@@ -139,13 +140,9 @@ class OnlineServices : public ::testing::TestWithParam<const char*> {
   }
 
   std::string Url() const { return "http://127.0.0.1:" + std::to_string(server->port()); }
-  DriverResult Play(const std::string& script) {
-    lastUrl = Url();
-    return RunDriver(script, game, 5, {"--server", lastUrl});
-  }
+  DriverResult Play(const std::string& script) { return RunDriver(script, game, 5, {"--server", Url()}); }
 
   std::vector<std::string> arguments;  // the server's command line
-  std::string lastUrl;                 // the server the last run played against
 
   DataDirectory data;  // the server's files
   DataDirectory game{true};  // the game's data directory
@@ -244,20 +241,20 @@ TEST_P(OnlineServices, AKillBetweenGameOverAndSendReportsOnceAfterTheRestart) {
 }
 
 TEST_P(OnlineServices, AServerDownForAWholeGameReportsOnceWhenItIsBack) {
-  ASSERT_EQ(Play(Launch("ButtonSignIn") + "dump\n").exitCode, 0);
-  ASSERT_TRUE(std::filesystem::exists(game.file("account.json")));
-  server.reset();
-
   const ProvableGame provable = NearlyOverProvableGame();
   ASSERT_TRUE(WriteRecordFile(game.file("progress.gd"), provable.progress));
   std::ofstream(game.file("progress-classic.replay")) << provable.replay;
-  const DriverResult offline = RunDriver(std::string("scene 0\nnetwork\nseconds 2\nframes 40\n") + kGridGame +
-                                             provable.lastMove + "network\ndump\n",
-                                         game, 5, {"--server", lastUrl});
-  ASSERT_EQ(offline.exitCode, 0) << offline.errors;
-  EXPECT_EQ(offline.dumps.back()["gameState"], "GameOver");
-  EXPECT_EQ(offline.errors.find("Success\n"), std::string::npos) << "nothing reached a server";
-  EXPECT_EQ(Queued(game), 1u);
+  {
+    // Signed in at launch; the server goes away while the game is played.
+    DriverSession session(game, 5, {"--server", Url()});
+    session.Send(Launch("ButtonSignIn"));
+    ASSERT_TRUE(session.Dump()["signedIn"]);
+    server.reset();
+    session.Send(provable.lastMove + "network");
+    EXPECT_EQ(session.Dump()["gameState"], "GameOver");
+    EXPECT_EQ(Queued(game), 1u);
+    EXPECT_EQ(session.Finish(), 0);
+  }
 
   // The same store behind a new server process (on a new port).
   server = std::make_unique<local::LocalGridfallServer>(GRIDFALL_SERVER_BINARY, arguments);
