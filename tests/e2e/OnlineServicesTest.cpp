@@ -247,7 +247,8 @@ TEST_P(OnlineServices, AServerDownForAWholeGameReportsOnceWhenItIsBack) {
   {
     // Signed in at launch; the server goes away while the game is played.
     DriverSession session(game, 5, {"--server", Url()});
-    session.Send(Launch("ButtonSignIn"));
+    session.Send(std::string("scene 0\nframes 40\nclick CanvasSignIn/ButtonSignIn\nnetwork\nseconds 2\nframes 40\n") +
+                 kGridGame);
     ASSERT_TRUE(session.Dump()["signedIn"]);
     server.reset();
     session.Send(provable.lastMove + "network");
