@@ -3,6 +3,7 @@
 
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 #include <stdexcept>
 
 namespace gridfall::testing {
@@ -66,6 +67,12 @@ int DriverSession::Finish() {
   waitpid(pid_, &status, 0);
   pid_ = -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void DriverSession::Kill() {
+  if (pid_ < 0) return;
+  ::kill(pid_, SIGKILL);
+  Finish();
 }
 
 }  // namespace gridfall::testing

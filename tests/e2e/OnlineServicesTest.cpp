@@ -223,9 +223,14 @@ TEST_P(OnlineServices, AKillBetweenGameOverAndSendReportsOnceAfterTheRestart) {
   const ProvableGame provable = NearlyOverProvableGame();
   ASSERT_TRUE(WriteRecordFile(game.file("progress.gd"), provable.progress));
   std::ofstream(game.file("progress-classic.replay")) << provable.replay;
-  // The program ends right after the last move, before any answer could come back.
-  const DriverResult killed = Play(Launch("ButtonSignIn") + provable.lastMove);
-  ASSERT_EQ(killed.exitCode, 0) << killed.errors;
+  {
+    // The program is killed right after the last move, before its answer could be heard.
+    DriverSession session(game, 5, {"--server", Url()});
+    session.Send(std::string("scene 0\nframes 40\nclick CanvasSignIn/ButtonSignIn\nnetwork\nseconds 2\nframes 40\n") +
+                 kGridGame + provable.lastMove);
+    EXPECT_EQ(session.Dump()["gameState"], "GameOver");
+    session.Kill();
+  }
   EXPECT_EQ(Queued(game), 1u) << "the report is on the disk before it goes out";
 
   for (int launch = 0; launch < 2; ++launch) {
@@ -277,9 +282,10 @@ INSTANTIATE_TEST_SUITE_P(Stores, OnlineServices, ::testing::Values("sqlite", "re
 TEST(OnlineServicesDown, AServerThatIsDownFailsTheSignInAndThePlayGoesOn) {
   DataDirectory game(/*houseCards=*/true);
   const std::string url = "http://127.0.0.1:" + std::to_string(local::FreeLoopbackPort());
-  const DriverResult run = RunDriver(Launch("ButtonSignIn", true) + "click ButtonPause\nframes 40\ndump\n" +
-                                         "click CanvasInterstitial/ButtonClose\nframes 40\nleaderboard\nframes 40\ndump\n",
-                                     game, 5, {"--server", url});
+  const DriverResult run =
+      RunDriver(Launch("ButtonSignIn", true) + "click ButtonPause\nframes 40\ndump\n" +
+                    "click CanvasInterstitial/ButtonClose\nframes 40\nleaderboard\nframes 40\ndump\n",
+                game, 5, {"--server", url});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(run.errors, "Login failed\n") << "the question still up at the end answers nothing";
   const json paused = run.dumps[1];
