@@ -1,6 +1,6 @@
 // 1, 2, 3 start Classic, Bomb and Hard; F the other game; L the leaderboards; S the next skin; T day or
 // night; P pauses and resumes; R restarts from the pause or game-over screen. Esc is the back key of
-// every scene (BackNavigation). In the falling-block game the arrows hold its buttons, space drops, G the ghost.
+// every scene (BackNavigation). The falling-block game's own keys (arrows, space, G) live in its scene.
 #include "app/DesktopKeys.h"
 
 #include "falling/GameManager.h"
@@ -19,13 +19,6 @@ namespace {
 void StartMode(Engine& engine, GameMode mode) {
   GameController::gameMode = mode;
   engine.scenes().LoadScene("GameScene");
-}
-
-// A held key is a held button: its press when it goes down, its release when it comes up.
-void Follow(bool now, bool& before, GameManager& game, void (GameManager::*down)(), void (GameManager::*up)()) {
-  if (now == before) return;
-  before = now;
-  (game.*(now ? down : up))();
 }
 
 }  // namespace
@@ -67,7 +60,6 @@ void DesktopKeys::Update() {
     FallingBlockKeys(*tumble, over);
     return;
   }
-  heldLeft_ = heldRight_ = heldDown_ = false;
   if (!controller) return;
   if (input.GetKeyDown(Key::F)) engine().scenes().LoadScene("MainTumbleGame");
   if (input.GetKeyDown(Key::S)) controller->ChangeToNextSkin();
@@ -89,14 +81,6 @@ void DesktopKeys::Close(CanvasPause* pause, bool restart) {
 
 void DesktopKeys::FallingBlockKeys(GameManager& game, bool over) {
   const Input& input = engine().input();
-  // A tap that went down and up within one frame still holds its button for that frame.
-  auto held = [&input](Key key) { return input.GetKey(key) || input.GetKeyDown(key); };
-  Follow(held(Key::Left), heldLeft_, game, &GameManager::ButtonLeftDown, &GameManager::ButtonLeftUp);
-  Follow(held(Key::Right), heldRight_, game, &GameManager::ButtonRightDown, &GameManager::ButtonRightUp);
-  Follow(held(Key::Down), heldDown_, game, &GameManager::ButtonTurboDown, &GameManager::ButtonTurboUp);
-  if (input.GetKeyDown(Key::Up)) game.ButtonRotateDown();
-  if (input.GetKeyDown(Key::Space)) game.DropPiece();
-  if (input.GetKeyDown(Key::G)) GameManager::showGhost = !GameManager::showGhost;
   if (input.GetKeyDown(Key::S)) game.UpdateSkin();
   if (input.GetKeyDown(Key::P) && !over) game.PauseGame();
   if (input.GetKeyDown(Key::R) && over) GameManager::RestartGame();

@@ -1,6 +1,5 @@
 // Keyboard shortcuts of the desktop program besides the menus: mode, skin, theme, pause and resume,
-// restart from the pause and game-over screens, the switch between the two games, and the
-// falling-block game's buttons on the arrow keys.
+// restart from the pause and game-over screens and the switch between the two games.
 #pragma once
 
 #include "platform/Component.h"
@@ -22,8 +21,6 @@ class DesktopKeys : public Component {
 
  private:
   void FallingBlockKeys(GameManager& game, bool over);
-  // Which arrow keys were down at the last frame, so that lifting one releases its button.
-  bool heldLeft_ = false, heldRight_ = false, heldDown_ = false;
   // The screen of that name when it is up and the keys have not closed it already.
   template <class Screen>
   Screen* OpenScreen(const char* name) const;

@@ -149,6 +149,8 @@ class GameManager : public Component, public ScreenGame {
 
   // What the pause and game-over screens call.
   int ScreenPoints() const override { return score; }
+  int ScreenBest() const override;
+  bool ScreenBeatBest() const override { return beatBest_; }
   void ResumeFromPause() override;
   void RestartFromScreen() override { RestartGame(); }
   void SaveBeforeHome() override { SavePausedProgress(); }
@@ -187,6 +189,7 @@ class GameManager : public Component, public ScreenGame {
 
   bool countingDown_ = false;
   bool pauseScreenOpen_ = false;
+  bool beatBest_ = false;  // this game's end raised the best score
   ObjectHandle pauseScreen_;
   int collapseFromRow_ = 0;
   // The gesture in progress.

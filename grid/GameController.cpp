@@ -206,7 +206,10 @@ void GameController::BombWillExplode() {
 
 void GameController::RaiseBestScore() {
   std::int32_t& best = BestScoreOf(GameData::getSharedGamedata(), gameMode);
-  if (pointsScored > best) best = pointsScored;
+  if (pointsScored > best) {
+    best = pointsScored;
+    beatBest_ = true;
+  }
 }
 
 void GameController::HideTextPoint() {
@@ -231,6 +234,7 @@ void GameController::GameOver(bool bombExploded) {
 
 void GameController::RestartGame() {
   SaveGameProgress(nullptr);
+  beatBest_ = false;
   StopHint();
   currentNumHatAdded = 0;
   pointsScored = 0;

@@ -108,6 +108,8 @@ class GameController : public Component, public ScreenGame {
 
   // What the pause and game-over screens ask of the game.
   int ScreenPoints() const override { return pointsScored; }
+  int ScreenBest() const override { return CurrentBestScore(); }
+  bool ScreenBeatBest() const override { return beatBest_; }
   void ResumeFromPause() override { gameState = GameState::Playing; }
   void RestartFromScreen() override { RestartGame(); }
   void SaveBeforeHome() override {}  // the game is saved after every placement
@@ -127,6 +129,7 @@ class GameController : public Component, public ScreenGame {
   void OnDestroy() override;
 
  private:
+  bool beatBest_ = false;  // this game raised its mode's best score
   void LayOut(float& expectedBoardHeight);
   void UpdateHint(float deltaTime);
   void StopHint();

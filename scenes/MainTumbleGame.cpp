@@ -7,6 +7,7 @@
 
 #include "art/ArtPaths.h"
 #include "falling/GameManager.h"
+#include "falling/TumbleKeys.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -20,6 +21,7 @@
 #include "presentation/PressedLook.h"
 #include "presentation/SoundButton.h"
 #include "presentation/ThemeModeController.h"
+#include "presentation/ThemeTint.h"
 #include "scenes/GameSettings.h"
 #include "scenes/PersistentObjects.h"
 #include "scenes/ScreenPrefabs.h"
@@ -39,8 +41,17 @@ constexpr float kMargin = 0.15f;
 constexpr Color kPanelColour{0.5f, 0.52f, 0.62f, 0.16f};
 constexpr Color kGold{1.0f, 0.84f, 0.35f, 1};
 constexpr Color kOrange{1.0f, 0.52f, 0.22f, 1};
+// Each label has a night colour (on the dark background) and a darker one by day (on white); every
+// pair keeps at least 4.5:1 against its background.
 constexpr Color kMuted{0.62f, 0.64f, 0.72f, 1};
-constexpr Color kButtonColour{0.32f, 0.36f, 0.5f, 0.55f};
+constexpr Color kMutedDay{0.36f, 0.38f, 0.46f, 1};
+constexpr Color kValueDay{0.16f, 0.18f, 0.24f, 1};
+// The score's gold gradient is tinted by its label's colour: white at night, a brown by day.
+constexpr Color kScoreTintDay{0.6f, 0.42f, 0.18f, 1};
+// Opaque, so that white text on them reads as well on the white day background as at night.
+constexpr Color kButtonColour{0.238f, 0.261f, 0.338f, 1};
+constexpr Color kButtonColourDay{0.3f, 0.34f, 0.48f, 1};
+constexpr Color kWellColour{0.09f, 0.098f, 0.129f, 1};
 
 struct Layout {
   float halfWidth, halfHeight;
@@ -74,6 +85,12 @@ GameObject& Object(Engine& engine, const std::string& name, GameObject* parent, 
 
 using UiKit::Sprite;
 
+void Themed(GameObject& object, Color day, Color night) {
+  auto& tint = object.AddComponent<ThemeTint>();
+  tint.day = day;
+  tint.night = night;
+}
+
 // Labels live under the canvas, in canvas units (100 per scene unit).
 TextLabel& Label(Engine& engine, GameObject& canvas, const std::string& name, Vec2 at, Vec2 size, float fontSize,
                  Color color, const std::string& text) {
@@ -95,7 +112,8 @@ void BuildWell(Engine& engine, GameManager& manager, const Layout& layout) {
   GameObject& well = Object(engine, "WellBackground", nullptr, layout.well, {bs, bs, 1});
   GameObject& plate = Object(engine, "WellPlate", &well, {0, 0, 0},
                              {GameManager::nCol * pitch + 0.24f, GameManager::nRow * pitch + 0.24f, 1});
-  Sprite(engine, plate, art::kBoardBackground, "Board", 0, Color::White());
+  // Plain and dark: the empty cells sit on it with thin dark gaps between them.
+  Sprite(engine, plate, art::kWhite, "Board", 0, kWellColour);
   // Two soft glows just around the well, breathing out of step.
   const Vec3 glow{GameManager::nCol * pitch * 1.34f, GameManager::nRow * pitch * 1.17f, 1};
   GameObject& shadow1 = Object(engine, "WellShadow1", &well, {}, glow);
@@ -119,7 +137,8 @@ void BuildWell(Engine& engine, GameManager& manager, const Layout& layout) {
 void BuildSidePanel(Engine& engine, GameManager& manager, GameObject& canvas, const Layout& layout) {
   const float x = layout.sideX, top = layout.well.y + GameManager::nRow * 0.27f * layout.boardScale;
   const Vec2 caption{kSidePanel, 0.36f}, value{kSidePanel, 0.5f};
-  Label(engine, canvas, "CaptionNext", {x, top - 0.2f}, caption, 30, kMuted, "NEXT");
+  Themed(Label(engine, canvas, "CaptionNext", {x, top - 0.2f}, caption, 30, kMuted, "NEXT").gameObject(), kMutedDay,
+         kMuted);
   GameObject& box = Object(engine, "PreviewBox", &canvas, {x * 100, (top - 0.95f) * 100, 0});
   box.AddComponent<Rectangle>().setSize(kSidePanel * 100, 115);
   auto& boxImage = box.AddComponent<Image>();
@@ -132,18 +151,21 @@ void BuildSidePanel(Engine& engine, GameManager& manager, GameObject& canvas, co
     const char* caption;
     const char* name;
     Ref<TextLabel> GameManager::*label;
-    Color color;
+    Color night, day;
   };
   const Counter counters[] = {
-      {"SCORE", "TextScores", &GameManager::textScores, kGold},
-      {"LEVEL", "TextLevel", &GameManager::textLevel, Color::White()},
-      {"LINES", "TextLines", &GameManager::textLines, Color::White()},
-      {"BEST", "TextBestScores", &GameManager::textBestScores, kMuted},
+      {"SCORE", "TextScores", &GameManager::textScores, Color::White(), kScoreTintDay},
+      {"LEVEL", "TextLevel", &GameManager::textLevel, Color::White(), kValueDay},
+      {"LINES", "TextLines", &GameManager::textLines, Color::White(), kValueDay},
+      {"BEST", "TextBestScores", &GameManager::textBestScores, kMuted, kMutedDay},
   };
   float y = top - 1.85f;
   for (const Counter& counter : counters) {
-    Label(engine, canvas, std::string("Caption") + counter.caption, {x, y}, caption, 30, kMuted, counter.caption);
-    TextLabel& label = Label(engine, canvas, counter.name, {x, y - 0.38f}, value, 48, counter.color, "0");
+    TextLabel& name =
+        Label(engine, canvas, std::string("Caption") + counter.caption, {x, y}, caption, 30, kMuted, counter.caption);
+    Themed(name.gameObject(), kMutedDay, kMuted);
+    TextLabel& label = Label(engine, canvas, counter.name, {x, y - 0.38f}, value, 48, counter.night, "0");
+    Themed(label.gameObject(), counter.day, counter.night);
     if (counter.label == &GameManager::textScores) {
       label.gradient = true;
       label.gradientTop = kGold;
@@ -179,6 +201,8 @@ void BuildButtons(Engine& engine, GameManager& manager, GameObject& canvas, cons
     const Control& control = controls[i];
     const Vec2 at{-layout.halfWidth + step * (i + 0.5f), layout.bandY};
     Button& button = ImageButton(engine, controlCanvas, control.name, at, {size, size}, art::kPanel, kButtonColour);
+    Themed(button.gameObject(), kButtonColourDay, kButtonColour);
+    button.gameObject().AddComponent<PressedLook>();  // it shrinks while a finger holds it
     auto down = control.down, up = control.up;
     button.AddPressHandler([game, down] {
       if (game) (game.get()->*down)();
@@ -208,13 +232,17 @@ void BuildButtons(Engine& engine, GameManager& manager, GameObject& canvas, cons
 }
 
 // The clear message and the countdown slide over the well; the popup rises over the cleared rows.
+// Both are scaled with the well and kept narrow enough to stay inside it all the way through their
+// slide of 0.8 units to either side.
 void BuildMessages(Engine& engine, GameManager& manager, const Layout& layout) {
-  GameObject& layer = Object(engine, "CanvasMessage", nullptr, layout.well);
+  const float bs = layout.boardScale;
+  GameObject& layer = Object(engine, "CanvasMessage", nullptr, layout.well, {bs, bs, 1});
   manager.canvasMessage = layer.handle();
+  const float slideRoom = GameManager::nCol * GameManager::originalBrickSize - 2 * 0.8f - 0.2f;
   GameObject& clear = Object(engine, "TextClearLine", &layer, {}, {0.01f, 0.01f, 0.01f});
-  clear.AddComponent<Rectangle>().setSize(700, 170);
+  clear.AddComponent<Rectangle>().setSize(slideRoom * 100, 130);
   auto& message = clear.AddComponent<TextLabel>();
-  message.fontSize = 96;
+  message.fontSize = 110;  // a wide message shrinks to its box
   message.sortingLayer = "Effects";
   message.sortingOrder = 5;
   message.gradient = true;
@@ -222,8 +250,8 @@ void BuildMessages(Engine& engine, GameManager& manager, const Layout& layout) {
   clear.SetActive(false);
   manager.textClearLine = clear.GetRef<TextLabel>();
 
-  GameObject& popup = Object(engine, "ObjectPointsAdded", nullptr, {}, {0.01f, 0.01f, 0.01f});
-  popup.AddComponent<Rectangle>().setSize(400, 110);
+  GameObject& popup = Object(engine, "ObjectPointsAdded", nullptr, {}, {0.01f * bs, 0.01f * bs, 0.01f});
+  popup.AddComponent<Rectangle>().setSize(GameManager::nCol * GameManager::originalBrickSize * 100 - 20, 110);
   auto& points = popup.AddComponent<TextLabel>();
   points.fontSize = 84;
   points.sortingLayer = "Effects";
@@ -263,6 +291,7 @@ void BuildMainTumbleGame(Engine& engine) {
   manager.textCountDownPrefab = TumblePrefabs::CountDownPrefab();
   manager.particleExplosionPrefab = TumblePrefabs::ExplosionPrefab();
   manager.rotateButton = Key::X;
+  object.AddComponent<TumbleKeys>();
   GameObject& fill = Object(engine, "AudioSourceFill", &object, {});
   fill.AddComponent<SoundSource>();
   manager.audioSourceFill = fill.GetRef<SoundSource>();

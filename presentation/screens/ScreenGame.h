@@ -1,6 +1,8 @@
 // What the pause and game-over screens need of the game they serve; each game's controller implements it.
 #pragma once
 
+#include <string>
+
 namespace gridfall {
 
 // The screens call these and know no game. A game's controller makes itself the current one in
@@ -11,6 +13,11 @@ class ScreenGame {
 
   // The points the game-over count-up ends on.
   virtual int ScreenPoints() const = 0;
+  // The best score of the game's mode, and whether the game that just ended raised it.
+  virtual int ScreenBest() const { return 0; }
+  virtual bool ScreenBeatBest() const { return false; }
+  // The game-over screens' line under the final score: "Best 120", or "New best! 150".
+  static std::string BestScoreText(const ScreenGame& game);
   // The pause screen has finished hiding: play goes on.
   virtual void ResumeFromPause() = 0;
   // Restart from a pause or game-over screen.
