@@ -18,6 +18,7 @@
 #include "presentation/AudioManager.h"
 #include "presentation/ThemeModeController.h"
 #include "presentation/Utilities.h"
+#include "presentation/effects/BreathingGlow.h"
 #include "records/GameData.h"
 #include "records/ProgressData.h"
 
@@ -97,9 +98,8 @@ WellRules::Piece GameManager::CurrentCells() const {
 void GameManager::Start() {
   sharedInstance = this;
   ScreenGame::SetCurrent(this);
-  for (const auto* shadow : {&spriteRenderShadow1, &spriteRenderShadow2})
-    if (*shadow)
-      engine().animations().Animate((*shadow)->gameObject(), Animation::FadeTo(150 / 255.0f).Loop(LoopType::PingPong));
+  BreathingGlow::Start(spriteRenderShadow1);
+  BreathingGlow::Start(spriteRenderShadow2);
   if (const GameObject* well = background.get()) boardScale = well->localScale().x;
   brickSize = originalBrickSize * boardScale;
   deltaX = brickSize * (nRow - 2) * 0.5f;

@@ -5,13 +5,12 @@
 #include "falling/TumbleTile.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
-#include "platform/ParticleEffect.h"
-#include "platform/Random.h"
 #include "platform/SoundSource.h"
 #include "platform/TextLabel.h"
-#include "presentation/AudioManager.h"
 #include "presentation/Utilities.h"
-#include "records/GameData.h"
+#include "presentation/effects/CellVanish.h"
+#include "presentation/effects/CollapseSounds.h"
+#include "presentation/effects/PointsPopup.h"
 
 namespace gridfall {
 
@@ -19,6 +18,8 @@ namespace {
 
 constexpr float kVanishSpread = 0.2f;  // the seconds a row takes to vanish from left to right
 constexpr float kCollapseDelay = 0.3f;
+constexpr float kBurstLinger = 0.2f;  // the seconds a burst stays once its particles are done
+constexpr float kPopupRise = 0.5f;    // scene units
 
 }  // namespace
 
@@ -58,7 +59,6 @@ void GameManager::ClearAndScore() {
 }
 
 void GameManager::ClearRows() {
-  Animations& animations = engine().animations();
   for (const int row : clearedRows) {
     for (int column = 0; column < nCol; ++column) {
       blockSpace[row][column] = 0;
@@ -66,20 +66,9 @@ void GameManager::ClearRows() {
       const float delay = static_cast<float>(column) * kVanishSpread / nCol;
       if (tile) {
         GameObject& cell = tile->gameObject();
-        animations.Animate(cell, Animation::ScaleTo({0, 0, 0}).Time(kVanishSpread / nCol).Delay(delay)
-                                     .WithEase(Ease::InOutBounce)
-                                     .OnComplete("TileScaleToComplete", gameObject().handle(),
-                                                 [this, tile] { TileScaleToComplete(tile); }));
-        if (particleExplosionPrefab) {
-          GameObject& burst = engine().Instantiate(particleExplosionPrefab);
-          burst.setLocalScale(cell.localScale());
-          burst.setPosition(cell.position());
-          engine().Destroy(burst, delay + 0.6f);  // once its burst is over
-          if (auto* effect = burst.GetComponent<ParticleEffect>()) {
-            effect->startDelay = delay;
-            effect->Play();
-          }
-        }
+        CellVanish::Shrink(cell, delay, kVanishSpread / nCol, gameObject().handle(),
+                           [this, tile] { TileScaleToComplete(tile); });
+        CellVanish::Burst(particleExplosionPrefab, cell, nullptr, delay, kBurstLinger);
       }
       blockObjects[row][column] = Ref<TumbleTile>();
     }
@@ -110,30 +99,20 @@ void GameManager::RunCollapseAnimation() {
 }
 
 void GameManager::PlayFillLineSoundWithNumLines(int numLines) {
-  AudioManager* sounds = AudioManager::Instance();
-  if (numLines == 0 || GameData::getSharedGamedata().isSoundOff || !sounds || !audioSourceFill) return;
-  const auto& first = numLines == 1 ? sounds->collapseLevel1_1 : numLines == 2 ? sounds->collapseLevel2_1 : sounds->collapseLevel3_1;
-  const auto& second = numLines == 1 ? sounds->collapseLevel1_2 : numLines == 2 ? sounds->collapseLevel2_2 : sounds->collapseLevel3_2;
-  if (first.empty() || second.empty()) return;
-  const auto& one = first[static_cast<std::size_t>(Random::Shared().Range(0, static_cast<int>(first.size())))];
-  const auto& two = second[static_cast<std::size_t>(Random::Shared().Range(0, static_cast<int>(second.size())))];
-  audioSourceFill->PlayOneShot(one);
-  audioSourceFill->PlayOneShot(two);
+  // Both layers on the one source, or neither: a clear whose layer has no clip stays silent.
+  if (audioSourceFill)
+    CollapseSounds::Play(numLines, audioSourceFill.get(), audioSourceFill.get(),
+                         CollapseSounds::EmptyLayer::PlayNeither);
 }
 
 void GameManager::ShowPointsPopup(int points) {
   GameObject* popup = objectPointsAdded.get();
   if (!popup) return;
-  if (textPointsAdded) textPointsAdded->text = "+" + std::to_string(points);
-  popup->SetActive(true);
   const int first = clearedRows.front(), last = clearedRows.back();
   const GameObject* bg = rtBackground.get();
-  popup->setPosition({bg ? bg->position().x : 0, CalculateYTransform(first + std::abs(first - last) / 2), 0});
-  Animations& animations = engine().animations();
-  animations.Animate(*popup, Animation::MoveBy({0, 0.5f, 0}).Time(1.0f));
-  // When it starts, the fall ends the rise where it stands.
-  animations.Animate(*popup, Animation::MoveBy({0, -0.5f, 0}).Delay(0.3f).Time(0.4f).WithEase(Ease::OutBack).OnComplete(
-                                 "HideTextPoint", gameObject().handle(), [this] { HideTextPoint(); }));
+  const Vec3 at{bg ? bg->position().x : 0, CalculateYTransform(first + std::abs(first - last) / 2), 0};
+  PointsPopup::Show(*popup, textPointsAdded.get(), points, at, kPopupRise, gameObject().handle(),
+                    [this] { HideTextPoint(); });
 }
 
 void GameManager::HideTextPoint() {

@@ -14,7 +14,6 @@
 #include "grid/Tile.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
-#include "platform/ParticleEffect.h"
 #include "platform/ProcessState.h"
 #include "platform/Random.h"
 #include "platform/Rectangle.h"
@@ -22,7 +21,9 @@
 #include "platform/SpriteRenderer.h"
 #include "presentation/AudioManager.h"
 #include "presentation/Utilities.h"
-#include "records/GameData.h"
+#include "presentation/effects/BreathingGlow.h"
+#include "presentation/effects/CellVanish.h"
+#include "presentation/effects/CollapseSounds.h"
 #include "records/SavedGameRules.h"
 
 namespace gridfall {
@@ -35,6 +36,8 @@ namespace {
   Board::tileHeight = 0;
   Board::padding = 0;
 });
+
+constexpr float kBurstLinger = 0.1f;  // the seconds a clear burst stays once its particles are done
 
 float RectangleWidth(const GameObject& object) {
   const Rectangle* rectangle = object.rectangle();
@@ -54,10 +57,8 @@ void Board::Start() {
   audioSourceFill1 = addSource();
   audioSourceFill2 = addSource();
   // The glow around the board breathes for as long as the board exists.
-  for (const Ref<SpriteRenderer>& shadow : {spriteRenderShadow1, spriteRenderShadow2})
-    if (shadow)
-      engine().animations().Animate(shadow->gameObject(),
-                                    Animation::FadeTo(150 / 255.0f).Time(1.0f).Loop(LoopType::PingPong));
+  BreathingGlow::Start(spriteRenderShadow1);
+  BreathingGlow::Start(spriteRenderShadow2);
 }
 
 GameObject& Board::CreateCell(const std::string& name, Vec3 position, float scale, const std::string& layer) {
@@ -308,21 +309,10 @@ void Board::ClearTile(int i, int j, int distance, int lineLength, int& bombSum) 
   bombSum += tile->bombCount;
   tile->SetRemoved();
   const ClearedTile param{i, j, cell.handle()};
-  engine().animations().Animate(cell, Animation::ScaleTo({0, 0, 0})
-                                          .Time(LineRules::ShrinkDuration(lineLength))
-                                          .Delay(LineRules::ShrinkDelay(distance, lineLength))
-                                          .WithEase(Ease::InOutBounce)
-                                          .OnComplete("TileScaleToComplete", gameObject().handle(),
-                                                      [this, param] { TileScaleToComplete(param); }));
-  if (!particleExplosionPrefab) return;
-  GameObject& burst = engine().Instantiate(particleExplosionPrefab, &gameObject());
-  burst.setPosition(cell.position());
-  burst.setLocalScale(cell.localScale());
-  if (auto* effect = burst.GetComponent<ParticleEffect>()) {
-    effect->startDelay = LineRules::BurstDelay(distance, lineLength);
-    effect->Play();
-    engine().Destroy(burst, std::fmax(effect->startDelay, 0.0f) + effect->duration + 0.1f);
-  }
+  CellVanish::Shrink(cell, LineRules::ShrinkDelay(distance, lineLength), LineRules::ShrinkDuration(lineLength),
+                     gameObject().handle(), [this, param] { TileScaleToComplete(param); });
+  CellVanish::Burst(particleExplosionPrefab, cell, &gameObject(), LineRules::BurstDelay(distance, lineLength),
+                    kBurstLinger);
 }
 
 void Board::TileScaleToComplete(const ClearedTile& param) {
@@ -331,17 +321,9 @@ void Board::TileScaleToComplete(const ClearedTile& param) {
 }
 
 void Board::PlayFillLineSoundWithNumLines(int numLines) {
-  if (numLines == 0 || GameData::getSharedGamedata().isSoundOff) return;
-  AudioManager* sounds = AudioManager::Instance();
-  if (!sounds) return;
-  const auto& first = numLines == 1 ? sounds->collapseLevel1_1 : numLines == 2 ? sounds->collapseLevel2_1
-                                                                                : sounds->collapseLevel3_1;
-  const auto& second = numLines == 1 ? sounds->collapseLevel1_2 : numLines == 2 ? sounds->collapseLevel2_2
-                                                                                 : sounds->collapseLevel3_2;
-  const int a = Random::Shared().Range(0, static_cast<int>(first.size()));
-  const int b = Random::Shared().Range(0, static_cast<int>(second.size()));
-  if (audioSourceFill1 && !first.empty()) audioSourceFill1->PlayOneShot(first[a]);
-  if (audioSourceFill2 && !second.empty()) audioSourceFill2->PlayOneShot(second[b]);
+  // One layer on each of the board's two sources; a layer without clips leaves the other playing.
+  CollapseSounds::Play(numLines, audioSourceFill1.get(), audioSourceFill2.get(),
+                       CollapseSounds::EmptyLayer::PlayTheOther);
 }
 
 void Board::StepBombCounter() {

@@ -19,6 +19,7 @@
 #include "platform/TextLabel.h"
 #include "presentation/AudioManager.h"
 #include "presentation/ThemeModeController.h"
+#include "presentation/effects/PointsPopup.h"
 #include "presentation/screens/CanvasGameOver.h"
 #include "records/GameData.h"
 #include "records/ProgressData.h"
@@ -178,17 +179,9 @@ void GameController::CompleteTurn(Block& piece, int points) {
   if (textPointsScored)
     Utilities::CoroutineIncreasePoint(gameObject(), *textPointsScored.get(), 0.5f, lastPointsScored, pointsScored);
 
-  if (textPointsAdd) {
-    GameObject& label = textPointsAdd->gameObject();
-    textPointsAdd->text = "+" + std::to_string(points);
-    label.SetActive(true);
-    label.setPosition(piece.gameObject().position());
-    Animations& animations = engine().animations();
-    animations.Animate(label, Animation::MoveBy({0, 1, 0}).Time(1.0f));
-    // When it starts, the fall ends the rise where it stands.
-    animations.Animate(label, Animation::MoveBy({0, -1, 0}).Delay(0.3f).Time(0.4f).WithEase(Ease::OutBack).OnComplete(
-                                  "HideTextPoint", gameObject().handle(), [this] { HideTextPoint(); }));
-  }
+  if (textPointsAdd)
+    PointsPopup::Show(textPointsAdd->gameObject(), textPointsAdd.get(), points, piece.gameObject().position(), 1,
+                      gameObject().handle(), [this] { HideTextPoint(); });
   blockList->RemoveBlock(piece);
   // A bomb that went off in this placement has already discarded the game for good; its points count.
   if (gameState == GameState::Playing)

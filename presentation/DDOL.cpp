@@ -1,6 +1,8 @@
 // The start-up wait: the title shows for `timeToLoad` seconds, then the scene of build index 1 opens.
 #include "presentation/DDOL.h"
 
+#include <string>
+
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 
@@ -8,7 +10,14 @@ namespace gridfall {
 
 void DDOL::Awake() {
   engine().DontDestroyOnLoad(gameObject());
-  engine().routines().After(gameObject(), timeToLoad, "LoadFirstScene", [this] { engine().scenes().LoadScene(1); });
+  // The object outlives its scene, so a player who has already moved on (Return on Play, then a mode)
+  // must not be sent back to the menu when the wait runs out.
+  const std::string startScene = engine().scenes().activeSceneName();
+  engine().routines().After(gameObject(), timeToLoad, "LoadFirstScene", [this, startScene] {
+    SceneManager& scenes = engine().scenes();
+    if (scenes.hasPendingLoad() || scenes.activeSceneName() != startScene) return;
+    scenes.LoadScene(1);
+  });
 }
 
 }  // namespace gridfall

@@ -22,17 +22,16 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/TextLabel.h"
 #include "presentation/MainCameraController.h"
-#include "presentation/PressedLook.h"
 #include "presentation/SoundButton.h"
 #include "presentation/ThemeModeController.h"
 #include "presentation/ThemeTint.h"
-#include "scenes/GridPrefabs.h"
 #include "scenes/GameSettings.h"
+#include "scenes/GridPrefabs.h"
 #include "scenes/PersistentObjects.h"
+#include "scenes/SceneKit.h"
 #include "scenes/ScreenPrefabs.h"
 #include "scenes/ServicePrefabs.h"
 #include "services/HouseBanner.h"
-#include "scenes/UiKit.h"
 
 namespace gridfall {
 
@@ -66,11 +65,12 @@ struct View {
   float halfHeight;
 };
 
-using UiKit::Gradient;
-using UiKit::Label;
-using UiKit::Object;
-using UiKit::Picture;
-using UiKit::Sprite;
+using SceneKit::Gradient;
+using SceneKit::IconButton;
+using SceneKit::Label;
+using SceneKit::Object;
+using SceneKit::Picture;
+using SceneKit::Sprite;
 
 Board& BuildBoard(Engine& engine) {
   GameObject& object = Object(engine, "Board", nullptr, {});
@@ -118,22 +118,12 @@ BlockList& BuildTray(Engine& engine, View view) {
   return tray;
 }
 
-GameObject& IconButton(Engine& engine, GameObject& canvas, const std::string& name, Vec2 at, float size,
-                       const char* icon, std::function<void()> action) {
-  GameObject& object = Object(engine, name, &canvas, {at.x, at.y, 0});
-  Picture(engine, object, {size, size}, icon, Color::White(), "Default", 2);
-  UiKit::OnClick(object, std::move(action));
-  object.AddComponent<PressedLook>();
-  return object;
-}
-
 // The house banner fills the bottom band while the banner flag is on, in place of the mode band.
 void BuildHouseBanner(Engine& engine, GameObject& band, float width) {
   GameObject& content = Object(engine, "HouseBanner", &band, {});
   Picture(engine, content, {width - 24, kBannerHeight - 24}, art::kPanel, {0.32f, 0.55f, 0.95f, 1}, "Default", 1);
-  GameObject& text = Object(engine, "HouseBannerText", &content, {});
-  Label(text, {width - 60, kBannerHeight - 40}, 30, Color::White(), "Default", 2).text =
-      "Falling blocks: the other game.\nFind it in the main menu!";
+  Label(engine, content, "HouseBannerText", {0, 0}, 30, "Falling blocks: the other game.\nFind it in the main menu!",
+        {.width = width - 60, .height = kBannerHeight - 40, .layer = "Default", .order = 2});
   auto& banner = band.AddComponent<HouseBanner>();
   banner.content = content.handle();
   banner.advert = "Falling blocks";
@@ -147,11 +137,13 @@ void Themed(GameObject& object, Color day, Color night);
 void BuildModeBand(GameObject& banner, const Ref<TextLabel>& bestScore) {
   Engine& engine = banner.engine();
   GameObject& band = Object(engine, "ModeBand", &banner, {});
-  GameObject& mode = Object(engine, "TextMode", &band, {0, 24, 0});
-  Label(mode, {460, 56}, 48, kModeNight, "Default", 2);
+  GameObject& mode = Label(engine, band, "TextMode", {0, 24}, 48, "",
+                           {.width = 460, .height = 56, .color = kModeNight, .layer = "Default", .order = 2})
+                         .gameObject();
   Themed(mode, kModeDay, kModeNight);
-  GameObject& best = Object(engine, "TextModeBest", &band, {0, -30, 0});
-  Label(best, {460, 44}, 34, kMuted, "Default", 2);
+  GameObject& best = Label(engine, band, "TextModeBest", {0, -30}, 34, "",
+                           {.width = 460, .height = 44, .color = kMuted, .layer = "Default", .order = 2})
+                         .gameObject();
   Themed(best, kMutedDay, kMuted);
   auto& component = band.AddComponent<ModeBand>();
   component.textMode = mode.GetRef<TextLabel>();
@@ -186,17 +178,19 @@ void BuildInterface(Engine& engine, GameController& controller, View view) {
 
   // Between the hat's column and the buttons' column, whatever the score's length.
   const float scoreWidth = 2 * (right - kSideColumn);
-  GameObject& score = Object(engine, "TextPointsScored", &canvas, {0, top - 104, 0});
-  TextLabel& scoreLabel = Label(score, {scoreWidth, 100}, 92, Color::White(), "Default");
-  scoreLabel.text = "0";
+  TextLabel& scoreLabel = Label(engine, canvas, "TextPointsScored", {0, top - 104}, 92, "0",
+                                {.width = scoreWidth, .height = 100, .layer = "Default", .order = 0});
+  GameObject& score = scoreLabel.gameObject();
   Gradient(scoreLabel, kGold, kOrange);
   Themed(score, {0.85f, 0.5f, 0.25f, 1}, Color::White());
   controller.textPointsScored = score.GetRef<TextLabel>();
 
   GameObject& star = Object(engine, "BestScoreStar", &canvas, {-52, top - 176, 0});
   Picture(engine, star, {34, 34}, art::kStar, kGold, "Default", 2);
-  GameObject& best = Object(engine, "TextBestScore", &canvas, {56, top - 176, 0});
-  Label(best, {170, 40}, 34, kMuted, "Default").alignment = TextAlignment::Left;
+  TextLabel& bestLabel = Label(engine, canvas, "TextBestScore", {56, top - 176}, 34, "",
+                               {.width = 170, .height = 40, .color = kMuted, .layer = "Default", .order = 0});
+  bestLabel.alignment = TextAlignment::Left;
+  GameObject& best = bestLabel.gameObject();
   Themed(best, kMutedDay, kMuted);
   controller.textBestScore = best.GetRef<TextLabel>();
   BuildModeBand(banner, controller.textBestScore);
@@ -204,21 +198,30 @@ void BuildInterface(Engine& engine, GameController& controller, View view) {
 
   GameController* self = &controller;
   const Ref<GameController> ref(controller.gameObject().handle(), self);
-  IconButton(engine, canvas, "ButtonPause", {right - 56, top - 56}, 84, art::kPauseIcon, [ref] {
-    // Only a game in play can be paused: not during an explosion, nor twice.
-    if (ref && ref->gameState == GameState::Playing) ref->PauseGame();
-  });
-  IconButton(engine, canvas, "ButtonSkin", {right - 56, top - 146}, 64, art::kSkinIcon, [ref] {
-    if (ref) ref->ChangeToNextSkin();
-  });
+  IconButton(
+      engine, canvas, "ButtonPause", {right - 56, top - 56}, 84, art::kPauseIcon,
+      [ref] {
+        // Only a game in play can be paused: not during an explosion, nor twice.
+        if (ref && ref->gameState == GameState::Playing) ref->PauseGame();
+      },
+      "Default");
+  IconButton(
+      engine, canvas, "ButtonSkin", {right - 56, top - 146}, 64, art::kSkinIcon,
+      [ref] {
+        if (ref) ref->ChangeToNextSkin();
+      },
+      "Default");
 
-  GameObject& hats = Object(engine, "TextNumMagicHat", &canvas, {});
-  Label(hats, {90, 44}, 40, kGold, "Default", 3);
+  GameObject& hats = Label(engine, canvas, "TextNumMagicHat", {0, 0}, 40, "",
+                           {.width = 90, .height = 44, .color = kGold, .layer = "Default", .order = 3})
+                         .gameObject();
   Themed(hats, kGoldDay, kGold);
   controller.textNumMagicHat = hats.GetRef<TextLabel>();
 
-  GameObject& pointsAdd = Object(engine, "TextPointsAdd", &canvas, {});
-  Gradient(Label(pointsAdd, {300, 100}, 84, Color::White(), "Effects"), {1, 1, 1, 1}, kGold);
+  TextLabel& pointsAddLabel = Label(engine, canvas, "TextPointsAdd", {0, 0}, 84, "",
+                                    {.width = 300, .height = 100, .layer = "Effects", .order = 0});
+  Gradient(pointsAddLabel, {1, 1, 1, 1}, kGold);
+  GameObject& pointsAdd = pointsAddLabel.gameObject();
   pointsAdd.SetActive(false);
   controller.textPointsAdd = pointsAdd.GetRef<TextLabel>();
 
@@ -228,8 +231,9 @@ void BuildInterface(Engine& engine, GameController& controller, View view) {
   Picture(engine, award, {140, 70}, art::kPanel, {0.2f, 0.2f, 0.3f, 0.92f}, "Effects");
   GameObject& awardHat = Object(engine, "HatIcon", &award, {-32, 0, 0});
   Picture(engine, awardHat, {48, 48}, art::kMagicHat, Color::White(), "Effects", 1);
-  GameObject& awardText = Object(engine, "TextNumHatAdd", &award, {30, 0, 0});
-  Label(awardText, {64, 56}, 46, kGold, "Effects", 2).text = "+1";
+  GameObject& awardText = Label(engine, award, "TextNumHatAdd", {30, 0}, 46, "+1",
+                                {.width = 64, .height = 56, .color = kGold, .layer = "Effects", .order = 2})
+                              .gameObject();
   award.SetActive(false);
   controller.panelNumHatAdd = award.handle();
   controller.textNumHatAdd = awardText.GetRef<TextLabel>();

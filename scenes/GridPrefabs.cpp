@@ -15,7 +15,7 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/TextLabel.h"
 #include "platform/TouchArea.h"
-#include "scenes/UiKit.h"
+#include "scenes/SceneKit.h"
 
 namespace gridfall {
 
@@ -43,17 +43,17 @@ GameObject& BuildBomb(Engine& engine, GameObject* parent) {
   GameObject& bomb = engine.CreateObject("Bomb", parent);
   // It stands edge-on until it turns in; a restored bomb is turned to face the player at once.
   bomb.setLocalEulerAngles({0, 90, 0});
-  UiKit::Sprite(engine, bomb, art::kBomb, "BoardFill", 20);
+  SceneKit::Sprite(engine, bomb, art::kBomb, "BoardFill", 20);
   auto& component = bomb.AddComponent<Bomb>();
 
   // Large enough to read at a glance: most of the bomb's dark middle.
-  GameObject& count = UiKit::Object(engine, "BombCount", &bomb, {-0.03f, -0.1f, 0});
-  UiKit::Label(count, {0.62f, 0.66f}, 0.66f, Color::White(), "BoardFill", 22);
-  component.textBombCount = count.GetRef<TextLabel>();
+  TextLabel& count = SceneKit::Label(engine, bomb, "BombCount", {-0.03f, -0.1f}, 0.66f, "",
+                                     {.width = 0.62f, .height = 0.66f, .layer = "BoardFill", .order = 22});
+  component.textBombCount = count.gameObject().GetRef<TextLabel>();
 
   GameObject& warning = engine.CreateObject("BombWarning", &bomb);
   warning.SetActive(false);
-  UiKit::Sprite(engine, warning, art::kBombWarning, "BoardFill", 21);
+  SceneKit::Sprite(engine, warning, art::kBombWarning, "BoardFill", 21);
   warning.AddComponent<BombWarning>();
   warning.AddComponent<Animator>().Bind("isExploded", ExplosionClip(warning.handle()));
   return bomb;
@@ -62,9 +62,9 @@ GameObject& BuildBomb(Engine& engine, GameObject* parent) {
 // The bomb going off: a flash that swells and fades over its cell, and sparks flying out.
 GameObject& BuildBombBurst(Engine& engine, GameObject* parent) {
   GameObject& burst = engine.CreateObject(BombWarning::kBurstPrefab, parent);
-  GameObject& flash = UiKit::Object(engine, "Flash", &burst, {}, 0.8f);
-  UiKit::Sprite(engine, flash, art::kFlash, "Effects", 10);
-  GameObject& sparks = UiKit::Object(engine, "Sparks", &burst, {});
+  GameObject& flash = SceneKit::Object(engine, "Flash", &burst, {}, 0.8f);
+  SceneKit::Sprite(engine, flash, art::kFlash, "Effects", 10);
+  GameObject& sparks = SceneKit::Object(engine, "Sparks", &burst, {});
   auto& effect = sparks.AddComponent<ParticleEffect>();
   effect.count = 36;
   effect.duration = 0.9f;

@@ -20,9 +20,8 @@
 #include "presentation/screens/CanvasMainMenu.h"
 #include "scenes/GameSettings.h"
 #include "scenes/PersistentObjects.h"
-#include "scenes/ScreenKit.h"
+#include "scenes/SceneKit.h"
 #include "scenes/ScreenPrefabs.h"
-#include "scenes/UiKit.h"
 
 namespace gridfall {
 
@@ -31,16 +30,16 @@ namespace {
 constexpr float kOrthographicSize = 5;
 constexpr const char* kLayer = "UI";
 
-using ScreenKit::IconButton;
-using ScreenKit::TextButton;
+using SceneKit::IconButton;
+using SceneKit::TextButton;
 
 void BuildBackdrop(Engine& engine) {
   // A soft glow, not an opaque picture, so that the day or night colour of the camera shows.
-  GameObject& backdrop = UiKit::Object(engine, "Background", nullptr, {0, 0, 0});
-  UiKit::Picture(engine, backdrop, {9, 16}, art::kShadow, {0.55f, 0.6f, 1.0f, 0.35f}, "Background");
+  GameObject& backdrop = SceneKit::Object(engine, "Background", nullptr, {0, 0, 0});
+  SceneKit::Picture(engine, backdrop, {9, 16}, art::kShadow, {0.55f, 0.6f, 1.0f, 0.35f}, "Background");
   backdrop.AddComponent<BackgroundResize>();
 
-  GameObject& snow = UiKit::Object(engine, "ParticleSnowExplosion", nullptr, {0, 2.6f, 0});
+  GameObject& snow = SceneKit::Object(engine, "ParticleSnowExplosion", nullptr, {0, 2.6f, 0});
   auto& effect = snow.AddComponent<ParticleEffect>();
   effect.count = 40;
   effect.duration = 1.6f;
@@ -52,33 +51,36 @@ void BuildBackdrop(Engine& engine) {
 }
 
 void BuildLogo(Engine& engine, GameObject& panel) {
-  GameObject& logo = UiKit::Object(engine, "CanvasLogo", &panel, {0, 300, 0});
+  GameObject& logo = SceneKit::Object(engine, "CanvasLogo", &panel, {0, 300, 0});
   auto& component = logo.AddComponent<CanvasLogo>();
-  GameObject& halo = UiKit::Object(engine, "ImgHalo", &logo, {0, 10, 0});
-  UiKit::Picture(engine, halo, {430, 430}, art::kHalo, Color::White(), kLayer, 0);
+  GameObject& halo = SceneKit::Object(engine, "ImgHalo", &logo, {0, 10, 0});
+  SceneKit::Picture(engine, halo, {430, 430}, art::kHalo, Color::White(), kLayer, 0);
   component.imgHalo = halo.handle();
   const int colours[4] = {0, 2, 3, 5};
   for (int i = 0; i < 4; ++i) {
-    GameObject& block = UiKit::Object(engine, "ImgBlock" + std::to_string(i), &logo, {-135.0f + 90.0f * i, 40, 0});
-    UiKit::Picture(engine, block, {82, 82}, art::SkinCellPath(0, colours[i]).c_str(), Color::White(), kLayer, 2);
+    GameObject& block = SceneKit::Object(engine, "ImgBlock" + std::to_string(i), &logo, {-135.0f + 90.0f * i, 40, 0});
+    SceneKit::Picture(engine, block, {82, 82}, art::SkinCellPath(0, colours[i]).c_str(), Color::White(), kLayer, 2);
     component.imgBlocks.push_back(block.handle());
   }
-  GameObject& crown = UiKit::Object(engine, "ImgCrown", &logo, {0, 130, 0});
-  UiKit::Picture(engine, crown, {130, 90}, art::kCrown, Color::White(), kLayer, 3);
+  GameObject& crown = SceneKit::Object(engine, "ImgCrown", &logo, {0, 130, 0});
+  SceneKit::Picture(engine, crown, {130, 90}, art::kCrown, Color::White(), kLayer, 3);
   component.imgCrown = crown.handle();
-  GameObject& title = UiKit::Object(engine, "Title", &logo, {0, -60, 0});
-  TextLabel& label = UiKit::Label(title, {520, 120}, 104, Color::White(), kLayer, 4);
-  label.text = "Gridfall";
-  UiKit::Gradient(label, {1.0f, 0.85f, 0.35f, 1}, {1.0f, 0.45f, 0.2f, 1});
+  TextLabel& label = SceneKit::Label(engine, logo, "Title", {0, -60}, 104, "Gridfall",
+                                     {.width = 520, .height = 120, .layer = kLayer, .order = 4});
+  SceneKit::Gradient(label, {1.0f, 0.85f, 0.35f, 1}, {1.0f, 0.45f, 0.2f, 1});
 }
 
 void BuildButtons(Engine& engine, GameObject& panel, const Ref<CanvasMainMenu>& menu) {
-  TextButton(engine, panel, "ButtonPlay", {0, 60}, {0.26f, 0.63f, 0.28f, 1}, "Play", [menu] {
-    if (menu) menu->ButtonPlay();
-  }, {400, 130});
-  TextButton(engine, panel, "ButtonPlayTumble", {0, -100}, {0.2f, 0.5f, 0.9f, 1}, "Falling Blocks", [menu] {
-    if (menu) menu->ButtonPlayTumble();
-  }, {400, 120});
+  TextButton(engine, panel, "ButtonPlay", {0, 60}, {0.26f, 0.63f, 0.28f, 1}, "Play",
+             [menu] {
+               if (menu) menu->ButtonPlay();
+             },
+             {.size = {400, 130}});
+  TextButton(engine, panel, "ButtonPlayTumble", {0, -100}, {0.2f, 0.5f, 0.9f, 1}, "Falling Blocks",
+             [menu] {
+               if (menu) menu->ButtonPlayTumble();
+             },
+             {.size = {400, 120}});
   // The smaller controls are pictures: a trophy, the skins, a star to rate, the sun and the moon.
   struct Icon {
     const char* name;
@@ -104,9 +106,9 @@ void BuildMenu(Engine& engine) {
   const float aspect = screen.y > 0 ? screen.x / screen.y : 9.0f / 16.0f;
   const Vec3 centre{0, 0, 0};
   const Vec2 size{aspect * 2 * kOrthographicSize, 2 * kOrthographicSize};
-  GameObject& root = ScreenKit::Canvas(engine, nullptr, "CanvasMainMenu", backdrop, 0, &centre, &size);
+  GameObject& root = SceneKit::Canvas(engine, nullptr, "CanvasMainMenu", backdrop, 0, &centre, &size);
   const Vec2 view = {root.rectangle()->width(), root.rectangle()->height()};
-  GameObject& panel = UiKit::Object(engine, "PanelMain", &root, {0, 0, 0});
+  GameObject& panel = SceneKit::Object(engine, "PanelMain", &root, {0, 0, 0});
   panel.AddComponent<Rectangle>().setSize(view.x, view.y);
   auto& menu = root.AddComponent<CanvasMainMenu>();
   menu.panelBgr = backdrop->handle();
@@ -114,7 +116,7 @@ void BuildMenu(Engine& engine) {
   BuildLogo(engine, panel);
   BuildButtons(engine, panel, root.GetRef<CanvasMainMenu>());
   // The menu lies under every screen opened over it.
-  ScreenKit::MoveToLayer(root, kLayer);
+  SceneKit::MoveToLayer(root, kLayer);
 }
 
 }  // namespace
@@ -126,7 +128,7 @@ void BuildMainMenuScene(Engine& engine) {
   // A game started from here is a player's: the first one shows the magic hat's help.
   GameController::offerMagicHatTutorial = true;
 
-  GameObject& camera = UiKit::Object(engine, "Main Camera", nullptr, {0, 0, -10});
+  GameObject& camera = SceneKit::Object(engine, "Main Camera", nullptr, {0, 0, -10});
   camera.AddComponent<Camera>().orthographicSize = kOrthographicSize;
   camera.AddComponent<MainCameraController>();
   camera.AddComponent<ThemeModeController>();

@@ -24,19 +24,19 @@
 #include "presentation/ThemeTint.h"
 #include "scenes/GameSettings.h"
 #include "scenes/PersistentObjects.h"
+#include "scenes/SceneKit.h"
 #include "scenes/ScreenPrefabs.h"
 #include "scenes/ServicePrefabs.h"
 #include "scenes/TumblePrefabs.h"
 #include "scenes/TumbleScreenPrefabs.h"
-#include "scenes/UiKit.h"
 
 namespace gridfall {
 
 namespace {
 
 constexpr float kOrthographicSize = 5;
-constexpr float kBandHeight = 2.1f;    // the thumb buttons' band below the well, scene units
-constexpr float kSidePanel = 1.7f;     // the next piece and the counters, right of the well
+constexpr float kBandHeight = 2.1f;  // the thumb buttons' band below the well, scene units
+constexpr float kSidePanel = 1.7f;   // the next piece and the counters, right of the well
 constexpr float kMargin = 0.15f;
 constexpr Color kPanelColour{0.5f, 0.52f, 0.62f, 0.16f};
 constexpr Color kGold{1.0f, 0.84f, 0.35f, 1};
@@ -56,9 +56,9 @@ constexpr Color kWellColour{0.09f, 0.098f, 0.129f, 1};
 struct Layout {
   float halfWidth, halfHeight;
   float boardScale;
-  Vec3 well;          // centre of the well
-  float sideX;        // centre of the side panel
-  float bandY;        // centre of the button band
+  Vec3 well;    // centre of the well
+  float sideX;  // centre of the side panel
+  float bandY;  // centre of the button band
 };
 
 Layout ComputeLayout(Vec2 view) {
@@ -66,24 +66,20 @@ Layout ComputeLayout(Vec2 view) {
   const float wellHeight = view.y - kBandHeight - 2 * kMargin;
   const float wellWidth = view.x - kSidePanel - 3 * kMargin;
   const float pitch = GameManager::originalBrickSize;
-  layout.boardScale = std::min(wellHeight / (GameManager::nRow * pitch + 0.2f), wellWidth / (GameManager::nCol * pitch + 0.2f));
+  layout.boardScale =
+      std::min(wellHeight / (GameManager::nRow * pitch + 0.2f), wellWidth / (GameManager::nCol * pitch + 0.2f));
   const float width = GameManager::nCol * pitch * layout.boardScale;
   const float height = GameManager::nRow * pitch * layout.boardScale;
-  layout.well = {-layout.halfWidth + kMargin + 0.05f + width / 2, -layout.halfHeight + kBandHeight + kMargin + height / 2, 0};
+  layout.well = {-layout.halfWidth + kMargin + 0.05f + width / 2,
+                 -layout.halfHeight + kBandHeight + kMargin + height / 2, 0};
   layout.sideX = layout.well.x + width / 2 + kMargin + kSidePanel / 2;
   layout.bandY = -layout.halfHeight + kBandHeight / 2;
   return layout;
 }
 
-// Scene objects here are often scaled unevenly (the well's plate, the glows), which the kit's even
-// scale does not cover.
-GameObject& Object(Engine& engine, const std::string& name, GameObject* parent, Vec3 at, Vec3 scale = Vec3::One()) {
-  GameObject& object = UiKit::Object(engine, name, parent, at);
-  object.setLocalScale(scale);
-  return object;
-}
-
-using UiKit::Sprite;
+using SceneKit::Label;
+using SceneKit::Object;
+using SceneKit::Sprite;
 
 void Themed(GameObject& object, Color day, Color night) {
   auto& tint = object.AddComponent<ThemeTint>();
@@ -91,20 +87,12 @@ void Themed(GameObject& object, Color day, Color night) {
   tint.night = night;
 }
 
-// Labels live under the canvas, in canvas units (100 per scene unit).
-TextLabel& Label(Engine& engine, GameObject& canvas, const std::string& name, Vec2 at, Vec2 size, float fontSize,
-                 Color color, const std::string& text) {
-  GameObject& object = Object(engine, name, &canvas, {at.x * 100, at.y * 100, 0});
-  TextLabel& label = UiKit::Label(object, {size.x * 100, size.y * 100}, fontSize, color, "UI");
-  label.text = text;
-  return label;
-}
+// The canvases' units: 100 to a scene unit.
+Vec2 OnCanvas(Vec2 sceneUnits) { return sceneUnits * 100; }
 
-Button& ImageButton(Engine& engine, GameObject& canvas, const std::string& name, Vec2 at, Vec2 size, const char* sprite,
-                    Color color) {
-  GameObject& object = Object(engine, name, &canvas, {at.x * 100, at.y * 100, 0});
-  UiKit::Picture(engine, object, {size.x * 100, size.y * 100}, sprite, color, "UI");
-  return object.AddComponent<Button>();
+// A label on the interface layer, its box given in scene units.
+SceneKit::LabelLook InScene(Vec2 size, Color color) {
+  return {.width = size.x * 100, .height = size.y * 100, .color = color, .layer = "UI", .order = 0};
 }
 
 void BuildWell(Engine& engine, GameManager& manager, const Layout& layout) {
@@ -137,14 +125,11 @@ void BuildWell(Engine& engine, GameManager& manager, const Layout& layout) {
 void BuildSidePanel(Engine& engine, GameManager& manager, GameObject& canvas, const Layout& layout) {
   const float x = layout.sideX, top = layout.well.y + GameManager::nRow * 0.27f * layout.boardScale;
   const Vec2 caption{kSidePanel, 0.36f}, value{kSidePanel, 0.5f};
-  Themed(Label(engine, canvas, "CaptionNext", {x, top - 0.2f}, caption, 30, kMuted, "NEXT").gameObject(), kMutedDay,
-         kMuted);
-  GameObject& box = Object(engine, "PreviewBox", &canvas, {x * 100, (top - 0.95f) * 100, 0});
-  box.AddComponent<Rectangle>().setSize(kSidePanel * 100, 115);
-  auto& boxImage = box.AddComponent<Image>();
-  boxImage.sprite = engine.resources().LoadSprite(art::kPanel);
-  boxImage.color = kPanelColour;
-  boxImage.sortingLayer = "Board";
+  Themed(Label(engine, canvas, "CaptionNext", OnCanvas({x, top - 0.2f}), 30, "NEXT", InScene(caption, kMuted))
+             .gameObject(),
+         kMutedDay, kMuted);
+  SceneKit::Panel(engine, canvas, "PreviewBox", OnCanvas({x, top - 0.95f}), {kSidePanel * 100, 115}, art::kPanel,
+                  kPanelColour, 0, "Board");
   manager.previewPosObj = Object(engine, "PreviewPos", nullptr, {x, top - 0.95f, 0}).handle();
 
   struct Counter {
@@ -161,16 +146,13 @@ void BuildSidePanel(Engine& engine, GameManager& manager, GameObject& canvas, co
   };
   float y = top - 1.85f;
   for (const Counter& counter : counters) {
-    TextLabel& name =
-        Label(engine, canvas, std::string("Caption") + counter.caption, {x, y}, caption, 30, kMuted, counter.caption);
+    TextLabel& name = Label(engine, canvas, std::string("Caption") + counter.caption, OnCanvas({x, y}), 30,
+                            counter.caption, InScene(caption, kMuted));
     Themed(name.gameObject(), kMutedDay, kMuted);
-    TextLabel& label = Label(engine, canvas, counter.name, {x, y - 0.38f}, value, 48, counter.night, "0");
+    TextLabel& label =
+        Label(engine, canvas, counter.name, OnCanvas({x, y - 0.38f}), 48, "0", InScene(value, counter.night));
     Themed(label.gameObject(), counter.day, counter.night);
-    if (counter.label == &GameManager::textScores) {
-      label.gradient = true;
-      label.gradientTop = kGold;
-      label.gradientBottom = kOrange;
-    }
+    if (counter.label == &GameManager::textScores) SceneKit::Gradient(label, kGold, kOrange);
     manager.*counter.label = label.gameObject().GetRef<TextLabel>();
     y -= 1.05f;
   }
@@ -200,9 +182,11 @@ void BuildButtons(Engine& engine, GameManager& manager, GameObject& canvas, cons
   for (int i = 0; i < 4; ++i) {
     const Control& control = controls[i];
     const Vec2 at{-layout.halfWidth + step * (i + 0.5f), layout.bandY};
-    Button& button = ImageButton(engine, controlCanvas, control.name, at, {size, size}, art::kPanel, kButtonColour);
-    Themed(button.gameObject(), kButtonColourDay, kButtonColour);
-    button.gameObject().AddComponent<PressedLook>();  // it shrinks while a finger holds it
+    GameObject& face = SceneKit::Panel(engine, controlCanvas, control.name, OnCanvas(at), OnCanvas({size, size}),
+                                       art::kPanel, kButtonColour, 0, "UI");
+    Button& button = face.AddComponent<Button>();
+    Themed(face, kButtonColourDay, kButtonColour);
+    face.AddComponent<PressedLook>();  // it shrinks while a finger holds it
     auto down = control.down, up = control.up;
     button.AddPressHandler([game, down] {
       if (game) (game.get()->*down)();
@@ -212,23 +196,22 @@ void BuildButtons(Engine& engine, GameManager& manager, GameObject& canvas, cons
         if (game) (game.get()->*up)();
       });
     const float fontSize = std::string(control.text).size() > 1 ? 40 : 72;
-    Label(engine, button.gameObject(), std::string(control.name) + "Text", {0, 0}, {size, size}, fontSize,
-          Color::White(), control.text)
-        .sortingOrder = 1;
+    Label(engine, face, std::string(control.name) + "Text", {0, 0}, fontSize, control.text,
+          {.width = size * 100, .height = size * 100, .layer = "UI", .order = 1});
   }
   const float y = layout.well.y - GameManager::nRow * 0.27f * layout.boardScale + 0.4f;
-  Button& pause = ImageButton(engine, canvas, "ButtonPause", {layout.sideX - 0.42f, y}, {0.72f, 0.72f}, art::kPauseIcon,
-                              Color::White());
-  pause.AddClickHandler([game] {
-    if (game) game->PauseGame();
-  });
-  pause.gameObject().AddComponent<PressedLook>();
-  Button& skin = ImageButton(engine, canvas, "ButtonSkin", {layout.sideX + 0.42f, y}, {0.6f, 0.6f}, art::kSkinIcon,
-                             Color::White());
-  skin.AddClickHandler([game] {
-    if (game) game->UpdateSkin();
-  });
-  skin.gameObject().AddComponent<PressedLook>();
+  SceneKit::IconButton(
+      engine, canvas, "ButtonPause", OnCanvas({layout.sideX - 0.42f, y}), 0.72f * 100, art::kPauseIcon,
+      [game] {
+        if (game) game->PauseGame();
+      },
+      "UI", 0);
+  SceneKit::IconButton(
+      engine, canvas, "ButtonSkin", OnCanvas({layout.sideX + 0.42f, y}), 0.6f * 100, art::kSkinIcon,
+      [game] {
+        if (game) game->UpdateSkin();
+      },
+      "UI", 0);
 }
 
 // The clear message and the countdown slide over the well; the popup rises over the cleared rows.

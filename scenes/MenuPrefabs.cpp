@@ -13,32 +13,31 @@
 #include "presentation/screens/CanvasMagicHatTutorial.h"
 #include "presentation/screens/CanvasNewGame.h"
 #include "presentation/screens/CanvasSelectSkin.h"
-#include "scenes/ScreenKit.h"
-#include "scenes/UiKit.h"
+#include "scenes/SceneKit.h"
 
 namespace gridfall {
 
 namespace {
 
-using ScreenKit::IconButton;
-using ScreenKit::Label;
-using ScreenKit::TextButton;
+using SceneKit::IconButton;
+using SceneKit::Label;
+using SceneKit::TextButton;
 
 constexpr Color kMuted{0.75f, 0.77f, 0.85f, 1};
 
 void ModeButton(Engine& engine, GameObject& card, const std::string& name, float y, Color color, const std::string& title,
                 const std::string& detail, std::function<void()> action) {
-  GameObject& button = TextButton(engine, card, name, {0, y}, color, title, std::move(action), {400, 130});
+  GameObject& button = TextButton(engine, card, name, {0, y}, color, title, std::move(action), {.size = {400, 130}});
   TextLabel& text = *button.FindChild(name + " Text")->GetComponent<TextLabel>();
   text.gameObject().setLocalPosition({0, 16, 0});
   text.fontSize = 56;
-  TextLabel& small = Label(engine, button, name + " Detail", {0, -38}, 27, detail, 380);
+  TextLabel& small = Label(engine, button, name + " Detail", {0, -38}, 27, detail, {.width = 380});
   small.color = {1, 1, 1, 0.85f};
 }
 
 GameObject& BuildNewGame(Engine& engine, GameObject* parent) {
   GameObject* card = nullptr;
-  auto& screen = ScreenKit::MakeScreen<CanvasNewGame>(engine, parent, "CanvasNewGame", card, {480, 720});
+  auto& screen = SceneKit::MakeScreen<CanvasNewGame>(engine, parent, "CanvasNewGame", card, {.cardSize = {480, 720}});
   screen.setCurrentMode = [](GameMode mode) { GameController::gameMode = mode; };
   Label(engine, *card, "Title", {0, 280}, 66, "New Game");
   const Ref<CanvasNewGame> self = screen.gameObject().GetRef<CanvasNewGame>();
@@ -60,31 +59,32 @@ GameObject& BuildNewGame(Engine& engine, GameObject* parent) {
 
 // A skin button shows four of that skin's own cells.
 GameObject& SkinButton(Engine& engine, GameObject& card, int skin, Vec2 at, const Ref<CanvasSelectSkin>& self) {
-  GameObject& button = ScreenKit::Panel(engine, card, "ButtonSkin" + std::to_string(skin), at, {170, 170}, art::kPanel,
-                                        {0.24f, 0.25f, 0.33f, 1}, 1);
-  ScreenKit::MakeButton(button, [self, skin] {
+  GameObject& button = SceneKit::Panel(engine, card, "ButtonSkin" + std::to_string(skin), at, {170, 170}, art::kPanel,
+                                       {0.24f, 0.25f, 0.33f, 1}, 1);
+  SceneKit::MakeButton(button, [self, skin] {
     if (self) self->ButtonSelect(skin);
   });
   const Vec2 places[4] = {{-36, 36}, {36, 36}, {-36, -36}, {36, -36}};
   const int colours[4] = {0, 2, 4, 5};
   for (int i = 0; i < 4; ++i) {
-    GameObject& cell = UiKit::Object(engine, "Cell" + std::to_string(i), &button, {places[i].x, places[i].y, 0});
-    UiKit::Picture(engine, cell, {68, 68}, art::SkinCellPath(skin, colours[i]).c_str(), Color::White(),
-                   ScreenKit::kLayer, 3);
+    GameObject& cell = SceneKit::Object(engine, "Cell" + std::to_string(i), &button, {places[i].x, places[i].y, 0});
+    SceneKit::Picture(engine, cell, {68, 68}, art::SkinCellPath(skin, colours[i]).c_str(), Color::White(),
+                      SceneKit::kLayer, 3);
   }
   return button;
 }
 
 GameObject& BuildSelectSkin(Engine& engine, GameObject* parent) {
   GameObject* card = nullptr;
-  auto& screen = ScreenKit::MakeScreen<CanvasSelectSkin>(engine, parent, "CanvasSelectSkin", card, {500, 860});
+  auto& screen =
+      SceneKit::MakeScreen<CanvasSelectSkin>(engine, parent, "CanvasSelectSkin", card, {.cardSize = {500, 860}});
   Label(engine, *card, "Title", {0, 350}, 66, "Skins");
   const Ref<CanvasSelectSkin> self = screen.gameObject().GetRef<CanvasSelectSkin>();
   for (int skin = 0; skin < art::kSkinCount; ++skin) {
     const Vec2 at{skin % 2 == 0 ? -105.0f : 105.0f, 200.0f - 210.0f * static_cast<float>(skin / 2)};
     screen.buttons.push_back(SkinButton(engine, *card, skin, at, self).handle());
   }
-  GameObject& light = ScreenKit::Panel(engine, *card, "ImageLight", {0, 0}, {200, 200}, art::kRing, Color::White(), 4);
+  GameObject& light = SceneKit::Panel(engine, *card, "ImageLight", {0, 0}, {200, 200}, art::kRing, Color::White(), 4);
   screen.imageLight = light.GetRef<Image>();
   IconButton(engine, *card, "ButtonBack", {0, -345}, 100, art::kBackIcon, [self] {
     if (self) self->ButtonBack();
@@ -94,9 +94,10 @@ GameObject& BuildSelectSkin(Engine& engine, GameObject* parent) {
 
 // One page of the help: a few short lines under one object, shown or hidden together.
 GameObject& Page(Engine& engine, GameObject& card, const std::string& name, const std::vector<std::string>& lines) {
-  GameObject& page = UiKit::Object(engine, name, &card, {0, -40, 0});
+  GameObject& page = SceneKit::Object(engine, name, &card, {0, -40, 0});
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    TextLabel& line = Label(engine, page, name + " Line" + std::to_string(i), {0, 60 - 56.0f * i}, 38, lines[i], 460);
+    TextLabel& line =
+        Label(engine, page, name + " Line" + std::to_string(i), {0, 60 - 56.0f * i}, 38, lines[i], {.width = 460});
     line.color = kMuted;
   }
   return page;
@@ -104,9 +105,10 @@ GameObject& Page(Engine& engine, GameObject& card, const std::string& name, cons
 
 GameObject& BuildMagicHatTutorial(Engine& engine, GameObject* parent) {
   GameObject* card = nullptr;
-  auto& screen = ScreenKit::MakeScreen<CanvasMagicHatTutorial>(engine, parent, "CanvasMagicHatTutorial", card, {500, 720});
+  auto& screen = SceneKit::MakeScreen<CanvasMagicHatTutorial>(engine, parent, "CanvasMagicHatTutorial", card,
+                                                              {.cardSize = {500, 720}});
   Label(engine, *card, "Title", {0, 285}, 64, "Magic Hat");
-  ScreenKit::Panel(engine, *card, "Hat", {0, 150}, {150, 150}, art::kMagicHat, Color::White(), 2);
+  SceneKit::Panel(engine, *card, "Hat", {0, 150}, {150, 150}, art::kMagicHat, Color::White(), 2);
   screen.textContent1 = Page(engine, *card, "TextContent1",
                              {"Drop a piece on the", "hat: it turns into a", "single cell that fits", "almost anywhere."})
                             .handle();
@@ -118,9 +120,11 @@ GameObject& BuildMagicHatTutorial(Engine& engine, GameObject* parent) {
   pageLabel.color = kMuted;
   screen.textPage = pageLabel.gameObject().GetRef<TextLabel>();
   const Ref<CanvasMagicHatTutorial> self = screen.gameObject().GetRef<CanvasMagicHatTutorial>();
-  TextButton(engine, *card, "ButtonNextPage", {0, -285}, ScreenKit::kPrimary, "Next", [self] {
-    if (self) self->ButtonNextPage();
-  }, {300, 100});
+  TextButton(engine, *card, "ButtonNextPage", {0, -285}, SceneKit::kPrimary, "Next",
+             [self] {
+               if (self) self->ButtonNextPage();
+             },
+             {.size = {300, 100}});
   return screen.gameObject();
 }
 

@@ -11,16 +11,15 @@
 #include "presentation/screens/CanvasGameOver.h"
 #include "presentation/screens/CanvasPause.h"
 #include "scenes/MenuPrefabs.h"
-#include "scenes/ScreenKit.h"
-#include "scenes/UiKit.h"
+#include "scenes/SceneKit.h"
 
 namespace gridfall {
 
 namespace {
 
-using ScreenKit::IconButton;
-using ScreenKit::Label;
-using ScreenKit::TextButton;
+using SceneKit::IconButton;
+using SceneKit::Label;
+using SceneKit::TextButton;
 
 // The two switches show their state on their own face.
 void AddSwitches(Engine& engine, GameObject& card, CanvasPause& screen, Ref<CanvasPause> self) {
@@ -42,16 +41,16 @@ void AddSwitches(Engine& engine, GameObject& card, CanvasPause& screen, Ref<Canv
 
 GameObject& BuildPause(Engine& engine, GameObject* parent) {
   GameObject* card = nullptr;
-  auto& screen = ScreenKit::MakeScreen<CanvasPause>(engine, parent, "CanvasPause", card, {480, 760});
+  auto& screen = SceneKit::MakeScreen<CanvasPause>(engine, parent, "CanvasPause", card, {.cardSize = {480, 760}});
   GameObject& root = screen.gameObject();
   Label(engine, *card, "Title", {0, 290}, 90, "Paused");
   screen.textScore = Label(engine, *card, "Score", {0, 190}, 54, "").gameObject().GetRef<TextLabel>();
   Ref<CanvasPause> self = root.GetRef<CanvasPause>();
   // Hiding the screen is the resume.
-  TextButton(engine, *card, "ButtonResume", {0, 60}, ScreenKit::kPrimary, "Resume", [self] {
+  TextButton(engine, *card, "ButtonResume", {0, 60}, SceneKit::kPrimary, "Resume", [self] {
     if (self) self->HidePanelMain();
   });
-  TextButton(engine, *card, "ButtonRestart", {0, -80}, ScreenKit::kSecondary, "Restart", [self] {
+  TextButton(engine, *card, "ButtonRestart", {0, -80}, SceneKit::kSecondary, "Restart", [self] {
     if (self) self->RestartGame();
   });
   IconButton(engine, *card, "ButtonHome", {-150, -250}, 110, art::kHomeIcon, [self] {
@@ -63,26 +62,26 @@ GameObject& BuildPause(Engine& engine, GameObject* parent) {
 
 // The message that comes first: why the game ended, on a band across the view.
 void AddMessage(Engine& engine, GameObject& root, CanvasGameOver& screen) {
-  GameObject& message = ScreenKit::Panel(engine, root, "PanelMessage", {0, 0}, {520, 190}, art::kPanel,
-                                         {0.55f, 0.16f, 0.22f, 0.97f}, 1);
-  TextLabel& text = Label(engine, message, "TextMessage", {0, 0}, 54, "NO MORE MOVES", 500);
-  UiKit::Gradient(text, {1, 1, 1, 1}, {1.0f, 0.8f, 0.6f, 1});
+  GameObject& message =
+      SceneKit::Panel(engine, root, "PanelMessage", {0, 0}, {520, 190}, art::kPanel, {0.55f, 0.16f, 0.22f, 0.97f}, 1);
+  TextLabel& text = Label(engine, message, "TextMessage", {0, 0}, 54, "NO MORE MOVES", {.width = 500});
+  SceneKit::Gradient(text, {1, 1, 1, 1}, {1.0f, 0.8f, 0.6f, 1});
   screen.panelMessage = message.handle();
   screen.textMessage = text.gameObject().GetRef<TextLabel>();
 }
 
 GameObject& BuildGameOver(Engine& engine, GameObject* parent) {
   GameObject* card = nullptr;
-  auto& screen = ScreenKit::MakeScreen<CanvasGameOver>(engine, parent, "CanvasGameOver", card, {480, 700});
+  auto& screen = SceneKit::MakeScreen<CanvasGameOver>(engine, parent, "CanvasGameOver", card, {.cardSize = {480, 700}});
   GameObject& root = screen.gameObject();
   screen.textTitle = Label(engine, *card, "Title", {0, 250}, 76, "Game Over").gameObject().GetRef<TextLabel>();
   Label(engine, *card, "ScoreCaption", {0, 150}, 44, "Score");
   TextLabel& points = Label(engine, *card, "FinalPoints", {0, 60}, 110, "0");
-  UiKit::Gradient(points, {1.0f, 0.86f, 0.4f, 1}, {1.0f, 0.5f, 0.2f, 1});
+  SceneKit::Gradient(points, {1.0f, 0.86f, 0.4f, 1}, {1.0f, 0.5f, 0.2f, 1});
   screen.textFinalPoints = points.gameObject().GetRef<TextLabel>();
   screen.textBestScore = Label(engine, *card, "BestScore", {0, -15}, 40, "").gameObject().GetRef<TextLabel>();
   Ref<CanvasGameOver> self = root.GetRef<CanvasGameOver>();
-  TextButton(engine, *card, "ButtonRestart", {0, -110}, ScreenKit::kPrimary, "Restart", [self] {
+  TextButton(engine, *card, "ButtonRestart", {0, -110}, SceneKit::kPrimary, "Restart", [self] {
     if (self) self->RestartGame();
   });
   IconButton(engine, *card, "ButtonHome", {0, -250}, 110, art::kHomeIcon, [self] {

@@ -19,8 +19,8 @@
 #include "presentation/ThemeModeController.h"
 #include "scenes/GameSettings.h"
 #include "scenes/PersistentObjects.h"
+#include "scenes/SceneKit.h"
 #include "scenes/ServicePrefabs.h"
-#include "scenes/UiKit.h"
 
 namespace gridfall {
 
@@ -29,19 +29,18 @@ namespace {
 constexpr Color kItemText{0.16f, 0.17f, 0.24f, 1};
 
 GameObject& BuildTitle(Engine& engine) {
-  GameObject& canvas = UiKit::Object(engine, "Canvas", nullptr, {}, 0.01f);
-  GameObject& title = UiKit::Object(engine, "Title", &canvas, {0, 120, 0});
-  TextLabel& label = UiKit::Label(title, {520, 160}, 100, Color::White(), "UI");
-  label.text = "Gridfall";
-  UiKit::Gradient(label, {1.0f, 0.85f, 0.35f, 1}, {1.0f, 0.45f, 0.2f, 1});
+  GameObject& canvas = SceneKit::Object(engine, "Canvas", nullptr, {}, 0.01f);
+  TextLabel& label = SceneKit::Label(engine, canvas, "Title", {0, 120}, 100, "Gridfall",
+                                     {.width = 520, .height = 160, .layer = "UI", .order = 0});
+  SceneKit::Gradient(label, {1.0f, 0.85f, 0.35f, 1}, {1.0f, 0.45f, 0.2f, 1});
   return canvas;
 }
 
 GameObject& MenuItem(Engine& engine, GameObject& canvas, const std::string& name, float y, const std::string& text) {
-  GameObject& item = UiKit::Object(engine, name, &canvas, {0, y, 0});
-  UiKit::Picture(engine, item, {300, 96}, art::kPanel, Color::White(), "UI", 1);
-  GameObject& words = UiKit::Object(engine, name + " Text", &item, {});
-  UiKit::Label(words, {280, 70}, 54, kItemText, "UI", 2).text = text;
+  GameObject& item = SceneKit::Object(engine, name, &canvas, {0, y, 0});
+  SceneKit::Picture(engine, item, {300, 96}, art::kPanel, Color::White(), "UI", 1);
+  SceneKit::Label(engine, item, name + " Text", {0, 0}, 54, text,
+                  {.width = 280, .height = 70, .color = kItemText, .layer = "UI", .order = 2});
   return item;
 }
 
@@ -52,7 +51,7 @@ void BuildKeyboardMenu(Engine& engine, GameObject& canvas) {
   exit.AddComponent<ExitTextScript>();
   // With the mouse, play is a button too.
   Engine* host = &engine;
-  UiKit::OnClick(play, [host] { host->scenes().LoadScene(1); });
+  SceneKit::OnClick(play, [host] { host->scenes().LoadScene(1); });
   GameObject& object = engine.CreateObject("PlayGameScript");
   auto& menu = object.AddComponent<PlayGameScript>();
   menu.idlePlay = menu.idleExit = engine.resources().LoadSprite(art::kPanel);
@@ -71,16 +70,16 @@ void BuildStartupScene(Engine& engine) {
   PersistentObjects::Ensure(engine);
   // The sign-in question may come up before the first scene has opened.
   ServicePrefabs::Register(engine);
-  GameObject& camera = UiKit::Object(engine, "Main Camera", nullptr, {0, 0, -10});
+  GameObject& camera = SceneKit::Object(engine, "Main Camera", nullptr, {0, 0, -10});
   camera.AddComponent<Camera>().orthographicSize = 5;
   camera.AddComponent<MainCameraController>();
   camera.AddComponent<ThemeModeController>();
 
-  GameObject& backdrop = UiKit::Object(engine, "Background", nullptr, {});
-  UiKit::Picture(engine, backdrop, {9, 16}, art::kShadow, {0.55f, 0.6f, 1.0f, 0.3f}, "Background");
+  GameObject& backdrop = SceneKit::Object(engine, "Background", nullptr, {});
+  SceneKit::Picture(engine, backdrop, {9, 16}, art::kShadow, {0.55f, 0.6f, 1.0f, 0.3f}, "Background");
   backdrop.AddComponent<BackgroundResize>();
-  GameObject& star = UiKit::Object(engine, "Spinner", nullptr, {0, 2.6f, 0}, 1.4f);
-  UiKit::Sprite(engine, star, art::kStar, "Default", 0);
+  GameObject& star = SceneKit::Object(engine, "Spinner", nullptr, {0, 2.6f, 0}, 1.4f);
+  SceneKit::Sprite(engine, star, art::kStar, "Default", 0);
   star.AddComponent<Rotate>();
 
   GameObject& canvas = BuildTitle(engine);

@@ -6,29 +6,29 @@
 #include "platform/Engine.h"
 #include "platform/TextLabel.h"
 #include "presentation/screens/CanvasGameOverTumble.h"
-#include "scenes/ScreenKit.h"
-#include "scenes/UiKit.h"
+#include "scenes/SceneKit.h"
 
 namespace gridfall {
 
 namespace {
 
-using ScreenKit::Label;
+using SceneKit::Label;
 
 GameObject& BuildGameOverTumble(Engine& engine, GameObject* parent) {
   GameObject* card = nullptr;
-  auto& screen = ScreenKit::MakeScreen<CanvasGameOverTumble>(engine, parent, "CanvasGameOverTumble", card, {480, 700});
+  auto& screen = SceneKit::MakeScreen<CanvasGameOverTumble>(engine, parent, "CanvasGameOverTumble", card,
+                                                            {.cardSize = {480, 700}});
   Label(engine, *card, "Title", {0, 250}, 76, "GAME OVER");
   Label(engine, *card, "ScoreCaption", {0, 150}, 44, "Score");
   TextLabel& points = Label(engine, *card, "FinalPoints", {0, 60}, 110, "0");
-  UiKit::Gradient(points, {1.0f, 0.86f, 0.4f, 1}, {1.0f, 0.5f, 0.2f, 1});
+  SceneKit::Gradient(points, {1.0f, 0.86f, 0.4f, 1}, {1.0f, 0.5f, 0.2f, 1});
   screen.textFinalPoints = points.gameObject().GetRef<TextLabel>();
   screen.textBestScore = Label(engine, *card, "BestScore", {0, -15}, 40, "").gameObject().GetRef<TextLabel>();
   const Ref<CanvasGameOverTumble> self = screen.gameObject().GetRef<CanvasGameOverTumble>();
-  ScreenKit::TextButton(engine, *card, "ButtonRestart", {0, -110}, ScreenKit::kPrimary, "Restart", [self] {
+  SceneKit::TextButton(engine, *card, "ButtonRestart", {0, -110}, SceneKit::kPrimary, "Restart", [self] {
     if (self) self->RestartGame();
   });
-  ScreenKit::IconButton(engine, *card, "ButtonHome", {0, -250}, 110, art::kHomeIcon, [self] {
+  SceneKit::IconButton(engine, *card, "ButtonHome", {0, -250}, 110, art::kHomeIcon, [self] {
     if (self) self->BackToHome();
   });
   return screen.gameObject();

@@ -30,6 +30,19 @@ TEST(Menus, StartUpOpensTheMenuWhoseScreensComeToRestHalfASecondAfterTheyOpen) {
   EXPECT_EQ(classicY(4), classicY(5));
 }
 
+TEST(Menus, AQuickPlayerIsNotSentBackToTheMenuWhenTheStartUpWaitRunsOut) {
+  DataDirectory data;
+  // Return on Play leaves the start-up screen at once; Classic opens the game well before its 2 s.
+  const auto result = RunDriver(
+      "key return\nseconds 0.6\nclick ButtonPlay\nseconds 0.6\nclick ButtonClassic\nseconds 0.4\ndump\n"
+      "seconds 1.5\ndump\n",
+      data);
+  ASSERT_EQ(result.exitCode, 0) << result.errors;
+  ASSERT_EQ(result.dumps.size(), 2u);
+  EXPECT_EQ(result.dumps[0]["scene"], "GameScene");
+  EXPECT_EQ(result.dumps[1]["scene"], "GameScene");
+}
+
 TEST(Menus, AModeIsSetOnlyWhenTheChoiceHasClosedAndClosingWithoutOneKeepsTheMenu) {
   for (const std::string mode : {"Classic", "Bomb", "Hard"}) {
     SCOPED_TRACE(mode);
