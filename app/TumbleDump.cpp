@@ -69,6 +69,19 @@ json Buttons(Engine& engine) {
   return buttons;
 }
 
+// The screen centres of the counters' values.
+json Counters(Engine& engine, const GameManager& game) {
+  json counters = json::object();
+  const Camera* camera = engine.mainCamera();
+  for (const Ref<TextLabel>* label : {&game.textScores, &game.textLevel, &game.textLines, &game.textBestScores}) {
+    if (!*label || !camera) continue;
+    const GameObject& object = (*label)->gameObject();
+    const Vec3 screen = camera->WorldToScreenPoint(object.position());
+    counters[object.name()] = {{"x", std::lround(screen.x)}, {"y", std::lround(screen.y)}};
+  }
+  return counters;
+}
+
 // Where well position [0, 0] is drawn and the screen step to the next column and row.
 json WellCells(Engine& engine, const GameManager& game) {
   const Camera* camera = engine.mainCamera();
@@ -107,6 +120,7 @@ std::string TumbleDump::Json(Engine& engine, const GameManager& game, const Reco
   state["message"] = Message(game);
   state["ghost"] = GameManager::showGhost;
   state["buttons"] = Buttons(engine);
+  state["counters"] = Counters(engine, game);
   state["cells"] = WellCells(engine, game);
   state["gameOverScreen"] = engine.Find("CanvasGameOverTumble") != nullptr;
   state["pauseScreen"] = engine.Find("CanvasPause") != nullptr;

@@ -143,24 +143,14 @@ void Engine::SwitchScene(int buildIndex) {
 
 void Engine::RunFrame() {
   const float duration = backend_.BeginFrame();
-  const bool wasAway = inBackground_;
+  const int fixedSteps = clock_.BeginFrame(duration);
+  routines_.BeginFrame();
 
   appEvents_.clear();
   backend_.PollInput(input_, [this](AppEvent event) { appEvents_.push_back(event); });
   input_.BeginFrame();
   RefreshDrawOrderForPresses();
   for (std::size_t i = 0; i < appEvents_.size(); ++i) SendAppEvent(appEvents_[i]);
-  if (inBackground_) {
-    // A phone runs no frames for an app in the background: the games stand still, the clock with
-    // them. Only the app events come through, and the window keeps its picture.
-    EndFrame();
-    DrawFrame();
-    backend_.SetNextFrameWithin(kLongestIdleWait);
-    return;
-  }
-  // The time away is no game time: the frame that comes back has no length.
-  const int fixedSteps = clock_.BeginFrame(wasAway ? 0 : duration);
-  routines_.BeginFrame();
   http_.DeliverCompletions();
 
   DispatchButtonPresses();
@@ -218,8 +208,6 @@ void Engine::SendAppEvent(AppEvent event) {
     if (quitRequested_) return;
     quitRequested_ = true;
   }
-  if (event == AppEvent::Background) inBackground_ = true;
-  if (event == AppEvent::Foreground) inBackground_ = false;
   DeliverAppEvent(event);
 }
 

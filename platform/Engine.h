@@ -36,8 +36,6 @@ struct EngineSettings {
 // Frame order (RunFrame):
 //  1. input: the backend's touches and keys, then app events (background, foreground, quit), then the
 //     completions of HTTP requests that arrived since the last frame (Http::DeliverCompletions);
-//     while the app is in the background a frame stops after the app events (and draws), and the
-//     frame that comes back counts no time;
 //  2. button presses, releases and clicks of the interface;
 //  3. start steps of components that have not started, then the fixed steps owed by the clock;
 //  4. start steps again (for components made by fixed steps), then every component's Update;
@@ -96,7 +94,6 @@ class Engine {
   void SendAppEvent(AppEvent event);  // delivered at once to every component
   void Quit();                        // the quit event is delivered, then the loop ends
   bool quitRequested() const { return quitRequested_; }
-  bool inBackground() const { return inBackground_; }
 
   // The host.
   const std::string& packageIdentifier() const { return settings_.packageIdentifier; }
@@ -204,7 +201,6 @@ class Engine {
   int layerList_ = 0;  // counts the layer lists Configure has set
   int lastSoundSourceId_ = 0;
   bool quitRequested_ = false;
-  bool inBackground_ = false;
   int targetFrameRate_ = 60;
 };
 
