@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "server/LeaderboardRules.h"
+#include "server/ScoreVerification.h"
 #include "server/Tokens.h"
 
 namespace gridfall::server {
@@ -177,7 +178,23 @@ void ApiServer::ReportScore(const httplib::Request& request, httplib::Response& 
               "the score must be a whole number from 0 to " + std::to_string(LeaderboardRules::kMaxScore));
     return;
   }
-  const auto value = score->get<std::int64_t>();
+  auto value = score->get<std::int64_t>();
+  // A report with its game's replay ranks the replayed score, or is refused with the reason.
+  const auto replay = body->find("replay");
+  if (replay != body->end()) {
+    if (!replay->is_string()) {
+      SendError(response, 422, "invalid_replay", "the replay must be a base64 string");
+      return;
+    }
+    const ScoreCheck check = ScoreVerification::Check(board->get<std::string>(), replay->get<std::string>(), value);
+    if (!check.ok) {
+      log_("score refused: player " + player->id + ", board " + board->get<std::string>() + ", claimed " +
+           std::to_string(value) + ": " + check.reason);
+      SendError(response, 422, "replay_refused", check.reason);
+      return;
+    }
+    value = check.score;
+  }
   const auto outcome = store_.ReportScore(board->get<std::string>(), player->id, value);
   SendJson(response, 200,
            json{{"board", board->get<std::string>()},
