@@ -1,8 +1,8 @@
 // Local servers for tests and the load tool: a child process on a free loopback port, waited for and stopped.
 #pragma once
 
-#include <string>
 #include <sys/types.h>
+#include <string>
 #include <vector>
 
 namespace gridfall::local {
@@ -24,6 +24,7 @@ class LocalProcess {
   LocalProcess& operator=(LocalProcess&& other) noexcept;
 
   bool started() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
   bool running();
   // Stops the child and returns its exit status (-1 when it was killed or never started).
   int Stop();
@@ -61,6 +62,7 @@ class LocalGridfallServer {
   LocalGridfallServer(const std::string& binary, std::vector<std::string> arguments);
   bool ready() const { return ready_; }
   int port() const { return port_; }
+  pid_t pid() const { return process_.pid(); }
   int Stop() { return process_.Stop(); }
   int Wait(double seconds) { return process_.Wait(seconds); }
 

@@ -1,0 +1,17 @@
+// What the API asks of a rate limit: kept in this process's memory, or shared by every instance of the server.
+#pragma once
+
+#include <string>
+
+namespace gridfall::server {
+
+class RateLimit {
+ public:
+  virtual ~RateLimit() = default;
+  // True when a request of `key` may go on (and counts it); false when the key has spent its allowance.
+  virtual bool Allow(const std::string& key) = 0;
+  // Whole seconds until the next request of a spent key would be allowed.
+  virtual int RetryAfterSeconds() const = 0;
+};
+
+}  // namespace gridfall::server
