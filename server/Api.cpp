@@ -102,7 +102,8 @@ ApiResponse Api::Route(const ApiRequest& request) {
 }
 
 std::optional<ApiResponse> Api::Refuse(const ApiRequest& request, const std::string& tokenHash) {
-  const bool allowed = byAddress_.Allow(request.address) && (tokenHash.empty() || byToken_.Allow(tokenHash));
+  const bool allowed = tokenHash.empty() ? byAddress_.Allow(request.address)
+                                         : byAddress_.AllowBoth(request.address, byToken_, tokenHash);
   if (allowed) return std::nullopt;
   const RateLimit& limit = tokenHash.empty() ? byAddress_ : byToken_;
   ApiResponse response = ApiResponse::Error(429, "rate_limited", "too many requests; slow down");

@@ -166,9 +166,10 @@ ApiServer::ApiServer(Store& store, RemoteConfigFile& config, ApiSettings setting
       config_(config),
       settings_(std::move(settings)),
       log_(std::move(log)),
-      byToken_(byToken ? std::move(byToken) : std::make_unique<RateLimiter>(settings_.tokenRate, settings_.tokenBurst)),
+      byToken_(byToken ? std::move(byToken)
+                       : store_.MakeRateLimiter("token", settings_.tokenRate, settings_.tokenBurst)),
       byAddress_(byAddress ? std::move(byAddress)
-                           : std::make_unique<RateLimiter>(settings_.addressRate, settings_.addressBurst)),
+                           : store_.MakeRateLimiter("address", settings_.addressRate, settings_.addressBurst)),
       api_(store_, config_, *byToken_, *byAddress_, metrics_, log_) {
   requestLog_ = std::make_unique<RequestLog>(log_);
   if (!settings_.requestLog.empty()) {

@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
   }
   RaiseDescriptorLimit();
   try {
-    auto store = OpenStore(options->store);
+    auto store = OpenStore(options->store, options->storeOptions);
     RemoteConfigFile config(options->configFile, LogLine);
     if (!config.Load(error)) {
       LogLine("bad configuration: " + error);

@@ -66,14 +66,22 @@ void OnlineGameServices::CheckKeptAccount(Completion completion) {
   engine_.http().Send(Request("GET", "/api/leaderboards/classic?limit=1"),
                       [this, alive = Alive(), completion](const HttpResponse& answer) {
                         if (alive.expired()) return;
-                        if (answer.answered && answer.status == 401) {
-                          // The server no longer knows this player (its store was reset): ask again for a new one.
-                          account_.reset();
-                          OnlineAccount::Remove(accountPath_);
-                          return AskAndRegister(completion);
+                        if (IsUnknownPlayer(answer)) {
+                          // The server lost this player (its store was reset): the player already said yes once, so the
+                          // new registration goes ahead under the same name. The kept file is replaced only when the
+                          // new account is saved, so a failure here leaves it for the next try.
+                          return Register(account_->name, completion);
                         }
+                        // Anything else (no answer, a busy or broken server) is a failed sign-in that keeps the
+                        // account.
                         Finish(answer.ok(), completion);
                       });
+}
+
+bool OnlineGameServices::IsUnknownPlayer(const HttpResponse& answer) {
+  if (!answer.answered || answer.status != 401) return false;
+  const json body = json::parse(answer.body, nullptr, false);
+  return body.is_object() && StringOf(body, "error") == "unauthorized";
 }
 
 void OnlineGameServices::AskAndRegister(Completion completion) {

@@ -1,7 +1,8 @@
 // gridfall-load: gridfall-server on loopback under load, for a bounded time per store. Modes: throughput
 // (requests per second and p50/p99 of score reports and top-10 reads), siege (slow and idle connections
 // held open while normal clients report scores), burst (many clients starting at once) and chunked (a
-// large chunked body against the server's memory).
+// large chunked body against the server's memory), and for Redis scale (instances over one Redis beside
+// redis-benchmark's ZADD, rate limits in Redis) and failover (a Sentinel failover under load).
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <httplib.h>
@@ -19,10 +20,12 @@
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/load/RedisLoad.h"
 #include "server/LocalServers.h"
 
 namespace {
@@ -38,6 +41,7 @@ struct Settings {
   int idle = 5000;
   int rounds = 10;
   int megabytes = 64;
+  std::vector<int> instances = {1, 3};
   std::string server = GRIDFALL_SERVER_BINARY;
 };
 
@@ -407,13 +411,23 @@ void RaiseDescriptorLimit() {
   }
 }
 
+// "1,3" -> {1, 3}: instance counts, each from 1 to 16.
+std::vector<int> Counts(const std::string& text) {
+  std::vector<int> counts;
+  std::stringstream stream(text);
+  std::string item;
+  while (std::getline(stream, item, ',')) counts.push_back(std::clamp(std::atoi(item.c_str()), 1, 16));
+  return counts.empty() ? std::vector<int>{1} : counts;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Settings settings;
   const char* usage =
-      "usage: gridfall-load [--mode throughput|siege|burst|chunked] [--store sqlite|redis|both] [--seconds S]\n"
-      "                     [--clients N] [--slow N] [--idle N] [--rounds N] [--megabytes N] [--server PATH]\n";
+      "usage: gridfall-load [--mode throughput|siege|burst|chunked|scale|failover] [--store sqlite|redis|both]\n"
+      "                     [--seconds S] [--clients N] [--slow N] [--idle N] [--rounds N] [--megabytes N]\n"
+      "                     [--instances N[,N...]] [--server PATH]\n";
   for (int i = 1; i < argc; i += 2) {
     const std::string name = argv[i];
     if (i + 1 >= argc) {
@@ -421,7 +435,8 @@ int main(int argc, char** argv) {
       return 2;
     }
     const std::string value = argv[i + 1];
-    if (name == "--mode" && (value == "throughput" || value == "siege" || value == "burst" || value == "chunked")) {
+    if (name == "--mode" && (value == "throughput" || value == "siege" || value == "burst" || value == "chunked" ||
+                             value == "scale" || value == "failover")) {
       settings.mode = value;
     } else if (name == "--store" && (value == "both" || value == "sqlite" || value == "redis")) {
       settings.stores = value == "both" ? settings.stores : std::vector<std::string>{value};
@@ -437,6 +452,8 @@ int main(int argc, char** argv) {
       settings.rounds = std::clamp(std::atoi(value.c_str()), 1, 10000);
     } else if (name == "--megabytes") {
       settings.megabytes = std::clamp(std::atoi(value.c_str()), 1, 4096);
+    } else if (name == "--instances") {
+      settings.instances = Counts(value);
     } else if (name == "--server") {
       settings.server = value;
     } else {
@@ -447,6 +464,13 @@ int main(int argc, char** argv) {
   RaiseDescriptorLimit();
   bool ok = true;
   if (settings.mode == "chunked") return ChunkedBody(settings) ? 0 : 1;
+  if (settings.mode == "scale" || settings.mode == "failover") {
+    const gridfall::load::RedisLoadSettings redis{settings.seconds, settings.clients, settings.instances,
+                                                  settings.server};
+    return (settings.mode == "scale" ? gridfall::load::LoadRedisScale(redis) : gridfall::load::LoadRedisFailover(redis))
+               ? 0
+               : 1;
+  }
   if (settings.mode == "throughput") {
     std::printf("%d clients on loopback, %.1f s per operation\n", settings.clients, settings.seconds);
   }
