@@ -24,7 +24,10 @@ var gridfallHost = (function () {
       removeRunDependency("gridfall-data");
     });
   });
-  Module.onRuntimeInitialized = function () { ready = true; };
+  Module.onRuntimeInitialized = function () {
+    ready = true;
+    dispatchEvent(new Event("gridfall-ready"));
+  };
 
   // One write-back at a time; a request during one runs once more when it ends, so the last save
   // always reaches the store.
