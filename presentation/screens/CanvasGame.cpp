@@ -1,6 +1,8 @@
 // The slide in, the slide out with the background fade, and the screen's own removal.
 #include "presentation/screens/CanvasGame.h"
 
+#include <algorithm>
+
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Rectangle.h"
@@ -67,7 +69,17 @@ std::vector<CanvasGame*> CanvasGame::OpenScreens(const Engine& engine) {
     const GameObject& object = screen->gameObject();
     if (!object.destroyed() && object.activeInHierarchy()) open.insert(open.begin(), screen);
   }
+  std::stable_sort(open.begin(), open.end(),
+                   [](const CanvasGame* a, const CanvasGame* b) { return a->stackOrder > b->stackOrder; });
   return open;
+}
+
+bool CanvasGame::AnyClosing(const Engine& engine) {
+  for (Component* component : engine.objects().components()) {
+    auto* screen = dynamic_cast<CanvasGame*>(component);
+    if (screen && screen->isClosing_ && !screen->gameObject().destroyed()) return true;
+  }
+  return false;
 }
 
 }  // namespace gridfall

@@ -139,9 +139,14 @@ INSTANTIATE_TEST_SUITE_P(Stores, OnlineServices, ::testing::Values("sqlite", "re
 TEST(OnlineServicesDown, AServerThatIsDownFailsTheSignInAndThePlayGoesOn) {
   DataDirectory game(/*houseCards=*/true);
   const std::string url = "http://127.0.0.1:" + std::to_string(local::FreeLoopbackPort());
-  const DriverResult run = RunDriver(Launch("ButtonSignIn", true) + "click ButtonPause\nframes 40\ndump\n" +
-                                         "click CanvasInterstitial/ButtonClose\nframes 40\nleaderboard\nframes 40\ndump\n",
-                                     game, 5, {"--server", url});
+  const DriverResult run =
+      RunDriver(Launch("ButtonSignIn", true) +
+                    // The first pause of a launch shows no card; the next one,
+                    // after the card's spacing, does.
+                    "click ButtonPause\nframes 40\nclick ButtonResume\nseconds 91\n"
+                    "click ButtonPause\nframes 40\ndump\n" +
+                    "click CanvasInterstitial/ButtonClose\nframes 40\nleaderboard\nframes 40\ndump\n",
+                game, 5, {"--server", url});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(run.errors, "Login failed\n") << "the question still up at the end answers nothing";
   const json paused = run.dumps[1];
