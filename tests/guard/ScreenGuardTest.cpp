@@ -129,14 +129,25 @@ std::vector<Screen> Screens() {
   };
   // Classic and Hard give the bottom band to the house banner.
   const char* kBanner = "Falling blocks: the other game.\nFind it in the main menu!";
-  const std::pair<const char*, const char*> names[] = {
-      {"StartUp", "Exit"},         {"MainMenu", "Falling Blocks"}, {"ModeChoice", "nine shapes"},
-      {"Skins", "Skins"},          {"Leaderboards", "Leaderboards"}, {"HatHelpPage1", "1/2"},
-      {"HatHelpPage2", "2/2"},     {"Classic", kBanner},          {"Bomb", "BOMB"},
-      {"Hard", kBanner},            {"GridPause", "Resume"},         {"GridGameOverMessage", "NO MORE MOVES"},
-      {"GridGameOver", "Restart"}, {"FallingCountdown", "NEXT"},       {"Falling", "LINES"},
-      {"FallingPause", "Resume"},  {"FallingGameOver", "GAME OVER"}, {"HouseCardInGrid", "Try Bomb mode"},
-      {"HouseCardInFalling", "Try Bomb mode"}};
+  const std::pair<const char*, const char*> names[] = {{"StartUp", "Exit"},
+                                                       {"MainMenu", "Falling Blocks"},
+                                                       {"ModeChoice", "nine shapes"},
+                                                       {"Skins", "Skins"},
+                                                       {"Leaderboards", "Leaderboards"},
+                                                       {"HatHelpPage1", "1/2"},
+                                                       {"HatHelpPage2", "Got it"},
+                                                       {"Classic", kBanner},
+                                                       {"Bomb", "BOMB"},
+                                                       {"Hard", kBanner},
+                                                       {"GridPause", "Resume"},
+                                                       {"GridGameOverMessage", "NO MORE MOVES"},
+                                                       {"GridGameOver", "Restart"},
+                                                       {"FallingCountdown", "NEXT"},
+                                                       {"Falling", "LINES"},
+                                                       {"FallingPause", "Resume"},
+                                                       {"FallingGameOver", "GAME OVER"},
+                                                       {"HouseCardInGrid", "Try Bomb mode"},
+                                                       {"HouseCardInFalling", "Try Bomb mode"}};
   std::vector<Screen> screens;
   for (std::size_t i = 0; i < scripts.size(); ++i)
     screens.push_back({names[i].first, scripts[i].c_str(), names[i].second});
