@@ -130,7 +130,7 @@ GameObject& BuildMagicHatTutorial(Engine& engine, GameObject* parent) {
   const auto close = [self] {
     if (self) self->ButtonClose();
   };
-  IconButton(engine, *card, "ButtonClose", {190, 300}, 80, art::kCloseIcon, close);
+  IconButton(engine, *card, "ButtonClose", {200, 305}, 70, art::kCloseIcon, close);
   if (GameObject* dim = screen.panelBgr.get()) SceneKit::OnClick(*dim, close);
   return screen.gameObject();
 }

@@ -94,6 +94,26 @@ struct Screen {
   bool awaitsFallingDayLabels = false;
 };
 
+// A Bomb game with one bomb armed at 7 on a cell of the bottom row, and a tray of two singles.
+nlohmann::json ArmedBombSave() {
+  nlohmann::json matrix = nlohmann::json::array();
+  for (int c = 0; c < 10; ++c) {
+    nlohmann::json column = nlohmann::json::array();
+    for (int r = 0; r < 10; ++r)
+      column.push_back(r == 9 && c < 6 ? nlohmann::json{{"shapeColorName", c % 7}, {"bombCount", c == 2 ? 7 : 0}}
+                                       : nlohmann::json(nullptr));
+    matrix.push_back(column);
+  }
+  const nlohmann::json pieces =
+      nlohmann::json::array({{{"matrix", {{1}}}, {"blockColor", 2}}, {{"matrix", {{1}}}, {"blockColor", 4}}});
+  return {
+      {"ProgressData",
+       {{"progressClassic", nullptr},
+        {"progressBomb", {{"matrix", matrix}, {"blockList", pieces}, {"pointsScored", 50}, {"bombGenerateCount", 1}}},
+        {"progressHard", nullptr},
+        {"progressTumble", nullptr}}}};
+}
+
 std::vector<Screen> Screens() {
   // A player's first grid game opens with the hat's help; "helped" is one with the help read.
   const std::string menu = "scene MainMenuScene\nseconds 0.6\n";
@@ -126,6 +146,7 @@ std::vector<Screen> Screens() {
       "scene MainTumbleGame\nseconds 3.5\npress turbo\nseconds 0.5\nrelease turbo\nseconds 6\n",
       helped + "click ButtonPause\nseconds 0.6\n" + again,
       falling + "click ButtonPause\nseconds 0.6\n" + again,
+      "mode Bomb\nscene GameScene\nseconds 0.8\n",
   };
   // Classic and Hard give the bottom band to the house banner.
   const char* kBanner = "Falling blocks: the other game.\nFind it in the main menu!";
@@ -147,7 +168,8 @@ std::vector<Screen> Screens() {
                                                        {"FallingPause", "Resume"},
                                                        {"FallingGameOver", "GAME OVER"},
                                                        {"HouseCardInGrid", "Try Bomb mode"},
-                                                       {"HouseCardInFalling", "Try Bomb mode"}};
+                                                       {"HouseCardInFalling", "Try Bomb mode"},
+                                                       {"BombArmed", "7"}};
   std::vector<Screen> screens;
   for (std::size_t i = 0; i < scripts.size(); ++i)
     screens.push_back({names[i].first, scripts[i].c_str(), names[i].second});
@@ -155,6 +177,7 @@ std::vector<Screen> Screens() {
   screens[18].awaitsFallingDayLabels = true;
   screens[11].save = screens[12].save = LastMoveSave();
   screens[16].save = TumbleNearTheTop();
+  screens[19].save = ArmedBombSave();
   return screens;
 }
 
@@ -193,7 +216,14 @@ TEST_P(ScreenGuard, EveryTextIsOnScreenInItsBoxClearOfTheOthersAndReadable) {
       reached = reached || item.text == screen.shows;
     }
   ASSERT_TRUE(reached) << screen.name << " shows no \"" << screen.shows << "\"; drawn:" << drawn;
-  const std::vector<std::string> faults = TextGuard(Font()).Check(frame);
+  const TextGuard guard(Font());
+  const std::vector<std::string> faults = guard.Check(frame);
+  // A bomb's count is read at a glance on a phone.
+  for (const DrawItem& item : frame.items) {
+    if (std::string(screen.name) == "BombArmed" && item.type == DrawItem::Type::Text && item.text == "7") {
+      EXPECT_GE(guard.CssSize(frame, item), 16.0f) << "the bomb's count";
+    }
+  }
   std::string all;
   for (const std::string& fault : faults) all += "\n  " + fault;
   if (day && screen.awaitsFallingDayLabels && !faults.empty())

@@ -96,6 +96,17 @@ float TextGuard::Coverage(const DrawList& list, std::size_t item, Vec2 point) {
   return 1 - clear;
 }
 
+float TextGuard::CssSize(const DrawList& list, const DrawItem& text) const {
+  // The size the letters are drawn at, after a long line shrank to its box; a line is 1.164 of the
+  // font's em, which is what a CSS size measures.
+  float widest = 0;
+  std::istringstream lines(text.text);
+  for (std::string line; std::getline(lines, line);) widest = std::max(widest, font_.LineWidth(line, text.fontSize));
+  const float boxWidth = Length(text.corners[1] - text.corners[0]);
+  const float drawn = widest > boxWidth && boxWidth > 0 ? text.fontSize * boxWidth / widest : text.fontSize;
+  return list.viewSize.y > 0 ? drawn / 1.164f * cssHeight_ / list.viewSize.y : 0;
+}
+
 std::vector<std::string> TextGuard::Check(const DrawList& list) const {
   struct Laid {
     std::size_t item;
@@ -105,7 +116,6 @@ std::vector<std::string> TextGuard::Check(const DrawList& list) const {
   std::vector<std::string> faults;
   const Box screen{list.viewCenter.x - list.viewSize.x / 2, list.viewCenter.y - list.viewSize.y / 2,
                    list.viewCenter.x + list.viewSize.x / 2, list.viewCenter.y + list.viewSize.y / 2};
-  const float cssPerUnit = list.viewSize.y > 0 ? cssHeight_ / list.viewSize.y : 0;
 
   for (std::size_t i = 0; i < list.items.size(); ++i) {
     const DrawItem& item = list.items[i];
@@ -148,14 +158,7 @@ std::vector<std::string> TextGuard::Check(const DrawList& list) const {
         ink.top > own.top + slack)
       faults.push_back(name + " spills out of its box");
 
-    // The size the letters are drawn at, after a long line shrank to its box; a line is one and a
-    // sixth of the font's em, which is what a CSS size measures.
-    float widest = 0;
-    std::istringstream lines(item.text);
-    for (std::string line; std::getline(lines, line);) widest = std::max(widest, font_.LineWidth(line, item.fontSize));
-    const float boxWidth = Length(item.corners[1] - item.corners[0]);
-    const float drawn = widest > boxWidth && boxWidth > 0 ? item.fontSize * boxWidth / widest : item.fontSize;
-    const float css = drawn / 1.164f * cssPerUnit;
+    const float css = CssSize(list, item);
     const double needed = css >= kLargeBoldCss ? 3.0 : 4.5;
     double worst = 21;
     for (const Box& g : laid.glyphs) {

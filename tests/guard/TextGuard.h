@@ -26,6 +26,8 @@ class TextGuard {
   static double Contrast(Color a, Color b);
   // What the quads before `item` show at `point`, over the background.
   static Color Behind(const DrawList& list, std::size_t item, Vec2 point);
+  // The size a text is drawn at on the phone, in CSS pixels, after a long line shrank to its box.
+  float CssSize(const DrawList& list, const DrawItem& text) const;
   // How much the quads drawn after `item` hide `point`, 0 to 1.
   static float Coverage(const DrawList& list, std::size_t item, Vec2 point);
 
