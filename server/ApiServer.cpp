@@ -1,228 +1,340 @@
-// The routes of the API, the checks every request passes and the JSON errors.
+// The HTTP layer on libmicrohttpd: its callbacks, the per-connection deadlines, TLS and the listening socket.
 #include "server/ApiServer.h"
 
-#include <httplib.h>
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gnutls/gnutls.h>
+#include <microhttpd.h>
+#include <netdb.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
-#include <charconv>
-#include <filesystem>
-#include <nlohmann/json.hpp>
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
 
-#include "server/LeaderboardRules.h"
-#include "server/Tokens.h"
+#include "server/RateLimiter.h"
 
 namespace gridfall::server {
 
 namespace {
 
-using nlohmann::json;
+using Clock = std::chrono::steady_clock;
 
-void SendJson(httplib::Response& response, int status, const json& body) {
-  response.status = status;
-  response.set_header("Cache-Control", "no-store");
-  response.set_header("X-Content-Type-Options", "nosniff");
-  response.set_content(body.dump(), "application/json");
+std::string ReadWhole(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  if (!file || text.str().empty()) throw std::runtime_error("cannot load the TLS certificate or key");
+  return text.str();
 }
 
-void SendError(httplib::Response& response, int status, const std::string& code, const std::string& message) {
-  SendJson(response, status, json{{"error", code}, {"message", message}});
+// Loads the pair once with GnuTLS, so that a bad file stops the start with a clear error.
+void CheckTlsPair(const std::string& cert, const std::string& key) {
+  gnutls_certificate_credentials_t credentials = nullptr;
+  if (gnutls_certificate_allocate_credentials(&credentials) < 0) throw std::runtime_error("TLS is not available");
+  gnutls_datum_t certData{reinterpret_cast<unsigned char*>(const_cast<char*>(cert.data())),
+                          static_cast<unsigned>(cert.size())};
+  gnutls_datum_t keyData{reinterpret_cast<unsigned char*>(const_cast<char*>(key.data())),
+                         static_cast<unsigned>(key.size())};
+  const int loaded = gnutls_certificate_set_x509_key_mem(credentials, &certData, &keyData, GNUTLS_X509_FMT_PEM);
+  gnutls_certificate_free_credentials(credentials);
+  if (loaded < 0) throw std::runtime_error("cannot load the TLS certificate or key");
 }
 
-// The request body as a JSON object, or none after answering 400.
-std::optional<json> ParseObject(const httplib::Request& request, httplib::Response& response) {
-  auto body = json::parse(request.body, nullptr, false);
-  if (body.is_discarded() || !body.is_object()) {
-    SendError(response, 400, "malformed_body", "the body must be a JSON object");
-    return std::nullopt;
+std::string AddressOf(MHD_Connection* connection) {
+  const auto* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+  if (info == nullptr || info->client_addr == nullptr) return "";
+  char text[INET6_ADDRSTRLEN] = "";
+  const sockaddr* address = info->client_addr;
+  if (address->sa_family == AF_INET) {
+    inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(address)->sin_addr, text, sizeof text);
+  } else if (address->sa_family == AF_INET6) {
+    inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr, text, sizeof text);
   }
-  return body;
+  return text;
 }
 
-json RowJson(const RankedEntry& row) {
-  return json{{"rank", row.rank}, {"player", row.player}, {"name", row.name}, {"score", row.score}};
+MHD_Result CollectLowerCase(void* map, MHD_ValueKind, const char* key, const char* value) {
+  std::string name = key;
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+  auto& into = *static_cast<std::map<std::string, std::string>*>(map);
+  // A repeated header keeps its first value, as a single-valued header should.
+  into.emplace(std::move(name), value == nullptr ? "" : value);
+  return MHD_YES;
 }
 
-std::string TokenHashOf(const httplib::Request& request) {
-  const std::string token = Tokens::FromAuthorization(request.get_header_value("Authorization"));
-  return token.empty() ? "" : Tokens::Hash(token);
-}
-
-// Store failures become 503 and never take the server down.
-httplib::Server::Handler Guarded(std::function<void(const httplib::Request&, httplib::Response&)> handler,
-                                 ApiServer::Log& log) {
-  return [handler = std::move(handler), &log](const httplib::Request& request, httplib::Response& response) {
-    try {
-      handler(request, response);
-    } catch (const std::exception& failure) {
-      log(std::string("store failure: ") + failure.what());
-      SendError(response, 503, "store_unavailable", "the leaderboard store cannot answer; try again later");
-    }
-  };
-}
-
-std::unique_ptr<httplib::Server> MakeHttp(const ApiSettings& settings) {
-  if (settings.certFile.empty() && settings.keyFile.empty()) return std::make_unique<httplib::Server>();
-  if (settings.certFile.empty() || settings.keyFile.empty()) {
-    throw std::runtime_error("TLS needs both --cert and --key");
-  }
-  auto tls = std::make_unique<httplib::SSLServer>(settings.certFile.c_str(), settings.keyFile.c_str());
-  if (!tls->is_valid()) throw std::runtime_error("cannot load the TLS certificate or key");
-  return tls;
+MHD_Result CollectArgument(void* map, MHD_ValueKind, const char* key, const char* value) {
+  static_cast<std::map<std::string, std::string>*>(map)->emplace(key, value == nullptr ? "" : value);
+  return MHD_YES;
 }
 
 }  // namespace
 
-ApiServer::ApiServer(Store& store, RemoteConfigFile& config, ApiSettings settings, Log log)
+// What one request has gathered so far; it lives from the request line to the end of the answer.
+struct ApiServer::Exchange {
+  Clock::time_point started = Clock::now();
+  bool headDone = false;
+  bool tooLarge = false;
+  bool answered = false;
+  std::string body;
+  // For the log and the metrics.
+  std::string method, path, address, route;
+};
+
+struct ApiServer::Callbacks {
+  static void* RequestLine(void* self, const char*, MHD_Connection* connection) {
+    static_cast<ApiServer*>(self)->Enter(connection, Phase::Head);
+    return new Exchange;
+  }
+
+  static MHD_Result Request(void* self, MHD_Connection* connection, const char* url, const char* method, const char*,
+                            const char* uploadData, std::size_t* uploadSize, void** context) {
+    auto& server = *static_cast<ApiServer*>(self);
+    if (*context == nullptr) *context = new Exchange;
+    Exchange& exchange = *static_cast<Exchange*>(*context);
+    if (!exchange.headDone) {
+      exchange.headDone = true;
+      exchange.method = method;
+      exchange.path = url;
+      exchange.address = AddressOf(connection);
+      exchange.route = server.web_ && !Api::IsApiPath(url) ? "static" : Api::RouteOf(url);
+      server.Enter(connection, Phase::Body);
+      const int headers = MHD_get_connection_values(connection, MHD_HEADER_KIND, nullptr, nullptr);
+      if (headers > server.settings_.maxHeaders) {
+        return server.Send(connection, exchange,
+                           ApiResponse::Error(431, "headers_too_large", "the request has too many headers"))
+                   ? MHD_YES
+                   : MHD_NO;
+      }
+      // A declared length over the cap is refused before a byte of the body is read.
+      const char* length = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
+      if (length != nullptr && std::strtoull(length, nullptr, 10) > server.settings_.maxBodyBytes) {
+        return server.Send(connection, exchange, Api::BodyTooLarge()) ? MHD_YES : MHD_NO;
+      }
+      return MHD_YES;
+    }
+    if (*uploadSize > 0) {
+      if (!exchange.tooLarge && exchange.body.size() + *uploadSize <= server.settings_.maxBodyBytes) {
+        exchange.body.append(uploadData, *uploadSize);
+      } else if (!exchange.tooLarge) {
+        // A chunked body has no declared length: it is counted as it comes. Past the cap the rest is
+        // dropped as it arrives (the body deadline bounds how long that may take) and the answer is 413.
+        exchange.tooLarge = true;
+        std::string().swap(exchange.body);
+      }
+      *uploadSize = 0;
+      return MHD_YES;
+    }
+    if (exchange.answered) return MHD_YES;
+    if (exchange.tooLarge) return server.Send(connection, exchange, Api::BodyTooLarge()) ? MHD_YES : MHD_NO;
+    ApiRequest request;
+    request.method = exchange.method;
+    request.path = exchange.path;
+    request.address = exchange.address;
+    request.body = std::move(exchange.body);
+    MHD_get_connection_values(connection, MHD_HEADER_KIND, &CollectLowerCase, &request.headers);
+    MHD_get_connection_values(connection, MHD_GET_ARGUMENT_KIND, &CollectArgument, &request.query);
+    return server.Send(connection, exchange, server.Answer(request)) ? MHD_YES : MHD_NO;
+  }
+
+  static void Completed(void* self, MHD_Connection* connection, void** context, MHD_RequestTerminationCode) {
+    delete static_cast<Exchange*>(*context);
+    *context = nullptr;
+    static_cast<ApiServer*>(self)->Enter(connection, Phase::Idle);
+  }
+
+  static void Connection(void* self, MHD_Connection* connection, void**, MHD_ConnectionNotificationCode what) {
+    auto& server = *static_cast<ApiServer*>(self);
+    std::lock_guard lock(server.connectionsMutex_);
+    if (what == MHD_CONNECTION_NOTIFY_STARTED) {
+      const auto* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+      server.connections_[connection] = Tracked{info ? info->connect_fd : -1, Phase::Idle, Clock::now()};
+    } else {
+      // The library closes the socket only after this returns, so a shut down never meets a reused one.
+      server.connections_.erase(connection);
+    }
+  }
+};
+
+ApiServer::ApiServer(Store& store, RemoteConfigFile& config, ApiSettings settings, Log log,
+                     std::unique_ptr<RateLimit> byToken, std::unique_ptr<RateLimit> byAddress)
     : store_(store),
       config_(config),
       settings_(std::move(settings)),
       log_(std::move(log)),
-      byToken_(settings_.tokenRate, settings_.tokenBurst),
-      byAddress_(settings_.addressRate, settings_.addressBurst),
-      http_(MakeHttp(settings_)),
-      tls_(!settings_.certFile.empty()) {
-  const int threads = std::max(1, settings_.threads);
-  // The library takes ownership of the queue it is handed.
-  http_->new_task_queue = [threads] { return std::make_unique<httplib::ThreadPool>(threads).release(); };
-  http_->set_payload_max_length(settings_.maxBodyBytes);
-  http_->set_keep_alive_max_count(100000);
-  http_->set_keep_alive_timeout(5);
-  // Small JSON answers must not wait for the peer's delayed acknowledgement.
-  http_->set_tcp_nodelay(true);
-  if (!settings_.webDir.empty()) {
-    if (!std::filesystem::is_directory(settings_.webDir) || !http_->set_mount_point("/", settings_.webDir)) {
-      throw std::runtime_error("no directory '" + settings_.webDir + "' to serve");
+      byToken_(byToken ? std::move(byToken)
+                       : store_.MakeRateLimiter("token", settings_.tokenRate, settings_.tokenBurst)),
+      byAddress_(byAddress ? std::move(byAddress)
+                           : store_.MakeRateLimiter("address", settings_.addressRate, settings_.addressBurst)),
+      api_(store_, config_, *byToken_, *byAddress_, metrics_, log_) {
+  requestLog_ = std::make_unique<RequestLog>(log_);
+  if (!settings_.requestLog.empty()) {
+    std::shared_ptr<std::FILE> file(std::fopen(settings_.requestLog.c_str(), "a"), [](std::FILE* f) {
+      if (f) std::fclose(f);
+    });
+    if (!file) throw std::runtime_error("cannot append to the request log '" + settings_.requestLog + "'");
+    requestLog_ = std::make_unique<RequestLog>([file](const std::string& line) {
+      std::fprintf(file.get(), "%s\n", line.c_str());
+      std::fflush(file.get());
+    });
+  }
+  if (settings_.certFile.empty() != settings_.keyFile.empty())
+    throw std::runtime_error("TLS needs both --cert and --key");
+  if (!settings_.certFile.empty()) {
+    certText_ = ReadWhole(settings_.certFile);
+    keyText_ = ReadWhole(settings_.keyFile);
+    CheckTlsPair(certText_, keyText_);
+  }
+  if (!settings_.webDir.empty()) web_ = std::make_unique<StaticFiles>(settings_.webDir);
+}
+
+ApiServer::~ApiServer() {
+  Stop();
+  if (listenFd_ >= 0) close(listenFd_);
+}
+
+ApiResponse ApiServer::Answer(const ApiRequest& request) {
+  if (web_ && !Api::IsApiPath(request.path)) {
+    if (auto file = web_->Serve(request)) return *file;
+    return Api::NotFound();
+  }
+  return api_.Handle(request);
+}
+
+bool ApiServer::Send(MHD_Connection* connection, Exchange& exchange, const ApiResponse& response) {
+  exchange.answered = true;
+  MHD_Response* reply = nullptr;
+  if (!response.file.empty()) {
+    const int fd = open(response.file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd >= 0) reply = MHD_create_response_from_fd64(response.fileSize, fd);
+    if (fd >= 0 && reply == nullptr) close(fd);
+  } else {
+    reply = MHD_create_response_from_buffer(response.body.size(), const_cast<char*>(response.body.data()),
+                                            MHD_RESPMEM_MUST_COPY);
+  }
+  if (reply == nullptr) return false;
+  if (response.status != 304)
+    MHD_add_response_header(reply, MHD_HTTP_HEADER_CONTENT_TYPE, response.contentType.c_str());
+  for (const auto& [name, value] : response.headers) MHD_add_response_header(reply, name.c_str(), value.c_str());
+  const bool queued = MHD_queue_response(connection, static_cast<unsigned>(response.status), reply) == MHD_YES;
+  MHD_destroy_response(reply);
+  Enter(connection, Phase::Answering);
+
+  const double seconds = std::chrono::duration<double>(Clock::now() - exchange.started).count();
+  metrics_.Record(exchange.route, response.status, seconds);
+  requestLog_->Write(exchange.method, exchange.path, response.status, seconds * 1000, exchange.address);
+  return queued;
+}
+
+void ApiServer::Enter(MHD_Connection* connection, Phase phase) {
+  std::lock_guard lock(connectionsMutex_);
+  const auto found = connections_.find(connection);
+  if (found == connections_.end() || found->second.phase == Phase::Closing) return;
+  found->second.phase = phase;
+  found->second.since = Clock::now();
+}
+
+void ApiServer::EnforceDeadlines() {
+  const auto now = Clock::now();
+  std::lock_guard lock(connectionsMutex_);
+  for (auto& [connection, tracked] : connections_) {
+    int limit = 0;
+    switch (tracked.phase) {
+      case Phase::Idle:
+        limit = settings_.idleSeconds;
+        break;
+      case Phase::Head:
+        limit = settings_.headSeconds;
+        break;
+      case Phase::Body:
+        limit = settings_.bodySeconds;
+        break;
+      default:
+        continue;  // an answer being sent is bounded by the library's inactivity timeout
     }
-    http_->set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
+    if (now - tracked.since < std::chrono::seconds(limit) || tracked.fd < 0) continue;
+    shutdown(tracked.fd, SHUT_RDWR);
+    tracked.phase = Phase::Closing;
   }
-  AddRoutes();
-}
-
-ApiServer::~ApiServer() = default;
-
-void ApiServer::AddRoutes() {
-  http_->Get("/api/health", [](const httplib::Request&, httplib::Response& response) {
-    SendJson(response, 200, json{{"ok", true}});
-  });
-  http_->Get("/api/config", [this](const httplib::Request& request, httplib::Response& response) {
-    if (!Admit(request, response, "")) return;
-    response.set_header("Cache-Control", "no-store");
-    response.set_content(*config_.Current(), "application/json");
-  });
-  http_->Post("/api/players", Guarded([this](const auto& q, auto& r) { Register(q, r); }, log_));
-  http_->Post("/api/scores", Guarded([this](const auto& q, auto& r) { ReportScore(q, r); }, log_));
-  http_->Get("/api/leaderboards/([^/]+)", Guarded([this](const auto& q, auto& r) { ReadBoard(q, r); }, log_));
-  // Errors the library answers itself (unknown paths, oversized bodies) get the same JSON form.
-  const httplib::Server::HandlerWithResponse errors = [](const httplib::Request&, httplib::Response& response) {
-    if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-    if (response.status == 413) {
-      SendError(response, 413, "body_too_large", "the body is larger than this server accepts");
-    } else if (response.status == 404) {
-      SendError(response, 404, "not_found", "no such path");
-    } else {
-      SendError(response, response.status, "bad_request", "the request cannot be served");
-    }
-    return httplib::Server::HandlerResponse::Handled;
-  };
-  http_->set_error_handler(errors);
-}
-
-bool ApiServer::Admit(const httplib::Request& request, httplib::Response& response, const std::string& tokenHash) {
-  const bool allowed = byAddress_.Allow(request.remote_addr) && (tokenHash.empty() || byToken_.Allow(tokenHash));
-  if (!allowed) {
-    const auto& limiter = tokenHash.empty() ? byAddress_ : byToken_;
-    response.set_header("Retry-After", std::to_string(limiter.RetryAfterSeconds()));
-    SendError(response, 429, "rate_limited", "too many requests; slow down");
-  }
-  return allowed;
-}
-
-std::optional<Player> ApiServer::Authenticate(const std::string& tokenHash, httplib::Response& response) {
-  auto player = tokenHash.empty() ? std::nullopt : store_.FindPlayer(tokenHash);
-  if (!player) SendError(response, 401, "unauthorized", "a valid player token is needed");
-  return player;
-}
-
-void ApiServer::Register(const httplib::Request& request, httplib::Response& response) {
-  if (!Admit(request, response, "")) return;
-  const auto body = ParseObject(request, response);
-  if (!body) return;
-  const auto name = body->find("name");
-  if (name == body->end() || !name->is_string() || !LeaderboardRules::IsValidName(name->get<std::string>())) {
-    SendError(response, 422, "invalid_name",
-              "the name must be 1 to 24 letters, digits, spaces, '-' or '_', without a space at either end");
-    return;
-  }
-  const std::string token = Tokens::NewToken();
-  const Player player = store_.AddPlayer(name->get<std::string>(), Tokens::Hash(token));
-  SendJson(response, 201, json{{"player", player.id}, {"name", player.name}, {"token", token}});
-}
-
-void ApiServer::ReportScore(const httplib::Request& request, httplib::Response& response) {
-  const std::string tokenHash = TokenHashOf(request);
-  if (!Admit(request, response, tokenHash)) return;
-  const auto player = Authenticate(tokenHash, response);
-  if (!player) return;
-  const auto body = ParseObject(request, response);
-  if (!body) return;
-  const auto board = body->find("board");
-  if (board == body->end() || !board->is_string() || !LeaderboardRules::IsKnownBoard(board->get<std::string>())) {
-    SendError(response, 422, "invalid_board", "the board must be one of classic, bomb, hard");
-    return;
-  }
-  const auto score = body->find("score");
-  if (score == body->end() || !score->is_number_integer() ||
-      (score->is_number_unsigned() && score->get<std::uint64_t>() > LeaderboardRules::kMaxScore) ||
-      !LeaderboardRules::IsScoreInRange(score->get<std::int64_t>())) {
-    SendError(response, 422, "invalid_score",
-              "the score must be a whole number from 0 to " + std::to_string(LeaderboardRules::kMaxScore));
-    return;
-  }
-  const auto value = score->get<std::int64_t>();
-  const auto outcome = store_.ReportScore(board->get<std::string>(), player->id, value);
-  SendJson(response, 200,
-           json{{"board", board->get<std::string>()},
-                {"score", value},
-                {"best", outcome.best},
-                {"improved", outcome.improved},
-                {"rank", outcome.rank}});
-}
-
-void ApiServer::ReadBoard(const httplib::Request& request, httplib::Response& response) {
-  const std::string tokenHash = TokenHashOf(request);
-  if (!Admit(request, response, tokenHash)) return;
-  const std::string board = request.matches[1];
-  if (!LeaderboardRules::IsKnownBoard(board)) {
-    SendError(response, 404, "unknown_board", "no board '" + board.substr(0, 32) + "'; boards: classic, bomb, hard");
-    return;
-  }
-  int limit = LeaderboardRules::kDefaultTopCount;
-  if (request.has_param("limit")) {
-    const std::string text = request.get_param_value("limit");
-    const auto parsed = std::from_chars(text.data(), text.data() + text.size(), limit);
-    if (parsed.ec != std::errc() || parsed.ptr != text.data() + text.size() || limit < 1 ||
-        limit > LeaderboardRules::kMaxTopCount) {
-      SendError(response, 400, "invalid_limit", "the limit must be a whole number from 1 to 100");
-      return;
-    }
-  }
-  json reply{{"board", board}, {"total", store_.Count(board)}, {"entries", json::array()}};
-  if (!tokenHash.empty()) {
-    const auto player = Authenticate(tokenHash, response);
-    if (!player) return;
-    const auto own = store_.Rank(board, player->id);
-    reply["me"] = own ? RowJson(*own) : json(nullptr);
-  }
-  for (const auto& row : store_.Top(board, limit)) reply["entries"].push_back(RowJson(row));
-  SendJson(response, 200, reply);
 }
 
 int ApiServer::Bind(const std::string& host, int port) {
-  if (port == 0) return http_->bind_to_any_port(host);
-  return http_->bind_to_port(host, port) ? port : -1;
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
+  addrinfo* found = nullptr;
+  if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) return -1;
+  int fd = -1;
+  for (addrinfo* at = found; at != nullptr && fd < 0; at = at->ai_next) {
+    fd = socket(at->ai_family, at->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, at->ai_protocol);
+    if (fd < 0) continue;
+    const int on = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    // Many clients starting at once must wait in the queue, not be refused.
+    if (bind(fd, at->ai_addr, at->ai_addrlen) != 0 || listen(fd, 1024) != 0) {
+      close(fd);
+      fd = -1;
+    }
+  }
+  freeaddrinfo(found);
+  if (fd < 0) return -1;
+  sockaddr_storage bound{};
+  socklen_t length = sizeof bound;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &length);
+  listenFd_ = fd;
+  return ntohs(bound.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&bound)->sin6_port
+                                           : reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
 }
 
-bool ApiServer::Serve() { return http_->listen_after_bind(); }
+bool ApiServer::Serve() {
+  if (listenFd_ < 0) return false;
+  unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL;
+  if (tls()) flags |= MHD_USE_TLS;
+  const auto threads = static_cast<unsigned>(std::max(1, settings_.threads));
+  const auto perAddress = static_cast<unsigned>(std::max(0, settings_.maxPerAddress));
+  const auto connections = static_cast<unsigned>(std::max(threads, static_cast<unsigned>(settings_.maxConnections)));
+  // The library's inactivity timeout backs up our deadlines, and bounds a reader that stops reading.
+  const auto inactivity =
+      static_cast<unsigned>(std::max({settings_.idleSeconds, settings_.headSeconds, settings_.bodySeconds, 1}));
+  // Each connection's memory holds its head and its read buffer: a head beyond the cap is refused.
+  const std::size_t memory = settings_.maxHeadBytes + 4096;
+  MHD_OptionItem tlsOptions[] = {
+      {tls() ? MHD_OPTION_HTTPS_MEM_KEY : MHD_OPTION_END, 0, const_cast<char*>(keyText_.c_str())},
+      {tls() ? MHD_OPTION_HTTPS_MEM_CERT : MHD_OPTION_END, 0, const_cast<char*>(certText_.c_str())},
+      {MHD_OPTION_END, 0, nullptr},
+  };
+  daemon_ =
+      MHD_start_daemon(flags, 0, nullptr, nullptr, &Callbacks::Request, this, MHD_OPTION_LISTEN_SOCKET, listenFd_,
+                       MHD_OPTION_THREAD_POOL_SIZE, threads, MHD_OPTION_CONNECTION_LIMIT, connections,
+                       MHD_OPTION_PER_IP_CONNECTION_LIMIT, perAddress, MHD_OPTION_CONNECTION_TIMEOUT, inactivity,
+                       MHD_OPTION_CONNECTION_MEMORY_LIMIT, memory, MHD_OPTION_URI_LOG_CALLBACK, &Callbacks::RequestLine,
+                       this, MHD_OPTION_NOTIFY_COMPLETED, &Callbacks::Completed, this, MHD_OPTION_NOTIFY_CONNECTION,
+                       &Callbacks::Connection, this, MHD_OPTION_ARRAY, tlsOptions, MHD_OPTION_END);
+  if (daemon_ == nullptr) {
+    if (log_) log_("the HTTP server could not start");
+    return false;
+  }
+  std::unique_lock lock(stopMutex_);
+  while (!stopping_) {
+    stopped_.wait_for(lock, std::chrono::milliseconds(250));
+    EnforceDeadlines();
+  }
+  lock.unlock();
+  MHD_stop_daemon(daemon_);  // closes the listening socket too
+  daemon_ = nullptr;
+  listenFd_ = -1;
+  return true;
+}
 
-void ApiServer::Stop() { http_->stop(); }
+void ApiServer::Stop() {
+  std::lock_guard lock(stopMutex_);
+  stopping_ = true;
+  stopped_.notify_all();
+}
 
 }  // namespace gridfall::server

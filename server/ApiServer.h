@@ -1,44 +1,47 @@
-// The HTTP JSON API of gridfall-server: players, score reports, leaderboards and the remote configuration.
-//
-//   GET  /api/health                     {"ok":true}
-//   POST /api/players                    {"name"} -> 201 {"player","name","token"}; the token is shown once
-//   POST /api/scores          (token)    {"board","score"} -> {"board","score","best","improved","rank"}
-//   GET  /api/leaderboards/BOARD?limit=N [token] -> {"board","total","entries":[{"rank","player","name",
-//                                        "score"}],"me":row or null}; "me" only when a token is sent
-//   GET  /api/config                     the configuration object, as the operator's file holds it
-//
-// The token travels as "Authorization: Bearer TOKEN". Every error is {"error":CODE,"message":TEXT}
-// with its status: 400 malformed_body or invalid_limit, 401 unauthorized, 404 unknown_board or
-// not_found, 413 body_too_large, 422 invalid_name, invalid_board or invalid_score, 429 rate_limited
-// (with Retry-After), 503 store_unavailable. A request that fails changes nothing.
+// The HTTP layer of gridfall-server: an event-driven server (libmicrohttpd on epoll) that turns requests
+// into ApiRequest, hands them to Api or to the static folder, and sends back what they answer. A slow or
+// idle client holds no thread: each request has deadlines, each address a cap on its connections.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 
-#include "server/RateLimiter.h"
+#include "server/Api.h"
+#include "server/Metrics.h"
+#include "server/RateLimit.h"
 #include "server/RemoteConfigFile.h"
+#include "server/RequestLog.h"
+#include "server/StaticFiles.h"
 #include "server/Store.h"
 
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-}  // namespace httplib
+struct MHD_Daemon;
+struct MHD_Connection;
 
 namespace gridfall::server {
 
 struct ApiSettings {
-  std::size_t maxBodyBytes = 4096;
+  std::size_t maxBodyBytes = 4096;  // chunked or not; more is a 413 while the body is still coming
   // Requests a second (and bursts) per player token and per client address; 0 turns a limit off.
   double tokenRate = 2;
   double tokenBurst = 20;
   double addressRate = 50;
   double addressBurst = 200;
-  int threads = 64;  // each open connection holds one while it is kept alive
-  std::string webDir;  // served at "/" when set
-  std::string certFile;  // TLS when both are set
+  int threads = 16;  // event loops; a connection holds one only while its request is being answered
+  int maxConnections = 16384;
+  int maxPerAddress = 256;  // 0: no cap
+  int idleSeconds = 30;     // a connection waiting for its (next) request
+  int headSeconds = 10;     // from the request line to the end of the head
+  int bodySeconds = 30;     // from the end of the head to the end of the body
+  std::size_t maxHeadBytes = 16384;
+  int maxHeaders = 64;
+  std::string requestLog;  // a file the request lines are appended to; without one they go to the log
+  std::string webDir;      // served at "/" when set
+  std::string certFile;    // TLS when both are set
   std::string keyFile;
 };
 
@@ -47,35 +50,63 @@ class ApiServer {
   using Log = std::function<void(const std::string&)>;
 
   // Throws std::runtime_error when TLS is asked for and the certificate or key cannot be loaded,
-  // or when the static directory does not exist.
-  ApiServer(Store& store, RemoteConfigFile& config, ApiSettings settings, Log log);
+  // or when the static directory does not exist. Without limits of the caller's, the rate limits
+  // are kept in this process's memory.
+  ApiServer(Store& store, RemoteConfigFile& config, ApiSettings settings, Log log,
+            std::unique_ptr<RateLimit> byToken = nullptr, std::unique_ptr<RateLimit> byAddress = nullptr);
   ~ApiServer();
+  ApiServer(const ApiServer&) = delete;
+  ApiServer& operator=(const ApiServer&) = delete;
 
-  // Binds to `host`:`port` (0 picks a free one) and returns the port, or -1 when it cannot bind.
+  // Binds to `host`:`port` (0 picks a free one) with a listen queue of 1024 and returns the port,
+  // or -1 when it cannot bind.
   int Bind(const std::string& host, int port);
-  // Serves until Stop(); returns false when the server failed.
+  // Serves until Stop(); returns false when the server could not start.
   bool Serve();
   void Stop();
-  bool tls() const { return tls_; }
+  bool tls() const { return !certText_.empty(); }
 
  private:
-  void AddRoutes();
-  void Register(const httplib::Request& request, httplib::Response& response);
-  void ReportScore(const httplib::Request& request, httplib::Response& response);
-  void ReadBoard(const httplib::Request& request, httplib::Response& response);
-  // Checks the limits of the address and of the token (if any); answers 429 and returns false when spent.
-  bool Admit(const httplib::Request& request, httplib::Response& response, const std::string& tokenHash);
-  // The player of a token hash; answers 401 and returns none when there is none.
-  std::optional<Player> Authenticate(const std::string& tokenHash, httplib::Response& response);
+  struct Exchange;
+  enum class Phase { Idle, Head, Body, Answering, Closing };
+  struct Tracked {
+    int fd;
+    Phase phase;
+    std::chrono::steady_clock::time_point since;
+  };
+
+  // The library's callbacks, which reach the members below.
+  struct Callbacks;
+  friend struct Callbacks;
+
+  ApiResponse Answer(const ApiRequest& request);
+  bool Send(MHD_Connection* connection, Exchange& exchange, const ApiResponse& response);
+  void Enter(MHD_Connection* connection, Phase phase);
+  // Ends the connections that overran a deadline. Their sockets are shut down, not closed: the
+  // server's own loop sees the end and closes them itself.
+  void EnforceDeadlines();
 
   Store& store_;
   RemoteConfigFile& config_;
   ApiSettings settings_;
   Log log_;
-  RateLimiter byToken_;
-  RateLimiter byAddress_;
-  std::unique_ptr<httplib::Server> http_;
-  bool tls_ = false;
+  std::unique_ptr<RateLimit> byToken_;
+  std::unique_ptr<RateLimit> byAddress_;
+  Metrics metrics_;
+  Api api_;
+  std::unique_ptr<RequestLog> requestLog_;
+  std::unique_ptr<StaticFiles> web_;
+  std::string certText_;
+  std::string keyText_;
+
+  int listenFd_ = -1;
+  MHD_Daemon* daemon_ = nullptr;
+  std::mutex stopMutex_;
+  std::condition_variable stopped_;
+  bool stopping_ = false;
+
+  std::mutex connectionsMutex_;
+  std::unordered_map<MHD_Connection*, Tracked> connections_;
 };
 
 }  // namespace gridfall::server

@@ -9,7 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <stdlib.h>
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <thread>
 
 namespace gridfall::local {
@@ -22,6 +25,17 @@ sockaddr_in Loopback(int port) {
   address.sin_port = htons(static_cast<std::uint16_t>(port));
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   return address;
+}
+
+// A fresh directory under the system's temporary directory, for one local server's files.
+std::string TemporaryDirectory(const std::string& prefix) {
+  std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+  return mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+void RemoveTree(const std::string& path) {
+  std::error_code ignored;
+  if (!path.empty()) std::filesystem::remove_all(path, ignored);
 }
 
 }  // namespace
@@ -104,6 +118,13 @@ int LocalProcess::Stop() {
   return exitStatus_;
 }
 
+void LocalProcess::Kill() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGKILL);
+  Reap(0);
+  exitStatus_ = -1;
+}
+
 int LocalProcess::Wait(double seconds) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   while (pid_ > 0 && std::chrono::steady_clock::now() < deadline) {
@@ -113,12 +134,47 @@ int LocalProcess::Wait(double seconds) {
   return Stop();
 }
 
-LocalRedis::LocalRedis(std::vector<std::string> extraArguments) : port_(FreeLoopbackPort()) {
-  std::vector<std::string> argv = {"redis-server", "--port", std::to_string(port_), "--bind", "127.0.0.1", "--save",
-                                   "", "--appendonly", "no", "--loglevel", "warning", "--daemonize", "no"};
-  argv.insert(argv.end(), extraArguments.begin(), extraArguments.end());
+LocalRedis::LocalRedis(std::vector<std::string> extraArguments)
+    : port_(FreeLoopbackPort()), directory_(TemporaryDirectory("gridfall-redis")) {
+  ready_ = Restart(std::move(extraArguments));
+}
+
+LocalRedis::~LocalRedis() {
+  process_.Stop();
+  RemoveTree(directory_);
+}
+
+bool LocalRedis::Restart(std::vector<std::string> extraArguments) {
+  extraArguments_ = std::move(extraArguments);
+  process_.Stop();
+  std::vector<std::string> argv = {
+      "redis-server", "--port", std::to_string(port_), "--bind",   "127.0.0.1",  "--dir",   directory_,    "--save", "",
+      "--appendonly", "yes",    "--appendfsync",       "everysec", "--loglevel", "warning", "--daemonize", "no"};
+  argv.insert(argv.end(), extraArguments_.begin(), extraArguments_.end());
   process_ = LocalProcess(argv);
+  return process_.started() && WaitForPort(port_, 10);
+}
+
+LocalSentinel::LocalSentinel(int primaryPort, const std::string& name, int quorum, int downAfterMs)
+    : port_(FreeLoopbackPort()), directory_(TemporaryDirectory("gridfall-sentinel")) {
+  // Sentinel rewrites its configuration file as it learns, so each gets its own.
+  const std::string config = directory_ + "/sentinel.conf";
+  if (FILE* file = std::fopen(config.c_str(), "w")) {
+    std::fprintf(file,
+                 "port %d\nbind 127.0.0.1\ndir %s\nsentinel monitor %s 127.0.0.1 %d %d\n"
+                 "sentinel down-after-milliseconds %s %d\nsentinel failover-timeout %s 2000\n"
+                 "sentinel parallel-syncs %s 1\n",
+                 port_, directory_.c_str(), name.c_str(), primaryPort, quorum, name.c_str(), downAfterMs, name.c_str(),
+                 name.c_str());
+    std::fclose(file);
+  }
+  process_ = LocalProcess({"redis-sentinel", config, "--loglevel", "warning"});
   ready_ = process_.started() && WaitForPort(port_, 10);
+}
+
+LocalSentinel::~LocalSentinel() {
+  process_.Stop();
+  RemoveTree(directory_);
 }
 
 LocalGridfallServer::LocalGridfallServer(const std::string& binary, std::vector<std::string> arguments)

@@ -1,8 +1,8 @@
 // Local servers for tests and the load tool: a child process on a free loopback port, waited for and stopped.
 #pragma once
 
-#include <string>
 #include <sys/types.h>
+#include <string>
 #include <vector>
 
 namespace gridfall::local {
@@ -24,11 +24,14 @@ class LocalProcess {
   LocalProcess& operator=(LocalProcess&& other) noexcept;
 
   bool started() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
   bool running();
   // Stops the child and returns its exit status (-1 when it was killed or never started).
   int Stop();
   // Waits up to `seconds` for the child to end by itself, then stops it; returns as Stop does.
   int Wait(double seconds);
+  // Ends the child at once with SIGKILL, as a crash or a power cut would, and reaps it.
+  void Kill();
 
  private:
   // Reaps the child if it ended; true when it did (its status is then kept in exitStatus_).
@@ -38,18 +41,51 @@ class LocalProcess {
   int exitStatus_ = -1;
 };
 
-// A throwaway redis-server on a free port that keeps nothing on disk.
+// A throwaway redis-server on a free port, with its own data directory (removed when the object
+// goes). It keeps an append-only file synced every second, as a production Redis must; the extra
+// arguments go after ours and so win ("--appendonly", "no" for a volatile one).
 class LocalRedis {
  public:
-  // `extraArguments` go to redis-server after ours (a "--requirepass", say).
   explicit LocalRedis(std::vector<std::string> extraArguments = {});
+  ~LocalRedis();
+  LocalRedis(const LocalRedis&) = delete;
+  LocalRedis& operator=(const LocalRedis&) = delete;
+
   bool ready() const { return ready_; }
   int port() const { return port_; }
   std::string storeSpec() const { return "redis://127.0.0.1:" + std::to_string(port_); }
+  const std::string& directory() const { return directory_; }
   void Stop() { process_.Stop(); }
+  // Ends it with SIGKILL, keeping its data directory.
+  void Kill() { process_.Kill(); }
+  // Starts it again on the same port and directory (after a Kill or a Stop); true once it answers.
+  // `extraArguments` replace those given at first.
+  bool Restart(std::vector<std::string> extraArguments);
+  bool Restart() { return Restart(extraArguments_); }
 
  private:
   int port_;
+  std::string directory_;
+  std::vector<std::string> extraArguments_;
+  LocalProcess process_;
+  bool ready_ = false;
+};
+
+// A redis-sentinel on a free port watching the primary on `primaryPort` under `name`, with a
+// quorum of `quorum`, quick to act: down after `downAfterMs`, a failover at most every 2 s.
+class LocalSentinel {
+ public:
+  LocalSentinel(int primaryPort, const std::string& name, int quorum, int downAfterMs = 1000);
+  ~LocalSentinel();
+  LocalSentinel(const LocalSentinel&) = delete;
+  LocalSentinel& operator=(const LocalSentinel&) = delete;
+
+  bool ready() const { return ready_; }
+  int port() const { return port_; }
+
+ private:
+  int port_;
+  std::string directory_;
   LocalProcess process_;
   bool ready_ = false;
 };
@@ -61,8 +97,10 @@ class LocalGridfallServer {
   LocalGridfallServer(const std::string& binary, std::vector<std::string> arguments);
   bool ready() const { return ready_; }
   int port() const { return port_; }
+  pid_t pid() const { return process_.pid(); }
   int Stop() { return process_.Stop(); }
   int Wait(double seconds) { return process_.Wait(seconds); }
+  void Kill() { process_.Kill(); }
 
  private:
   int port_;

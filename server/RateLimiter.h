@@ -6,19 +6,20 @@
 #include <string>
 #include <unordered_map>
 
+#include "server/RateLimit.h"
+
 namespace gridfall::server {
 
-class RateLimiter {
+class RateLimiter : public RateLimit {
  public:
   using Clock = std::chrono::steady_clock;
 
   // `perSecond` requests a second on average, at most `burst` at once. A rate of 0 turns it off.
   RateLimiter(double perSecond, double burst);
 
-  // True when the request may go on (and counts it); false when the key has spent its allowance.
-  bool Allow(const std::string& key, Clock::time_point now = Clock::now());
-  // Whole seconds until the next request of a spent key would be allowed.
-  int RetryAfterSeconds() const;
+  bool Allow(const std::string& key) override { return Allow(key, Clock::now()); }
+  bool Allow(const std::string& key, Clock::time_point now);
+  int RetryAfterSeconds() const override;
 
  private:
   struct Bucket {

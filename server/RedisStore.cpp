@@ -1,207 +1,189 @@
-// The Redis store: commands through hiredis, one pooled connection per request in flight.
+// The Redis store: commands through pooled hiredis connections, reads optionally from a replica.
 #include "server/RedisStore.h"
 
 #include <hiredis/hiredis.h>
 
 #include <cmath>
 #include <cstdlib>
-#include <sys/time.h>
+
+#include "server/RedisRateLimiter.h"
 
 namespace gridfall::server {
 
 namespace {
 
-struct ReplyDeleter {
-  void operator()(redisReply* reply) const { freeReplyObject(reply); }
-};
-using Reply = std::unique_ptr<redisReply, ReplyDeleter>;
-
 std::string BoardKey(const std::string& board) { return "gridfall:board:" + board; }
 std::string TokenKey(const std::string& hash) { return "gridfall:token:" + hash; }
 const char* const kNamesKey = "gridfall:names";
 
-std::string Text(const redisReply* reply) {
-  return reply && (reply->type == REDIS_REPLY_STRING || reply->type == REDIS_REPLY_STATUS)
-             ? std::string(reply->str, reply->len)
-             : std::string();
-}
-
-bool IsNil(const redisReply* reply) { return !reply || reply->type == REDIS_REPLY_NIL; }
+std::string Text(const redisReply* reply) { return RedisConnection::Text(reply); }
+bool IsNil(const redisReply* reply) { return RedisConnection::IsNil(reply); }
 
 // Board members carry the negated score; Redis answers it as text.
 std::int64_t ScoreOf(const redisReply* reply) {
   return -static_cast<std::int64_t>(std::llround(std::strtod(Text(reply).c_str(), nullptr)));
 }
 
+// CONFIG GET's answer: a flat array of names and values.
+std::string ConfigValue(RedisConnection& connection, const std::string& name) {
+  const auto reply = connection.Command({"CONFIG", "GET", name});
+  return reply->type == REDIS_REPLY_ARRAY && reply->elements == 2 ? Text(reply->element[1]) : std::string();
+}
+
 }  // namespace
 
-// One hiredis connection. Any failure throws and the connection is not given back to the pool.
-class RedisStore::Connection {
- public:
-  Connection(const std::string& host, int port, const std::string& password) {
-    const timeval timeout{2, 0};
-    context_ = redisConnectWithTimeout(host.c_str(), port, timeout);
-    if (!context_ || context_->err) {
-      const std::string message = context_ ? context_->errstr : "out of memory";
-      redisFree(context_);
-      context_ = nullptr;
-      throw StoreError("cannot reach Redis at " + host + ":" + std::to_string(port) + ": " + message);
-    }
-    redisSetTimeout(context_, timeout);
-    if (!password.empty()) {
-      try {
-        Command({"AUTH", password});
-      } catch (const StoreError&) {
-        redisFree(context_);
-        context_ = nullptr;
-        throw StoreError("Redis at " + host + ":" + std::to_string(port) + " refused the password");
-      }
-    }
+RedisStore::RedisStore(RedisTarget target, StoreOptions options)
+    : options_(std::move(options)), primary_(std::make_shared<RedisPool>(std::move(target))) {
+  if (!options_.readReplica.empty()) {
+    RedisTarget replica = RedisTarget::Parse(options_.readReplica);
+    if (replica.sentinel()) throw std::invalid_argument("--read-replica takes redis://HOST:PORT");
+    replica_ = std::make_unique<RedisPool>(std::move(replica));
   }
-  ~Connection() { redisFree(context_); }
-  Connection(const Connection&) = delete;
-  Connection& operator=(const Connection&) = delete;
-
-  // Queues one command; arguments are passed binary-safe, never formatted into the command text.
-  void Append(const std::vector<std::string>& arguments) {
-    std::vector<const char*> pointers;
-    std::vector<std::size_t> lengths;
-    for (const auto& argument : arguments) {
-      pointers.push_back(argument.data());
-      lengths.push_back(argument.size());
-    }
-    if (redisAppendCommandArgv(context_, static_cast<int>(arguments.size()), pointers.data(), lengths.data()) !=
-        REDIS_OK) {
-      Fail();
-    }
-  }
-  Reply Next() {
-    void* raw = nullptr;
-    if (redisGetReply(context_, &raw) != REDIS_OK || !raw) Fail();
-    Reply reply(static_cast<redisReply*>(raw));
-    if (reply->type == REDIS_REPLY_ERROR) throw StoreError("Redis: " + std::string(reply->str, reply->len));
-    return reply;
-  }
-  Reply Command(const std::vector<std::string>& arguments) {
-    Append(arguments);
-    return Next();
-  }
-
- private:
-  [[noreturn]] void Fail() { throw StoreError(std::string("Redis connection: ") + context_->errstr); }
-  redisContext* context_ = nullptr;
-};
-
-RedisStore::RedisStore(std::string host, int port) : host_(std::move(host)), port_(port) {
-  if (const char* password = std::getenv("GRIDFALL_REDIS_PASSWORD")) password_ = password;
-  auto connection = Acquire();
-  connection->Command({"PING"});
-  Release(std::move(connection));
+  primary_->Run([](RedisConnection& connection) { return connection.Command({"PING"}); });
 }
+
+RedisStore::RedisStore(std::string host, int port) : RedisStore(RedisTarget{{{std::move(host), port}}, ""}) {}
 
 RedisStore::~RedisStore() = default;
 
-std::unique_ptr<RedisStore::Connection> RedisStore::Acquire() {
-  {
-    std::lock_guard lock(mutex_);
-    if (!idle_.empty()) {
-      auto connection = std::move(idle_.back());
-      idle_.pop_back();
-      return connection;
+std::string RedisStore::WhyVolatile() {
+  return primary_->Run([](RedisConnection& connection) -> std::string {
+    std::string appendOnly, fsync;
+    try {
+      appendOnly = ConfigValue(connection, "appendonly");
+      fsync = ConfigValue(connection, "appendfsync");
+    } catch (const RedisReplyError& failure) {
+      return "cannot ask Redis at " + connection.address() + " how it persists (" + failure.what() + ")";
     }
-  }
-  return std::make_unique<Connection>(host_, port_, password_);
+    if (appendOnly != "yes") {
+      return "Redis at " + connection.address() + " has no append-only file (appendonly " + appendOnly +
+             "), so a restart loses acknowledged scores";
+    }
+    if (fsync != "always" && fsync != "everysec") {
+      return "Redis at " + connection.address() + " leaves syncing its append-only file to the system (appendfsync " +
+             fsync + "), so a crash can lose acknowledged scores";
+    }
+    return "";
+  });
 }
 
-void RedisStore::Release(std::unique_ptr<Connection> connection) {
-  std::lock_guard lock(mutex_);
-  idle_.push_back(std::move(connection));
+void RedisStore::AppendWait(RedisConnection& connection) const {
+  if (options_.waitReplicas > 0) {
+    connection.Append({"WAIT", std::to_string(options_.waitReplicas), std::to_string(options_.waitTimeoutMs)});
+  }
+}
+
+void RedisStore::CheckWait(RedisConnection& connection) const {
+  if (options_.waitReplicas <= 0) return;
+  const auto reached = connection.Next();
+  if (reached->integer < options_.waitReplicas) {
+    // Not acknowledged: the write may be lost in a failover, so the client is told to try again
+    // (a report or a registration repeated is harmless: only a better score counts).
+    throw StoreError("the write reached " + std::to_string(reached->integer) + " of " +
+                     std::to_string(options_.waitReplicas) + " replicas in time");
+  }
+}
+
+template <typename Work>
+auto RedisStore::Read(Work&& work) {
+  if (replica_) {
+    try {
+      return replica_->Run(work);
+    } catch (const StoreError&) {
+      // A replica that is down or still syncing leaves the reads to the primary.
+    }
+  }
+  return primary_->Run(work);
 }
 
 Player RedisStore::AddPlayer(const std::string& name, const std::string& tokenHash) {
-  auto connection = Acquire();
-  const auto sequence = connection->Command({"INCR", "gridfall:players:next"});
-  Player player{LeaderboardRules::PlayerIdFor(sequence->integer), name};
-  connection->Append({"HSETNX", TokenKey(tokenHash), "id", player.id});
-  connection->Append({"HSET", TokenKey(tokenHash), "name", name});
-  connection->Append({"HSET", kNamesKey, player.id, name});
-  const auto fresh = connection->Next();
-  connection->Next();
-  connection->Next();
-  Release(std::move(connection));
-  if (fresh->integer != 1) throw StoreError("token hash already taken");
-  return player;
+  return primary_->Run([&](RedisConnection& connection) {
+    const auto sequence = connection.Command({"INCR", "gridfall:players:next"});
+    Player player{LeaderboardRules::PlayerIdFor(sequence->integer), name};
+    connection.Append({"HSETNX", TokenKey(tokenHash), "id", player.id});
+    connection.Append({"HSET", TokenKey(tokenHash), "name", name});
+    connection.Append({"HSET", kNamesKey, player.id, name});
+    AppendWait(connection);
+    const auto fresh = connection.Next();
+    connection.Next();
+    connection.Next();
+    CheckWait(connection);
+    if (fresh->integer != 1) throw StoreError("token hash already taken");
+    return player;
+  });
 }
 
 std::optional<Player> RedisStore::FindPlayer(const std::string& tokenHash) {
-  auto connection = Acquire();
-  const auto fields = connection->Command({"HMGET", TokenKey(tokenHash), "id", "name"});
-  Release(std::move(connection));
+  // Always the primary: a player registered a moment ago may not have reached the replica yet.
+  const auto fields = primary_->Run([&](RedisConnection& connection) {
+    return connection.Command({"HMGET", TokenKey(tokenHash), "id", "name"});
+  });
   if (fields->type != REDIS_REPLY_ARRAY || fields->elements != 2 || IsNil(fields->element[0])) return std::nullopt;
   return Player{Text(fields->element[0]), Text(fields->element[1])};
 }
 
-ScoreOutcome RedisStore::ReportScore(const std::string& board, const std::string& playerId,
-                                     std::int64_t score) {
-  auto connection = Acquire();
-  const std::string key = BoardKey(board);
-  // One transaction, so that the best and the rank read back are those the write left.
-  connection->Append({"MULTI"});
-  connection->Append({"ZADD", key, "LT", "CH", std::to_string(-score), playerId});
-  connection->Append({"ZSCORE", key, playerId});
-  connection->Append({"ZRANK", key, playerId});
-  connection->Append({"EXEC"});
-  for (int queued = 0; queued < 4; ++queued) connection->Next();
-  const auto results = connection->Next();
-  Release(std::move(connection));
-  if (results->type != REDIS_REPLY_ARRAY || results->elements != 3) throw StoreError("Redis: transaction failed");
-  ScoreOutcome outcome;
-  outcome.improved = results->element[0]->integer == 1;
-  outcome.best = ScoreOf(results->element[1]);
-  outcome.rank = static_cast<int>(results->element[2]->integer) + 1;
-  return outcome;
+ScoreOutcome RedisStore::ReportScore(const std::string& board, const std::string& playerId, std::int64_t score) {
+  return primary_->Run([&](RedisConnection& connection) {
+    const std::string key = BoardKey(board);
+    // One transaction, so that the best and the rank read back are those the write left.
+    connection.Append({"MULTI"});
+    connection.Append({"ZADD", key, "LT", "CH", std::to_string(-score), playerId});
+    connection.Append({"ZSCORE", key, playerId});
+    connection.Append({"ZRANK", key, playerId});
+    connection.Append({"EXEC"});
+    AppendWait(connection);
+    for (int queued = 0; queued < 4; ++queued) connection.Next();
+    const auto results = connection.Next();
+    CheckWait(connection);
+    if (results->type != REDIS_REPLY_ARRAY || results->elements != 3) throw StoreError("Redis: transaction failed");
+    ScoreOutcome outcome;
+    outcome.improved = results->element[0]->integer == 1;
+    outcome.best = ScoreOf(results->element[1]);
+    outcome.rank = static_cast<int>(results->element[2]->integer) + 1;
+    return outcome;
+  });
 }
 
 std::vector<RankedEntry> RedisStore::Top(const std::string& board, int count) {
-  auto connection = Acquire();
-  const auto range =
-      connection->Command({"ZRANGE", BoardKey(board), "0", std::to_string(count - 1), "WITHSCORES"});
-  std::vector<RankedEntry> rows;
-  std::vector<std::string> lookup = {"HMGET", kNamesKey};
-  for (std::size_t i = 0; i + 1 < range->elements; i += 2) {
-    RankedEntry row;
-    row.rank = static_cast<int>(rows.size()) + 1;
-    row.player = Text(range->element[i]);
-    row.score = ScoreOf(range->element[i + 1]);
-    lookup.push_back(row.player);
-    rows.push_back(std::move(row));
-  }
-  if (!rows.empty()) {
-    const auto names = connection->Command(lookup);
-    for (std::size_t i = 0; i < rows.size() && i < names->elements; ++i) rows[i].name = Text(names->element[i]);
-  }
-  Release(std::move(connection));
-  return rows;
+  return Read([&](RedisConnection& connection) {
+    const auto range = connection.Command({"ZRANGE", BoardKey(board), "0", std::to_string(count - 1), "WITHSCORES"});
+    std::vector<RankedEntry> rows;
+    std::vector<std::string> lookup = {"HMGET", kNamesKey};
+    for (std::size_t i = 0; i + 1 < range->elements; i += 2) {
+      RankedEntry row;
+      row.rank = static_cast<int>(rows.size()) + 1;
+      row.player = Text(range->element[i]);
+      row.score = ScoreOf(range->element[i + 1]);
+      lookup.push_back(row.player);
+      rows.push_back(std::move(row));
+    }
+    if (!rows.empty()) {
+      const auto names = connection.Command(lookup);
+      for (std::size_t i = 0; i < rows.size() && i < names->elements; ++i) rows[i].name = Text(names->element[i]);
+    }
+    return rows;
+  });
 }
 
 std::optional<RankedEntry> RedisStore::Rank(const std::string& board, const std::string& playerId) {
-  auto connection = Acquire();
-  connection->Append({"ZSCORE", BoardKey(board), playerId});
-  connection->Append({"ZRANK", BoardKey(board), playerId});
-  connection->Append({"HGET", kNamesKey, playerId});
-  const auto score = connection->Next();
-  const auto rank = connection->Next();
-  const auto name = connection->Next();
-  Release(std::move(connection));
-  if (IsNil(score.get()) || IsNil(rank.get())) return std::nullopt;
-  return RankedEntry{static_cast<int>(rank->integer) + 1, playerId, Text(name.get()), ScoreOf(score.get())};
+  return Read([&](RedisConnection& connection) -> std::optional<RankedEntry> {
+    connection.Append({"ZSCORE", BoardKey(board), playerId});
+    connection.Append({"ZRANK", BoardKey(board), playerId});
+    connection.Append({"HGET", kNamesKey, playerId});
+    const auto score = connection.Next();
+    const auto rank = connection.Next();
+    const auto name = connection.Next();
+    if (IsNil(score.get()) || IsNil(rank.get())) return std::nullopt;
+    return RankedEntry{static_cast<int>(rank->integer) + 1, playerId, Text(name.get()), ScoreOf(score.get())};
+  });
 }
 
 std::int64_t RedisStore::Count(const std::string& board) {
-  auto connection = Acquire();
-  const auto count = connection->Command({"ZCARD", BoardKey(board)});
-  Release(std::move(connection));
-  return count->integer;
+  return Read([&](RedisConnection& connection) { return connection.Command({"ZCARD", BoardKey(board)})->integer; });
+}
+
+std::unique_ptr<RateLimit> RedisStore::MakeRateLimiter(const std::string& name, double perSecond, double burst) {
+  return std::make_unique<RedisRateLimiter>(primary_, name, perSecond, burst);
 }
 
 }  // namespace gridfall::server

@@ -2,46 +2,52 @@
 #pragma once
 
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "server/RedisPool.h"
 #include "server/Store.h"
-
-struct redisContext;
 
 namespace gridfall::server {
 
 // Keys: "gridfall:players:next" (the registration counter), "gridfall:token:HASH" (a hash with the
-// player's id and name), "gridfall:names" (id to name) and "gridfall:board:BOARD" (a sorted set of
-// player ids scored by the negated best, so that ascending order with ties by id is board order).
+// player's id and name), "gridfall:names" (id to name), "gridfall:board:BOARD" (a sorted set of
+// player ids scored by the negated best, so that ascending order with ties by id is board order)
+// and "gridfall:rate:..." (the rate-limit buckets). A server keeps nothing of its own, so any
+// number of them can serve one Redis.
 class RedisStore : public Store {
  public:
   // Connects at once, so that a wrong address is an error at start-up rather than at the first request.
   // A Redis that asks for a password gets the one in the environment variable GRIDFALL_REDIS_PASSWORD
   // (never on the command line, where every user of the machine could read it).
+  explicit RedisStore(RedisTarget target, StoreOptions options = {});
   RedisStore(std::string host, int port);
   ~RedisStore() override;
 
+  // Empty when the primary keeps every acknowledged write across a restart (an append-only file
+  // synced always or every second); otherwise why not.
+  std::string WhyVolatile();
+
   Player AddPlayer(const std::string& name, const std::string& tokenHash) override;
   std::optional<Player> FindPlayer(const std::string& tokenHash) override;
-  ScoreOutcome ReportScore(const std::string& board, const std::string& playerId,
-                           std::int64_t score) override;
+  ScoreOutcome ReportScore(const std::string& board, const std::string& playerId, std::int64_t score) override;
   std::vector<RankedEntry> Top(const std::string& board, int count) override;
   std::optional<RankedEntry> Rank(const std::string& board, const std::string& playerId) override;
   std::int64_t Count(const std::string& board) override;
+  std::unique_ptr<RateLimit> MakeRateLimiter(const std::string& name, double perSecond, double burst) override;
 
  private:
-  class Connection;
-  std::unique_ptr<Connection> Acquire();
-  void Release(std::unique_ptr<Connection> connection);
+  // Queues the WAIT that a write asked for, when one is asked for.
+  void AppendWait(RedisConnection& connection) const;
+  // Reads the WAIT's answer; throws StoreError when too few replicas took the write in time.
+  void CheckWait(RedisConnection& connection) const;
+  // Runs a leaderboard read on the replica, or on the primary when there is none or it fails.
+  template <typename Work>
+  auto Read(Work&& work);
 
-  std::string host_;
-  int port_;
-  std::string password_;
-  // Idle connections; a request takes one (or opens one) and gives it back when it went well.
-  std::mutex mutex_;
-  std::vector<std::unique_ptr<Connection>> idle_;
+  StoreOptions options_;
+  std::shared_ptr<RedisPool> primary_;
+  std::unique_ptr<RedisPool> replica_;
 };
 
 }  // namespace gridfall::server

@@ -1,4 +1,4 @@
-// The command line of gridfall-server: every option takes one value, numbers are checked.
+// The command line of gridfall-server: every option but the switches takes one value, numbers are checked.
 #include "server/ServerOptions.h"
 
 #include <cstdlib>
@@ -20,10 +20,14 @@ bool ToNumber(const std::string& text, double low, double high, double& out) {
 }  // namespace
 
 const char* ServerUsage() {
-  return "usage: gridfall-server [--host HOST] [--port PORT] [--store sqlite:FILE|redis://HOST:PORT]\n"
+  return "usage: gridfall-server [--host HOST] [--port PORT]\n"
+         "                       [--store sqlite:FILE|redis://HOST:PORT|redis-sentinel://HOST:PORT[,...]/NAME]\n"
+         "                       [--allow-volatile-store] [--read-replica redis://HOST:PORT]\n"
+         "                       [--wait-replicas N] [--wait-timeout MS]\n"
          "                       [--config FILE] [--web DIR] [--cert FILE --key FILE] [--max-body BYTES]\n"
          "                       [--token-rate N] [--token-burst N] [--address-rate N] [--address-burst N]\n"
-         "                       [--threads N]\n";
+         "                       [--threads N] [--max-connections N] [--max-per-address N]\n"
+         "                       [--idle-timeout SECONDS] [--request-log FILE]\n";
 }
 
 std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& arguments, std::string& error) {
@@ -49,6 +53,7 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
       {"--store", text(options.store)},
       {"--config", text(options.configFile)},
       {"--web", text(options.api.webDir)},
+      {"--request-log", text(options.api.requestLog)},
       {"--cert", text(options.api.certFile)},
       {"--key", text(options.api.keyFile)},
       {"--max-body", number(64, 1 << 24, [&](double v) { options.api.maxBodyBytes = static_cast<std::size_t>(v); })},
@@ -57,11 +62,21 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
       {"--address-rate", number(0, 1e9, [&](double v) { options.api.addressRate = v; })},
       {"--address-burst", number(1, 1e9, [&](double v) { options.api.addressBurst = v; })},
       {"--threads", number(1, 1024, [&](double v) { options.api.threads = static_cast<int>(v); })},
+      {"--read-replica", text(options.storeOptions.readReplica)},
+      {"--wait-replicas", number(0, 64, [&](double v) { options.storeOptions.waitReplicas = static_cast<int>(v); })},
+      {"--wait-timeout", number(1, 60000, [&](double v) { options.storeOptions.waitTimeoutMs = static_cast<int>(v); })},
+      {"--max-connections", number(1, 1 << 20, [&](double v) { options.api.maxConnections = static_cast<int>(v); })},
+      {"--max-per-address", number(0, 1 << 20, [&](double v) { options.api.maxPerAddress = static_cast<int>(v); })},
+      {"--idle-timeout", number(1, 3600, [&](double v) { options.api.idleSeconds = static_cast<int>(v); })},
   };
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& name = arguments[i];
     if (name == "--help" || name == "-h") {
       options.help = true;
+      continue;
+    }
+    if (name == "--allow-volatile-store") {
+      options.storeOptions.allowVolatile = true;
       continue;
     }
     const auto setter = setters.find(name);

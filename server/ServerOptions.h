@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "server/ApiServer.h"
+#include "server/Store.h"
 
 namespace gridfall::server {
 
@@ -13,6 +14,7 @@ struct ServerOptions {
   std::string host = "127.0.0.1";
   int port = 8080;
   std::string store = "sqlite:gridfall-server.db";
+  StoreOptions storeOptions;
   std::string configFile;
   ApiSettings api;
   bool help = false;

@@ -1,33 +1,38 @@
-// Opens the store named on the command line.
+// Opens the store named on the command line, and the in-memory rate limiter stores start with.
 #include "server/Store.h"
 
-#include <charconv>
-
+#include "server/RateLimiter.h"
 #include "server/RedisStore.h"
 #include "server/SqliteStore.h"
 
 namespace gridfall::server {
 
-std::unique_ptr<Store> OpenStore(const std::string& spec) {
+std::unique_ptr<RateLimit> Store::MakeRateLimiter(const std::string&, double perSecond, double burst) {
+  return std::make_unique<RateLimiter>(perSecond, burst);
+}
+
+std::unique_ptr<Store> OpenStore(const std::string& spec, const StoreOptions& options) {
   const std::string sqlite = "sqlite:";
-  const std::string redis = "redis://";
   if (spec.rfind(sqlite, 0) == 0 && spec.size() > sqlite.size()) {
+    if (!options.readReplica.empty() || options.waitReplicas > 0) {
+      throw std::invalid_argument("--read-replica and --wait-replicas need a Redis store");
+    }
     return std::make_unique<SqliteStore>(spec.substr(sqlite.size()));
   }
-  if (spec.rfind(redis, 0) == 0) {
-    const std::string address = spec.substr(redis.size());
-    const auto colon = address.rfind(':');
-    int port = 0;
-    if (colon == std::string::npos || colon == 0) throw std::invalid_argument("expected redis://HOST:PORT");
-    const char* first = address.data() + colon + 1;
-    const char* last = address.data() + address.size();
-    const auto parsed = std::from_chars(first, last, port);
-    if (parsed.ec != std::errc() || parsed.ptr != last || port <= 0 || port > 65535) {
-      throw std::invalid_argument("bad port in '" + spec + "'");
+  if (spec.rfind("redis://", 0) == 0 || spec.rfind("redis-sentinel://", 0) == 0) {
+    auto store = std::make_unique<RedisStore>(RedisTarget::Parse(spec), options);
+    if (!options.allowVolatile) {
+      const std::string why = store->WhyVolatile();
+      if (!why.empty()) {
+        throw StoreError(why +
+                         "; start Redis with --appendonly yes --appendfsync everysec (or always), or pass "
+                         "--allow-volatile-store to accept losing acknowledged scores when Redis restarts");
+      }
     }
-    return std::make_unique<RedisStore>(address.substr(0, colon), port);
+    return store;
   }
-  throw std::invalid_argument("unknown store '" + spec + "' (expected sqlite:FILE or redis://HOST:PORT)");
+  throw std::invalid_argument("unknown store '" + spec +
+                              "' (expected sqlite:FILE, redis://HOST:PORT or redis-sentinel://HOST:PORT/NAME)");
 }
 
 }  // namespace gridfall::server

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "server/LeaderboardRules.h"
+#include "server/RateLimit.h"
 
 namespace gridfall::server {
 
@@ -43,18 +44,34 @@ class Store {
   virtual std::optional<Player> FindPlayer(const std::string& tokenHash) = 0;
 
   // Records a score; only a better one replaces the player's best.
-  virtual ScoreOutcome ReportScore(const std::string& board, const std::string& playerId,
-                                   std::int64_t score) = 0;
+  virtual ScoreOutcome ReportScore(const std::string& board, const std::string& playerId, std::int64_t score) = 0;
   // The first `count` rows of a board, with the players' names.
   virtual std::vector<RankedEntry> Top(const std::string& board, int count) = 0;
   // The player's row on a board, or none when the player has no score there.
   virtual std::optional<RankedEntry> Rank(const std::string& board, const std::string& playerId) = 0;
   // The number of players with a score on a board.
   virtual std::int64_t Count(const std::string& board) = 0;
+
+  // A rate limiter named `name` ("token", "address") whose buckets live where this store keeps
+  // them: in this process by default, shared by every server of the store otherwise.
+  virtual std::unique_ptr<RateLimit> MakeRateLimiter(const std::string& name, double perSecond, double burst);
 };
 
-// Opens the store a command line names: "sqlite:FILE" or "redis://HOST:PORT".
-// Throws std::invalid_argument for an unknown form and StoreError when the store cannot be opened.
-std::unique_ptr<Store> OpenStore(const std::string& spec);
+// How a store is opened, beyond its address.
+struct StoreOptions {
+  // Start even on a Redis that would lose acknowledged writes when it restarts.
+  bool allowVolatile = false;
+  // "redis://HOST:PORT" of a replica that serves the leaderboard reads; empty: the primary does.
+  std::string readReplica;
+  // Each write waits (WAIT) until this many replicas have it, or fails after waitTimeoutMs.
+  int waitReplicas = 0;
+  int waitTimeoutMs = 500;
+};
+
+// Opens the store a command line names: "sqlite:FILE", "redis://HOST:PORT" or
+// "redis-sentinel://HOST:PORT[,HOST:PORT...]/NAME". Throws std::invalid_argument for an unknown
+// form or options the store cannot take, and StoreError when the store cannot be opened or does
+// not keep what it acknowledges (unless the options allow it).
+std::unique_ptr<Store> OpenStore(const std::string& spec, const StoreOptions& options = {});
 
 }  // namespace gridfall::server

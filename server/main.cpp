@@ -1,6 +1,8 @@
 // gridfall-server: the leaderboard and remote configuration server, started from the command line.
-#include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <thread>
@@ -32,6 +34,14 @@ std::thread StopOnSignal(ApiServer& server) {
   });
 }
 
+// Thousands of open connections need as many descriptors: take all that the system allows.
+void RaiseDescriptorLimit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max) return;
+  limit.rlim_cur = limit.rlim_max;
+  if (setrlimit(RLIMIT_NOFILE, &limit) != 0) LogLine("cannot raise the limit of open files");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -45,8 +55,9 @@ int main(int argc, char** argv) {
     std::cout << ServerUsage();
     return 0;
   }
+  RaiseDescriptorLimit();
   try {
-    auto store = OpenStore(options->store);
+    auto store = OpenStore(options->store, options->storeOptions);
     RemoteConfigFile config(options->configFile, LogLine);
     if (!config.Load(error)) {
       LogLine("bad configuration: " + error);

@@ -5,15 +5,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "platform/PersistentFiles.h"
 #include "platform/Random.h"
 
 namespace gridfall {
 
 namespace {
+
+// Far above any real account (an id, a name of 24 characters and a token of 64).
+constexpr off_t kMaxAccountBytes = 64 * 1024;
 
 bool WriteAll(int fd, const std::string& text) {
   std::size_t written = 0;
@@ -25,21 +28,55 @@ bool WriteAll(int fd, const std::string& text) {
   return true;
 }
 
+// A token is sent as a header value: anything but visible ASCII could end the header early and add
+// one of its own, so such a token marks the file as damaged.
+bool IsHeaderSafe(const std::string& text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) <= 0x20 || static_cast<unsigned char>(c) >= 0x7f) return false;
+  }
+  return true;
+}
+
+// The account file's text, read through the descriptor it is checked on; a symbolic link is not
+// followed, so that tightening the permissions can never reach a file elsewhere.
+std::optional<std::string> ReadOwnFile(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return std::nullopt;
+  std::string text;
+  struct stat status {};
+  bool ok = fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size <= kMaxAccountBytes;
+  char chunk[4096];
+  while (ok) {
+    const ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    text.append(chunk, static_cast<std::size_t>(n));
+    ok = text.size() <= static_cast<std::size_t>(kMaxAccountBytes);
+  }
+  // A file someone loosened is tightened again before its token is used.
+  if (ok && (status.st_mode & 077) != 0) fchmod(fd, S_IRUSR | S_IWUSR);
+  close(fd);
+  if (!ok) return std::nullopt;
+  return text;
+}
+
 }  // namespace
 
 std::optional<OnlineAccount> OnlineAccount::Load(const std::string& path) {
-  const auto bytes = PersistentFiles::ReadAll(path);
-  if (!bytes) return std::nullopt;
-  const nlohmann::json parsed = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
+  const auto text = ReadOwnFile(path);
+  if (!text) return std::nullopt;
+  const nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, false);
   if (!parsed.is_object()) return std::nullopt;
   const auto player = parsed.find("player");
   const auto name = parsed.find("name");
   const auto token = parsed.find("token");
   if (player == parsed.end() || !player->is_string() || player->get<std::string>().empty() || name == parsed.end() ||
-      !name->is_string() || token == parsed.end() || !token->is_string() || token->get<std::string>().empty())
+      !name->is_string() || token == parsed.end() || !token->is_string() || token->get<std::string>().empty() ||
+      !IsHeaderSafe(token->get<std::string>()))
     return std::nullopt;
-  // A file someone loosened is tightened again before its token is used.
-  chmod(path.c_str(), S_IRUSR | S_IWUSR);
   return OnlineAccount{player->get<std::string>(), name->get<std::string>(), token->get<std::string>()};
 }
 
@@ -58,14 +95,13 @@ bool OnlineAccount::Save(const std::string& path) const {
   return true;
 }
 
-void OnlineAccount::Remove(const std::string& path) { unlink(path.c_str()); }
-
 std::string GenerateDisplayName() {
-  static constexpr const char* kAdjectives[] = {"Brisk", "Clever", "Daring", "Eager", "Gentle", "Happy", "Jolly",
-                                                "Lucky", "Mighty", "Nimble", "Quiet", "Rapid", "Sunny", "Swift",
-                                                "Witty", "Zesty"};
-  static constexpr const char* kAnimals[] = {"Otter", "Falcon", "Panda", "Badger", "Heron", "Lynx", "Marten", "Newt",
-                                             "Puffin", "Quail", "Raven", "Seal", "Tiger", "Walrus", "Yak", "Zebra"};
+  static constexpr const char* kAdjectives[] = {"Brisk", "Clever", "Daring", "Eager",  "Gentle", "Happy",
+                                                "Jolly", "Lucky",  "Mighty", "Nimble", "Quiet",  "Rapid",
+                                                "Sunny", "Swift",  "Witty",  "Zesty"};
+  static constexpr const char* kAnimals[] = {"Otter",  "Falcon", "Panda",  "Badger", "Heron", "Lynx",
+                                             "Marten", "Newt",   "Puffin", "Quail",  "Raven", "Seal",
+                                             "Tiger",  "Walrus", "Yak",    "Zebra"};
   Random& random = Random::Effects();
   const std::string adjective = kAdjectives[random.Range(0, static_cast<int>(std::size(kAdjectives)))];
   const std::string animal = kAnimals[random.Range(0, static_cast<int>(std::size(kAnimals)))];

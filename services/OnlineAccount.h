@@ -13,11 +13,11 @@ struct OnlineAccount {
   std::string name;
   std::string token;
 
-  // None when there is no file or it is not an account (a damaged file is left where it is).
+  // None when there is no file, it is a symbolic link or not an account (a damaged file, a token
+  // that could not go in a header, is left where it is).
   static std::optional<OnlineAccount> Load(const std::string& path);
   // Written whole to a temporary file made with owner-only permissions, then moved over the old one.
   bool Save(const std::string& path) const;
-  static void Remove(const std::string& path);
 };
 
 // A name the player never has to type: an adjective and an animal, drawn from the effects source.

@@ -31,15 +31,14 @@ OnlineGameServices::OnlineGameServices(Engine& engine, std::string serverUrl, st
     : engine_(engine), later_(engine), serverUrl_(std::move(serverUrl)), accountPath_(std::move(accountPath)) {
   while (!serverUrl_.empty() && serverUrl_.back() == '/') serverUrl_.pop_back();
   account_ = OnlineAccount::Load(accountPath_);
-  source_ = std::make_shared<LeaderboardSource>([this, alive = Alive()](const std::string& board,
-                                                                       LeaderboardSource::Delivery delivery) {
-    if (alive.expired()) return;
-    HttpRequest request = Request("GET", "/api/leaderboards/" + board + "?limit=10");
-    const std::string player = account_ ? account_->player : std::string();
-    engine_.http().Send(std::move(request), [delivery, player](const HttpResponse& answer) {
-      delivery(PageOf(answer, player));
-    });
-  });
+  source_ = std::make_shared<LeaderboardSource>(
+      [this, alive = Alive()](const std::string& board, LeaderboardSource::Delivery delivery) {
+        if (alive.expired()) return;
+        HttpRequest request = Request("GET", "/api/leaderboards/" + board + "?limit=10");
+        const std::string player = account_ ? account_->player : std::string();
+        engine_.http().Send(std::move(request),
+                            [delivery, player](const HttpResponse& answer) { delivery(PageOf(answer, player)); });
+      });
 }
 
 HttpRequest OnlineGameServices::Request(const std::string& method, const std::string& path) const {
@@ -64,16 +63,25 @@ void OnlineGameServices::SignIn(Completion completion) {
 }
 
 void OnlineGameServices::CheckKeptAccount(Completion completion) {
-  engine_.http().Send(Request("GET", "/api/leaderboards/classic?limit=1"), [this, alive = Alive(), completion](const HttpResponse& answer) {
-    if (alive.expired()) return;
-    if (answer.answered && answer.status == 401) {
-      // The server no longer knows this player (its store was reset): ask again for a new one.
-      account_.reset();
-      OnlineAccount::Remove(accountPath_);
-      return AskAndRegister(completion);
-    }
-    Finish(answer.ok(), completion);
-  });
+  engine_.http().Send(Request("GET", "/api/leaderboards/classic?limit=1"),
+                      [this, alive = Alive(), completion](const HttpResponse& answer) {
+                        if (alive.expired()) return;
+                        if (IsUnknownPlayer(answer)) {
+                          // The server lost this player (its store was reset): the player already said yes once, so the
+                          // new registration goes ahead under the same name. The kept file is replaced only when the
+                          // new account is saved, so a failure here leaves it for the next try.
+                          return Register(account_->name, completion);
+                        }
+                        // Anything else (no answer, a busy or broken server) is a failed sign-in that keeps the
+                        // account.
+                        Finish(answer.ok(), completion);
+                      });
+}
+
+bool OnlineGameServices::IsUnknownPlayer(const HttpResponse& answer) {
+  if (!answer.answered || answer.status != 401) return false;
+  const json body = json::parse(answer.body, nullptr, false);
+  return body.is_object() && StringOf(body, "error") == "unauthorized";
 }
 
 void OnlineGameServices::AskAndRegister(Completion completion) {
@@ -83,8 +91,10 @@ void OnlineGameServices::AskAndRegister(Completion completion) {
   SignInScreen* screen = SignInScreen::Open(engine_, name, [this, alive = Alive(), name, completion](bool signIn) {
     if (alive.expired()) return;
     asking_ = false;
-    if (signIn) Register(name, completion);
-    else Finish(false, completion);
+    if (signIn)
+      Register(name, completion);
+    else
+      Finish(false, completion);
   });
   if (!screen) {
     asking_ = false;
@@ -101,7 +111,8 @@ void OnlineGameServices::Register(const std::string& name, Completion completion
     OnlineAccount account;
     if (body.is_object()) account = {StringOf(body, "player"), StringOf(body, "name"), StringOf(body, "token")};
     // Without a kept token the next launch would register yet another player, so a failed save fails.
-    if (account.player.empty() || account.token.empty() || !account.Save(accountPath_)) return Finish(false, completion);
+    if (account.player.empty() || account.token.empty() || !account.Save(accountPath_))
+      return Finish(false, completion);
     account_ = account;
     Finish(true, completion);
   });

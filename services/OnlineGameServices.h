@@ -25,8 +25,10 @@ class OnlineGameServices : public GameServices {
 
   // True once a sign-in has succeeded in this run.
   bool IsSignedIn() const override { return signedIn_; }
-  // With a kept account, the server is asked whether it still knows the token; without one the
-  // player is asked once, and "Sign in" registers a new player under a generated name.
+  // With a kept account, the server is asked whether it still knows the token: only its answer that
+  // the token is unknown registers the player again, under the kept name; any other failure keeps
+  // the account for the next sign-in. Without one the player is asked once, and "Sign in" registers
+  // a new player under a generated name.
   void SignIn(Completion completion) override;
   void ReportScore(std::int64_t score, const std::string& leaderboardId, Completion completion) override;
   // The top ten of each grid mode and the player's own rank.
@@ -34,6 +36,8 @@ class OnlineGameServices : public GameServices {
 
   // The page of a leaderboard answer from the server, the player's own row picked out.
   static LeaderboardPage PageOf(const HttpResponse& answer, const std::string& player);
+  // True for the server's 401 "unauthorized", the one answer meaning it knows no player by the token.
+  static bool IsUnknownPlayer(const HttpResponse& answer);
 
  private:
   HttpRequest Request(const std::string& method, const std::string& path) const;

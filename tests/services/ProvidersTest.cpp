@@ -1,6 +1,8 @@
 // The two providers' own rules: the local database, the server's pages, the kept account, the settings.
 #include <sys/stat.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/GameServices.h"
 #include "platform/TextLabel.h"
 #include "services/EmbeddedGameServices.h"
@@ -65,7 +67,8 @@ TEST_F(Providers, ServerPagesPickOutThePlayerAndSurviveOddAnswers) {
   HttpResponse answer{true, 200, R"({"board":"hard","total":40,"entries":[
       {"rank":1,"player":"000000000007","name":"Brisk Otter 12","score":900},
       {"rank":2,"player":"000000000003","name":"Sunny Seal 40","score":730}],
-      "me":{"rank":2,"player":"000000000003","name":"Sunny Seal 40","score":730}})", ""};
+      "me":{"rank":2,"player":"000000000003","name":"Sunny Seal 40","score":730}})",
+                      ""};
   LeaderboardPage page = OnlineGameServices::PageOf(answer, "000000000003");
   ASSERT_TRUE(page.available);
   ASSERT_EQ(page.rows.size(), 2u);
@@ -104,10 +107,29 @@ TEST_F(Providers, TheAccountFileIsTheOwnersAloneAndADamagedOneReadsAsNone) {
   stat(path.c_str(), &status);
   EXPECT_EQ(status.st_mode & 0777, 0600u) << "a loosened file is tightened";
 
-  for (const char* damaged : {"{\"player\": \"7\", \"name\": \"x\"}", "{\"player\":7,\"name\":\"x\",\"token\":\"t\"}", "[]", ""}) {
+  for (const char* damaged :
+       {"{\"player\": \"7\", \"name\": \"x\"}", "{\"player\":7,\"name\":\"x\",\"token\":\"t\"}", "[]", ""}) {
     WriteFile(OnlineAccount::fileName, damaged);
     EXPECT_FALSE(OnlineAccount::Load(path)) << damaged;
   }
+  // A token that would end its header line and start another never leaves the file.
+  for (const std::string& token : {std::string("abc\r\nX-Admin: yes"), std::string("abc\n"), std::string("a b"),
+                                   std::string("abc\0d", 5), std::string("caf\u00e9")}) {
+    WriteFile(OnlineAccount::fileName, nlohmann::json{{"player", "7"}, {"name", "x"}, {"token", token}}.dump());
+    EXPECT_FALSE(OnlineAccount::Load(path)) << nlohmann::json(token).dump();
+  }
+}
+
+TEST_F(Providers, AnAccountFileThatIsASymbolicLinkIsNotReadAndItsTargetKeepsItsPermissions) {
+  const std::filesystem::path target = directory / "elsewhere.json";
+  ASSERT_TRUE((OnlineAccount{"000000000007", "Brisk Otter 12", "secret-token"}).Save(target.string()));
+  chmod(target.c_str(), 0644);
+  const std::filesystem::path link = directory / OnlineAccount::fileName;
+  std::filesystem::create_symlink(target, link);
+  EXPECT_FALSE(OnlineAccount::Load(link.string()));
+  struct stat status {};
+  ASSERT_EQ(stat(target.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0644u);
 }
 
 TEST_F(Providers, GeneratedNamesAreValidServerNames) {
@@ -151,7 +173,8 @@ TEST_F(Providers, TheServerComesFromTheCommandLineOrElseAUsableSettingsFile) {
 }
 
 TEST_F(Providers, AQuestionStillUpWhenTheOnlineProviderGoesAwayCallsNothingBack) {
-  auto services = std::make_unique<OnlineGameServices>(engine, "http://127.0.0.1:9", (directory / "account.json").string());
+  auto services =
+      std::make_unique<OnlineGameServices>(engine, "http://127.0.0.1:9", (directory / "account.json").string());
   bool called = false;
   services->SignIn([&called](bool) { called = true; });
   GameObject* question = engine.Find("CanvasSignIn");

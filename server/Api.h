@@ -1,0 +1,66 @@
+// The HTTP JSON API of gridfall-server as plain functions: a request in, a response out, no sockets.
+//
+//   GET  /api/health                     {"ok":true} when the store answers, else 503 store_unavailable
+//   POST /api/players                    {"name"} -> 201 {"player","name","token"}; the token is shown once
+//   POST /api/scores          (token)    {"board","score"} -> {"board","score","best","improved","rank"}
+//   GET  /api/leaderboards/BOARD?limit=N [token] -> {"board","total","entries":[{"rank","player","name",
+//                                        "score"}],"me":row or null}; "me" only when a token is sent
+//   GET  /api/config                     the configuration object, as the operator's file holds it
+//   GET  /metrics                        the counters in the Prometheus text format
+//
+// The token travels as "Authorization: Bearer TOKEN". Every error is {"error":CODE,"message":TEXT}
+// with its status: 400 malformed_body or invalid_limit, 401 unauthorized, 404 unknown_board or
+// not_found, 413 body_too_large, 422 invalid_name, invalid_board or invalid_score, 429 rate_limited
+// (with Retry-After), 503 store_unavailable. A request that fails changes nothing.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "server/ApiRequest.h"
+#include "server/ApiResponse.h"
+#include "server/Metrics.h"
+#include "server/RateLimit.h"
+#include "server/RemoteConfigFile.h"
+#include "server/Store.h"
+
+namespace gridfall::server {
+
+class Api {
+ public:
+  using Log = std::function<void(const std::string&)>;
+
+  Api(Store& store, RemoteConfigFile& config, RateLimit& byToken, RateLimit& byAddress, Metrics& metrics, Log log);
+
+  // Routes a request to its function. A store that fails becomes 503 and never takes the server down.
+  ApiResponse Handle(const ApiRequest& request);
+
+  ApiResponse Health(const ApiRequest& request);
+  ApiResponse Config(const ApiRequest& request);
+  ApiResponse Register(const ApiRequest& request);
+  ApiResponse ReportScore(const ApiRequest& request);
+  ApiResponse ReadBoard(const ApiRequest& request, const std::string& board);
+  ApiResponse MetricsText(const ApiRequest& request);
+
+  static ApiResponse NotFound();
+  static ApiResponse BodyTooLarge();
+  // True for the paths the API answers; everything else may be a static file.
+  static bool IsApiPath(const std::string& path);
+  // The route's pattern for the metrics ("/api/leaderboards/{board}"), or "other".
+  static std::string RouteOf(const std::string& path);
+
+ private:
+  ApiResponse Route(const ApiRequest& request);
+  // Checks the limits of the address and of the token (if any); the 429 answer when one is spent.
+  std::optional<ApiResponse> Refuse(const ApiRequest& request, const std::string& tokenHash);
+
+  Store& store_;
+  RemoteConfigFile& config_;
+  RateLimit& byToken_;
+  RateLimit& byAddress_;
+  Metrics& metrics_;
+  Log log_;
+};
+
+}  // namespace gridfall::server
