@@ -97,6 +97,7 @@ int Main(const std::vector<std::string>& arguments) {
     std::cerr << "gridfall: " << error << "\n" << CommandLine::Usage() << "\n";
     return 2;
   }
+  if (!options.headless) Host::PrepareWindow();
   if (!CheckInputs(options, error)) {
     std::cerr << "gridfall: " << error << "\n";
     return 2;

@@ -33,14 +33,19 @@ bool LocalLeaderboard::Store::Open(const std::string& path) {
   }
   // Another copy of the game may hold the file for a moment.
   sqlite3_busy_timeout(database, 500);
-  for (const char* board : Leaderboards::kAll) {
-    const std::string create = "CREATE TABLE IF NOT EXISTS " + TableOf(board) +
-                               " (game INTEGER PRIMARY KEY AUTOINCREMENT, score INTEGER NOT NULL)";
-    if (sqlite3_exec(database, create.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-      sqlite3_close(database);
-      database = nullptr;
-      return false;
-    }
+  // A write-ahead log: a game's score reaches the disk with one sync of the log, where the rollback
+  // journal needs several. The tables are made in one transaction, so the first game over pays only
+  // for its own.
+  sqlite3_exec(database, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+  std::string create = "BEGIN;";
+  for (const char* board : Leaderboards::kAll)
+    create += "CREATE TABLE IF NOT EXISTS " + TableOf(board) +
+              " (game INTEGER PRIMARY KEY AUTOINCREMENT, score INTEGER NOT NULL);";
+  create += "COMMIT;";
+  if (sqlite3_exec(database, create.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+    sqlite3_close(database);
+    database = nullptr;
+    return false;
   }
   return true;
 }

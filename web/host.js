@@ -27,6 +27,7 @@ var gridfallHost = (function () {
   Module.onRuntimeInitialized = function () {
     ready = true;
     if (sideways.matches) onTurn();
+    dispatchEvent(new Event("gridfall-ready"));
   };
 
   // A phone held sideways would pillarbox the game to a strip: the page shows its "turn your

@@ -24,6 +24,11 @@ class CanvasGame : public Component {
   // are above them for Esc as well, whenever they were opened.
   int stackOrder = 0;
 
+  CanvasGame();
+  ~CanvasGame() override;
+  CanvasGame(const CanvasGame&) = delete;
+  CanvasGame& operator=(const CanvasGame&) = delete;
+
   // Places the main panel just above the top edge and slides it to rest; DidShowPanelMain follows.
   virtual void ShowPanelMain();
   virtual void DidShowPanelMain() {}
@@ -39,7 +44,9 @@ class CanvasGame : public Component {
   // Once the hide has begun, the screen no longer counts as open.
   bool isClosing() const { return isClosing_; }
 
-  // The open screens of the engine, the top one first: the highest order, then the newest.
+  // The open screens of the engine, the top one first: the highest order, then the newest. Every
+  // screen enters a list of its own when it is made and leaves it when it goes, so asking walks
+  // only the screens, never the scene's components (the game asks on every frame).
   static std::vector<CanvasGame*> OpenScreens(const Engine& engine);
   // Whether a screen is in its close: what it leads to (a resumed game) has not happened yet.
   static bool AnyClosing(const Engine& engine);
