@@ -4,6 +4,7 @@
 #include "grid/GameController.h"
 #include "platform/Engine.h"
 #include "platform/PersistentFiles.h"
+#include "presentation/GameNames.h"
 #include "presentation/screens/CanvasPause.h"
 #include "presentation/screens/ScreenGame.h"
 #include "services/EmbeddedGameServices.h"
@@ -16,12 +17,10 @@ namespace gridfall {
 
 namespace {
 
-// What is being played, so that the house card offers something else.
-int Playing(Engine& engine) {
-  const std::string& scene = engine.scenes().activeSceneName();
-  if (scene == "GameScene") return static_cast<int>(EffectiveMode(GameController::gameMode));
-  if (scene == "MainTumbleGame") return 0;
-  return -1;
+// What is being played, so that the house card offers something else; -1 between games.
+int Playing() {
+  const ScreenGame* game = ScreenGame::Current();
+  return game ? game->HouseCardGame() : -1;
 }
 
 // The house card's play button: a paused falling-block game is kept as the home button keeps it
@@ -33,11 +32,11 @@ void StartOffer(Engine& engine, int mode) {
       break;
     }
   if (mode == 0) {
-    engine.scenes().LoadScene("MainTumbleGame");
+    engine.scenes().LoadScene(Scenes::kMainTumbleGame);
     return;
   }
   GameController::gameMode = static_cast<GameMode>(mode);
-  engine.scenes().LoadScene("GameScene");
+  engine.scenes().LoadScene(Scenes::kGameScene);
 }
 
 }  // namespace
@@ -49,7 +48,7 @@ AppServices::AppServices(Engine& engine, const ServicesSettings& settings) {
     gameServices_ = std::make_unique<OnlineGameServices>(engine, settings.serverUrl,
                                                          PersistentFiles::PathOf(OnlineAccount::fileName));
   adverts_ = std::make_unique<HouseAdverts>(
-      engine, [&engine] { return Playing(engine); }, [&engine](int mode) { StartOffer(engine, mode); });
+      engine, [] { return Playing(); }, [&engine](int mode) { StartOffer(engine, mode); });
   RemoteConfigService::Shared().Configure(&engine.http(), settings.serverUrl);
   GameServices::Install(gameServices_.get());
   Adverts::Install(adverts_.get());
