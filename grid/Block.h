@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "records/GameMode.h"
-#include "grid/ShapeMatrix.h"
+#include "grid/core/ShapeMatrix.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/ObjectHandle.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "grid/ShapeMatrix.h"
+#include "grid/core/ShapeMatrix.h"
 #include "records/GameMode.h"
 #include "records/SavedGameRules.h"
 

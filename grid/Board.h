@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "records/GameMode.h"
-#include "grid/ShapeMatrix.h"
+#include "grid/core/ShapeMatrix.h"
 #include "grid/core/FitRules.h"
 #include "grid/core/GridState.h"
 #include "platform/Component.h"

@@ -27,7 +27,7 @@
 
 #include "bench/load/RedisLoad.h"
 #include "tests/support/LocalServers.h"
-#include "tests/server/BotReport.h"
+#include "tests/support/BotReport.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "tests/support/LocalServers.h"
-#include "tests/server/BotReport.h"
+#include "tests/support/BotReport.h"
 
 namespace gridfall::load {
 

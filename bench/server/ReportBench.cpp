@@ -7,7 +7,7 @@
 #include "server/Api.h"
 #include "server/RateLimiter.h"
 #include "server/SqliteStore.h"
-#include "tests/server/BotReport.h"
+#include "tests/support/BotReport.h"
 
 namespace gridfall::server {
 namespace {

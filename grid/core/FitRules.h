@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "grid/ShapeMatrix.h"
+#include "grid/core/ShapeMatrix.h"
 #include "platform/Math.h"
 
 namespace gridfall {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "records/GameMode.h"
-#include "grid/ShapeMatrix.h"
+#include "grid/core/ShapeMatrix.h"
 #include "grid/core/FitRules.h"
 #include "platform/Random.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "records/GameMode.h"
-#include "grid/ShapeMatrix.h"
+#include "grid/core/ShapeMatrix.h"
 
 namespace gridfall {
 

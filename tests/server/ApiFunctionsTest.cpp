@@ -7,7 +7,7 @@
 #include "server/RateLimiter.h"
 #include "server/RequestLog.h"
 #include "server/Tokens.h"
-#include "tests/server/BotReport.h"
+#include "tests/support/BotReport.h"
 #include "tests/server/StoreFixture.h"
 
 namespace gridfall::server {

@@ -9,7 +9,7 @@
 
 #include "grid/core/ReplayVerifier.h"
 #include "server/ApiServer.h"
-#include "tests/server/BotReport.h"
+#include "tests/support/BotReport.h"
 #include "tests/server/StoreFixture.h"
 
 namespace gridfall::server {

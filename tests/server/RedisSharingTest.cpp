@@ -10,7 +10,7 @@
 #include "tests/support/LocalServers.h"
 #include "server/RedisStore.h"
 #include "server/Tokens.h"
-#include "tests/server/BotReport.h"
+#include "tests/support/BotReport.h"
 #include "tests/server/StoreFixture.h"
 
 namespace gridfall::server {

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "server/Tokens.h"
-#include "tests/server/BotReport.h"
+#include "tests/support/BotReport.h"
 
 namespace gridfall::server::testing {
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "tests/server/BotReport.h"
+#include "tests/support/BotReport.h"
 #include "tests/server/StoreFixture.h"
 #include "tests/support/LocalServers.h"
 
