@@ -5,15 +5,18 @@
 
 namespace gridfall::art {
 
-PixelCanvas::PixelCanvas(int size) : size_(size), pixels_(static_cast<std::size_t>(size) * size, Rgba{0, 0, 0, 0}) {}
+PixelCanvas::PixelCanvas(int size)
+    : size_(size), pixel_(2.0f / size), pixels_(static_cast<std::size_t>(size) * size, Rgba{0, 0, 0, 0}) {}
 
-Vec2 PixelCanvas::PointOf(int x, int y) const {
-  return {(x + 0.5f) * pixel() - 1, 1 - (y + 0.5f) * pixel()};
-}
+Vec2 PixelCanvas::PointOf(int x, int y) const { return {(x + 0.5f) * pixel() - 1, 1 - (y + 0.5f) * pixel()}; }
 
 void PixelCanvas::Blend(int x, int y, Rgba colour, float coverage) {
   Rgba& under = pixels_[static_cast<std::size_t>(y) * size_ + x];
   const float a = Clamp01(colour.a * coverage);
+  if (a >= 1) {  // an opaque cover hides what was under it: the mix below gives exactly this
+    under = {colour.r, colour.g, colour.b, 1};
+    return;
+  }
   const float out = a + under.a * (1 - a);
   if (out <= 0) return;
   // Straight alpha: mix the colours by their share of the resulting opacity.
@@ -48,7 +51,13 @@ SpritePtr PixelCanvas::ToSprite(std::string name, float sliceBorder) const {
   BleedIntoClearPixels(pixels, size_);
   auto sprite = Sprite::Create(std::move(name), size_, size_, static_cast<float>(size_));
   sprite->sliceBorder = sliceBorder;
-  auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255)); };
+  // Rounds half up, as lround does for these non-negative values, without its library call per
+  // channel (a sixth of a headless start's instructions): the fraction of a float below 256 is exact.
+  auto byte = [](float v) {
+    const float scaled = Clamp01(v) * 255;
+    const int whole = static_cast<int>(scaled);
+    return static_cast<std::uint8_t>(whole + (scaled - whole >= 0.5f ? 1 : 0));
+  };
   for (std::size_t i = 0; i < pixels.size(); ++i) {
     const Rgba& p = pixels[i];
     sprite->rgba[i * 4 + 0] = byte(p.r);
