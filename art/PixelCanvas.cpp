@@ -8,8 +8,6 @@ namespace gridfall::art {
 PixelCanvas::PixelCanvas(int size)
     : size_(size), pixel_(2.0f / size), pixels_(static_cast<std::size_t>(size) * size, Rgba{0, 0, 0, 0}) {}
 
-Vec2 PixelCanvas::PointOf(int x, int y) const { return {(x + 0.5f) * pixel() - 1, 1 - (y + 0.5f) * pixel()}; }
-
 void PixelCanvas::Blend(int x, int y, Rgba colour, float coverage) {
   Rgba& under = pixels_[static_cast<std::size_t>(y) * size_ + x];
   const float a = Clamp01(colour.a * coverage);

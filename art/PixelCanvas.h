@@ -18,7 +18,7 @@ class PixelCanvas {
   int size() const { return size_; }
   // One pixel in painting units: shapes are smoothed over this width.
   float pixel() const { return pixel_; }
-  Vec2 PointOf(int x, int y) const;
+  Vec2 PointOf(int x, int y) const { return {(x + 0.5f) * pixel_ - 1, 1 - (y + 0.5f) * pixel_}; }
 
   // Lays `colour` over the pixel with the given coverage (0 to 1), the usual "over" blend.
   void Blend(int x, int y, Rgba colour, float coverage);
