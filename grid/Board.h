@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "grid/FitRules.h"
-#include "grid/GameMode.h"
 #include "grid/ShapeMatrix.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/ObjectHandle.h"
 #include "platform/Prefab.h"
 #include "platform/Sprite.h"
+#include "records/GameMode.h"
 #include "records/GameProgressGrid.h"
 
 namespace gridfall {
