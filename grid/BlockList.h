@@ -34,15 +34,15 @@ class BlockList : public Component {
   void ReplaceBlockWithSmallBlock(Block& block);
   void Reset();
   void UpdateSkin();
+  // The piece's slot, or -1 when the tray does not hold it.
+  int IndexOf(const Block& block) const;
 
  protected:
   void Start() override;
 
  private:
   Block& CreatePiece();
-  void DrawRescuePiece(Block& piece);
   void LayOut();
-  int IndexOf(const Block& block) const;
 };
 
 }  // namespace gridfall

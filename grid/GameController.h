@@ -3,8 +3,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "grid/GameState.h"
+#include "grid/core/Replay.h"
 #include "platform/Camera.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
@@ -84,6 +86,10 @@ class GameController : public Component, public ScreenGame {
   bool isHatHovered = false;
   static constexpr float kGhostAlpha = 0.55f;  // a held piece over a place it fits
 
+  // The running game's replay; none for a game resumed without a replay that matches it, which can
+  // no longer be verified.
+  std::optional<Replay> replay;
+
   // The saved game of the current mode, or none; storing none discards it. Both write the file.
   static std::shared_ptr<GameProgressGrid> GetGameProgress();
   static void SaveGameProgress(std::shared_ptr<GameProgressGrid> savedProgress);
@@ -137,6 +143,12 @@ class GameController : public Component, public ScreenGame {
 
  private:
   void LayOut(float& expectedBoardHeight);
+  // A new game's replay starts where the shared draws stand, before its colour deal.
+  void BeginReplay();
+  // A resumed game keeps its replay when replaying it gives the saved game, and its draws go on
+  // from where that game's stopped.
+  void ResumeReplay(const GameProgressGrid& saved);
+  void RecordMove(const GridRules::Move& move);
   void UpdateHint(float deltaTime);
   void StopHint();
   void RaiseBestScore();

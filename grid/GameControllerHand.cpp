@@ -9,7 +9,7 @@
 #include "grid/DragRules.h"
 #include "grid/GameController.h"
 #include "grid/GridSnapshot.h"
-#include "grid/ScoreRules.h"
+#include "grid/core/ScoreRules.h"
 #include "platform/BoxArea.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -32,11 +32,18 @@ void GameController::Update() {
   if (!CanvasGame::OpenScreens(engine()).empty()) return;
   const Touch& touch = touches.front();
   switch (touch.phase) {
-    case TouchPhase::Began: TouchBegan(touch); break;
-    case TouchPhase::Moved: TouchMoved(touch); break;
-    case TouchPhase::Ended: TouchEnded(); break;
+    case TouchPhase::Began:
+      TouchBegan(touch);
+      break;
+    case TouchPhase::Moved:
+      TouchMoved(touch);
+      break;
+    case TouchPhase::Ended:
+      TouchEnded();
+      break;
     case TouchPhase::Stationary:
-    case TouchPhase::Cancelled: break;  // a cancelled touch leaves the piece where it is
+    case TouchPhase::Cancelled:
+      break;  // a cancelled touch leaves the piece where it is
   }
 }
 
@@ -124,8 +131,8 @@ void GameController::TouchMoved(const Touch& touch) {
   isHatHovered = OverHat(*object);
   if (isHatHovered) {
     const Vec3 scale = object->localScale();
-    const float k = DragRules::HatHoverScale(piece->blockWidth, piece->blockHeight, scale.x, scale.y,
-                                             hatBounds->WorldRect().width);
+    const float k =
+        DragRules::HatHoverScale(piece->blockWidth, piece->blockHeight, scale.x, scale.y, hatBounds->WorldRect().width);
     object->setLocalScale(Vec3::One() * k);
     TiltWand(25);
   } else {
@@ -168,8 +175,12 @@ void GameController::TappedHat() {
 }
 
 void GameController::DropPiece(Block& piece) {
-  const int points = board ? board->SetSelectedBlock(piece) : 0;
+  // The drop's cell is worked out once: the placement and the replay both take it.
+  const CellIndex at = board ? board->GetTopLeftIndexOfBlock(piece) : CellIndex{-1, -1};
+  const int slot = blockList ? blockList->IndexOf(piece) : -1;
+  const int points = board ? board->SetSelectedBlock(piece, at) : 0;
   if (points > 0) {
+    RecordMove({GridRules::Move::Kind::Place, slot, at});
     CompleteTurn(piece, points);
     return;
   }
@@ -190,6 +201,7 @@ void GameController::UseMagicHat(Block& piece) {
   data.numMagicHat = std::max(0, data.numMagicHat - 1);
   UpdateNumMagicHatText();
   if (particleMagicHatApply) particleMagicHatApply->Play();
+  RecordMove({GridRules::Move::Kind::Hat, blockList->IndexOf(piece)});
   blockList->ReplaceBlockWithSmallBlock(piece);
   // The saved game keeps its board and score and takes the new tray; without one, a full snapshot.
   if (std::shared_ptr<GameProgressGrid> saved = GetGameProgress()) {
@@ -245,9 +257,9 @@ void GameController::RunAnimationAddMagicHat() {
   // The canvas lives in the scene, so the hat's screen point is its scene position here.
   const GameObject* hat = magicHat.get();
   const Vec3 target = hat ? hat->position() : panel->position();
-  animations.Animate(*panel, Animation::MoveTo(target).Delay(0.9f).Time(0.7f).OnComplete(
-                                 "DidRunAnimationAddMagicHat", gameObject().handle(),
-                                 [this] { DidRunAnimationAddMagicHat(); }));
+  animations.Animate(
+      *panel, Animation::MoveTo(target).Delay(0.9f).Time(0.7f).OnComplete(
+                  "DidRunAnimationAddMagicHat", gameObject().handle(), [this] { DidRunAnimationAddMagicHat(); }));
   animations.Animate(*panel, Animation::ScaleTo({0, 0, 0}).Delay(0.9f).Time(0.7f));
 }
 
