@@ -250,7 +250,10 @@ void GameController::BombWillExplode() {
 
 void GameController::RaiseBestScore() {
   std::int32_t& best = ModeTable::BestScore(GameData::getSharedGamedata(), gameMode);
-  if (pointsScored > best) best = pointsScored;
+  if (pointsScored > best) {
+    best = pointsScored;
+    beatBest_ = true;
+  }
 }
 
 void GameController::HideTextPoint() {
@@ -278,6 +281,7 @@ void GameController::GameOver(bool bombExploded) {
 
 void GameController::RestartGame() {
   SaveGameProgress(nullptr);
+  beatBest_ = false;
   StopHint();
   currentNumHatAdded = 0;
   pointsScored = 0;

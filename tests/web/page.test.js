@@ -1,5 +1,5 @@
 // The game's page in Chromium on a phone's screen: drawing, touch, saves across reloads and hidden
-// pages, offline play, two fingers, and sound only after the first tap.
+// pages, a hidden page standing the falling-block game still, offline play, two fingers, and sound only after the first tap.
 "use strict";
 const { test, before, after } = require("node:test");
 const assert = require("node:assert/strict");
@@ -123,6 +123,22 @@ test("a hidden page saves, and a reload resumes the game and keeps the best scor
   assert.deepEqual(resumed.tray.map((p) => p.rows), placed.tray.map((p) => p.rows));
   assert.equal(resumed.pointsScored, placed.pointsScored);
   assert.equal(resumed.bestScore, over.bestScore);
+});
+
+test("a hidden page stands the falling-block game still, and shown again it plays on", options, async (t) => {
+  const { page } = await fresh(t, false);
+  await h.pressButton(page, "ButtonPlayTumble", h.phoneTap);
+  const top = (d) => Math.min(...d.piece.cells.map((cell) => cell[0]));
+  const playing = await h.waitForDump(page, (d) => d.scene === "MainTumbleGame" && d.isPaused === false && d.piece);
+  await h.waitForDump(page, (d) => top(d) > top(playing));
+  await h.hide(page);
+  const hidden = await h.dump(page);
+  await page.waitForTimeout(1500);  // more than three fall steps
+  const still = await h.dump(page);
+  assert.deepEqual(still.piece, hidden.piece);
+  assert.deepEqual(still.well, hidden.well);
+  await h.show(page);
+  await h.waitForDump(page, (d) => top(d) > top(still));
 });
 
 test("after one visit the game loads and plays with the network off", options, async (t) => {
