@@ -21,15 +21,18 @@ namespace gridfall {
 
 void BlockList::Start() { listBlocks.clear(); }
 
+GameMode BlockList::Mode() const { return board ? board->gameMode : GameController::gameMode; }
+
 Block& BlockList::CreatePiece() {
   GameObject& object = engine().Instantiate(blockPrefab);
   Block* block = object.GetComponent<Block>();
   assert(block && "the piece template carries a Block");
+  block->gameMode = Mode();
   return *block;
 }
 
 void BlockList::RandomBlocks(const std::vector<BlockData>* listBlockData) {
-  const GameMode mode = GameController::gameMode;
+  const GameMode mode = Mode();
   if (!GridRules::NeedsRefill(mode, static_cast<int>(listBlocks.size()))) return;
 
   AudioManager::Play(&AudioManager::newBlocks);

@@ -50,7 +50,6 @@ bool IsFirstGame() {
          !progress.progressBomb && !progress.progressHard;
 }
 
-// A saved tray is used only when it holds one to three real pieces; anything else draws afresh.
 // The replayed game is the saved one: cells, colours, bombs, tray, score and bomb counter.
 bool SameGame(const GridState& state, const GameProgressGrid& saved) {
   if (state.pointsScored != saved.pointsScored || state.bombGenerateCount != saved.bombGenerateCount) return false;
@@ -70,6 +69,7 @@ bool SameGame(const GridState& state, const GameProgressGrid& saved) {
   return true;
 }
 
+// A saved tray is used only when it holds one to three real pieces; anything else draws afresh.
 bool UsableTray(const std::vector<BlockData>& pieces) {
   if (pieces.empty() || pieces.size() > GameProgressGrid::maxTrayPieces) return false;
   for (const BlockData& piece : pieces)
@@ -133,10 +133,8 @@ void GameController::RecordMove(const GridRules::Move& move) {
 
 void GameController::Start() {
   const std::shared_ptr<GameProgressGrid> saved = GetGameProgress();
-  if (saved)
-    ResumeReplay(*saved);
-  else
-    BeginReplay();
+  if (saved) ResumeReplay(*saved);
+  else BeginReplay();
   BlockRandomData::RandomShapeColors(gameMode);
   gameData = &GameData::getSharedGamedata();
   gameState = GameState::Playing;

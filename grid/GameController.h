@@ -23,26 +23,15 @@ class BlockList;
 class Board;
 class BoxArea;
 class GameData;
+class MagicHatLook;
 class ParticleEffect;
 class Rectangle;
 class TextLabel;
 struct Touch;
 
-class GameController : public Component, public ScreenGame {
- public:
-  static constexpr float kHintDelay = 10.0f;
-
-  // Process-wide: the mode the next game plays, and the live controller (none without one).
-  inline static GameMode gameMode = GameMode::Classic;
-  inline static GameController* sharedGameController = nullptr;
-  // Set by the main menu: a player who starts a first game from it sees the magic hat's help once.
-  inline static bool offerMagicHatTutorial = false;
-
-  // Scene references and the running game, in the order the game declares them.
-  GameData* gameData = nullptr;
-  GameState gameState = GameState::Playing;
-  Bounds cameraBounds;
-  float bannerHeight = 0;
+// What the scene hands the controller, set once by the scene's builder: the panels it lays out, the
+// board and the tray, the hat and its effects, and the labels.
+struct GameControllerScene {
   Ref<Rectangle> canvasMain;
   Ref<Rectangle> panelMainMenu;
   Ref<Rectangle> panelBanner;
@@ -60,6 +49,24 @@ class GameController : public Component, public ScreenGame {
   Ref<TextLabel> textPointsAdd;
   Ref<TextLabel> textPointsScored;
   Ref<TextLabel> textBestScore;
+  Ref<MagicHatLook> hatLook;  // told when a held piece is over the hat
+};
+
+class GameController : public Component, public ScreenGame, public GameControllerScene {
+ public:
+  static constexpr float kHintDelay = 10.0f;
+
+  // Process-wide: the mode the next game plays, and the live controller (none without one).
+  inline static GameMode gameMode = GameMode::Classic;
+  inline static GameController* sharedGameController = nullptr;
+  // Set by the main menu: a player who starts a first game from it sees the magic hat's help once.
+  inline static bool offerMagicHatTutorial = false;
+
+  // The running game (the scene references are in GameControllerScene).
+  GameData* gameData = nullptr;
+  GameState gameState = GameState::Playing;
+  Bounds cameraBounds;
+  float bannerHeight = 0;
   ObjectHandle canvasGameOver;
   int pointsScored = 0;
   int lastPointsScored = 0;
@@ -163,6 +170,7 @@ class GameController : public Component, public ScreenGame {
   void UseMagicHat(Block& piece);
   void SendBack(Block& piece, float seconds);
   void TiltWand(float degrees);
+  void SetHatHovered(bool hovered);
   bool OverHat(const GameObject& piece) const;
   void GameOverCheckAfterTouch();
   Vec3 TouchPoint(const Touch& touch) const;

@@ -8,7 +8,9 @@
 #include "grid/Board.h"
 #include "grid/DragRules.h"
 #include "grid/GameController.h"
+
 #include "grid/GridSnapshot.h"
+#include "grid/MagicHatLook.h"
 #include "grid/core/ScoreRules.h"
 #include "platform/BoxArea.h"
 #include "platform/Engine.h"
@@ -128,7 +130,7 @@ void GameController::TouchMoved(const Touch& touch) {
   const bool fits = board && board->CheckBlockIsValid(piece, true);
   piece->SetCellAlpha(fits ? kGhostAlpha : 1.0f);
 
-  isHatHovered = OverHat(*object);
+  SetHatHovered(OverHat(*object));
   if (isHatHovered) {
     const Vec3 scale = object->localScale();
     const float k =
@@ -146,7 +148,7 @@ void GameController::TouchEnded() {
   if (!object) return TappedHat();
   if (Block* piece = object->GetComponent<Block>()) {
     piece->SetCellAlpha(1);
-    isHatHovered = false;
+    SetHatHovered(false);
     if (OverHat(*object)) {
       if (GameData::getSharedGamedata().numMagicHat < 1) {
         object->setLocalScale(localScaleOriginal);
@@ -172,6 +174,11 @@ void GameController::TappedHat() {
   if (!pressed || touches.size() != 1 || !hatBounds) return;
   const Vec3 at = TouchPoint(touches.front());
   if (hatBounds->WorldRect().Contains({at.x, at.y})) ShowMagicHatTutorial();
+}
+
+void GameController::SetHatHovered(bool hovered) {
+  isHatHovered = hovered;
+  if (hatLook) hatLook->hovered = hovered;
 }
 
 void GameController::DropPiece(Block& piece) {
@@ -221,7 +228,7 @@ void GameController::GameOverCheckAfterTouch() {
 void GameController::OnApplicationPause(bool paused) {
   // Back from the background mid-drag, the piece is back in its slot at once; it stays remembered.
   if (paused || !draggingMode) return;
-  isHatHovered = false;
+  SetHatHovered(false);
   if (GameObject* object = gameObjectToDrag.get()) {
     if (Block* piece = object->GetComponent<Block>()) piece->SetCellAlpha(1);
     engine().animations().StopAll(*object);

@@ -1,22 +1,13 @@
 // The replay check of a score report, with the same rules library the game plays with and no engine.
 #include "server/ReportVerifier.h"
 
-#include "records/GameMode.h"
 #include "grid/core/Replay.h"
 #include "grid/core/ReplayVerifier.h"
+#include "records/ModeTable.h"
 
 namespace gridfall::server {
 
-std::string ReportVerifier::BoardOfMode(int mode) {
-  switch (EffectiveMode(static_cast<GameMode>(mode))) {
-    case GameMode::Bomb:
-      return "bomb";
-    case GameMode::Hard:
-      return "hard";
-    default:
-      return "classic";
-  }
-}
+std::string ReportVerifier::BoardOfMode(int mode) { return ModeTable::Of(static_cast<GameMode>(mode)).serverBoard; }
 
 ReportVerifier::Result ReportVerifier::Verify(const std::string& board, std::int64_t claimedScore,
                                               const std::string& replay) {

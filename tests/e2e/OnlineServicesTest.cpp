@@ -283,7 +283,11 @@ TEST(OnlineServicesDown, AServerThatIsDownFailsTheSignInAndThePlayGoesOn) {
   DataDirectory game(/*houseCards=*/true);
   const std::string url = "http://127.0.0.1:" + std::to_string(local::FreeLoopbackPort());
   const DriverResult run =
-      RunDriver(Launch("ButtonSignIn", true) + "click ButtonPause\nframes 40\ndump\n" +
+      RunDriver(Launch("ButtonSignIn", true) +
+                    // The first pause of a launch shows no card; the next one,
+                    // after the card's spacing, does.
+                    "click ButtonPause\nframes 40\nclick ButtonResume\nseconds 91\n"
+                    "click ButtonPause\nframes 40\ndump\n" +
                     "click CanvasInterstitial/ButtonClose\nframes 40\nleaderboard\nframes 40\ndump\n",
                 game, 5, {"--server", url});
   ASSERT_EQ(run.exitCode, 0) << run.errors;

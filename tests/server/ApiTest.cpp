@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "grid/core/ReplayVerifier.h"
 #include "server/ApiServer.h"
 #include "tests/server/BotReport.h"
 #include "tests/server/StoreFixture.h"
@@ -229,6 +230,58 @@ TEST_P(ApiTest, FloodFromOneTokenOrOneAddressIsTurnedAway) {
   EXPECT_EQ(From(server->client().Post("/api/players", R"({"name":"A"})", "application/json")).status, 201);
   EXPECT_EQ(From(server->client().Get("/api/config")).status, 200);
   EXPECT_EQ(From(server->client().Post("/api/players", R"({"name":"B"})", "application/json")).status, 429);
+}
+
+// A first-fit bot's game of `mode` to its end, with the score it made.
+std::pair<std::string, int> BotReplay(GameMode mode, std::uint64_t seed) {
+  Replay replay;
+  replay.mode = mode;
+  replay.seed = seed;
+  GridState state;
+  state.random.SeekTo(seed, 0);
+  GridRules::StartGame(state, mode, 0);
+  while (!state.over) {
+    const int slot = *GridRules::FirstFittingPiece(state);
+    replay.moves.push_back(
+        {GridRules::Move::Kind::Place, slot, *FitRules::FirstFit(state.Occupancy(), *state.tray[slot].shape)});
+    GridRules::Play(state, replay.moves.back());
+  }
+  return {replay.ToBase64(), state.pointsScored};
+}
+
+TEST_P(ApiTest, AReportWithAReplayRanksTheReplayedScoreOrIsRefused) {
+  Start();
+  const std::string ada = Register("Brisk Otter");
+  const auto [replay, score] = BotReplay(GameMode::Bomb, 9);
+  const auto report = [&](const std::string& board, int claimed, const json& sent) {
+    return Report(ada, json{{"board", board}, {"score", claimed}, {"replay", sent}}.dump());
+  };
+  struct Case {
+    const char* name;
+    std::string board;
+    int claimed;
+    json replay;
+    const char* code;
+  };
+  const Case refused[] = {
+      {"a forged score", "bomb", score + 1000, replay, "score_mismatch"},
+      {"a replay of another mode", "classic", score, replay, "wrong_board"},
+      {"a replay that does not parse", "bomb", score, "@@@@", "invalid_replay"},
+      {"a replay cut short", "bomb", score, replay.substr(0, replay.size() - 4), "invalid_replay"},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.name);
+    const Reply reply = report(c.board, c.claimed, c.replay);
+    EXPECT_EQ(reply.status, 422);
+    EXPECT_EQ(reply.body["error"], c.code) << reply.body.dump();
+  }
+  EXPECT_EQ(report("bomb", score, 5).status, 422);
+  EXPECT_EQ(Board("/api/leaderboards/bomb").body["total"], 0) << "a refused report ranks nothing";
+
+  const Reply ranked = report("bomb", score, replay);
+  EXPECT_EQ(ranked.status, 200);
+  EXPECT_EQ(ranked.body["score"], score);
+  EXPECT_EQ(ranked.body["rank"], 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, ApiTest, ::testing::Values("sqlite", "redis"), testing::StoreName);

@@ -194,3 +194,22 @@ test("on a desktop browser the mouse drags pieces, and the page asks for no full
   assert.ok(after.pointsScored > 0, "the piece was placed");
   assert.deepEqual(errors, []);
 });
+
+test("a phone held sideways gets the turn-your-phone card and the game goes to the background", options, async (t) => {
+  const { page } = await fresh(t);
+  const shown = () => page.evaluate(() => getComputedStyle(document.getElementById("turn")).display !== "none");
+  assert.equal(await shown(), false);
+  const flushed = (await page.evaluate(() => window.gridfallStorage())).flushes;
+  await page.setViewportSize({ width: 640, height: 360 });
+  await page.waitForFunction(() => getComputedStyle(document.getElementById("turn")).display !== "none");
+  const card = await page.evaluate(() => {
+    const box = document.getElementById("turn").getBoundingClientRect();
+    return { width: box.width, height: box.height, text: document.getElementById("turn").textContent };
+  });
+  assert.deepEqual([card.width, card.height], [640, 360], "the card covers the whole page");
+  assert.match(card.text, /Turn your phone/);
+  await h.waitForFlushes(page, flushed + 1);  // saved as on going to the background
+  await page.setViewportSize({ width: 360, height: 640 });
+  await page.waitForFunction(() => getComputedStyle(document.getElementById("turn")).display === "none");
+  assert.deepEqual(page.errors, []);
+});
