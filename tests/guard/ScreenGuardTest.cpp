@@ -89,9 +89,6 @@ struct Screen {
   const char* script;
   const char* shows;  // a text of that screen, so a walk that went astray fails
   nlohmann::json save = nullptr;
-  // The day-theme falling-block screen's labels are being mended in the falling-block screen's
-  // own work: until that lands, its faults are reported as a skip, in full, not as a failure.
-  bool awaitsFallingDayLabels = false;
 };
 
 // A Bomb game with one bomb armed at 7 on a cell of the bottom row, and a tray of two singles.
@@ -173,8 +170,6 @@ std::vector<Screen> Screens() {
   std::vector<Screen> screens;
   for (std::size_t i = 0; i < scripts.size(); ++i)
     screens.push_back({names[i].first, scripts[i].c_str(), names[i].second});
-  for (std::size_t i = 13; i <= 16; ++i) screens[i].awaitsFallingDayLabels = true;
-  screens[18].awaitsFallingDayLabels = true;
   screens[11].save = screens[12].save = LastMoveSave();
   screens[16].save = TumbleNearTheTop();
   screens[19].save = ArmedBombSave();
@@ -226,8 +221,6 @@ TEST_P(ScreenGuard, EveryTextIsOnScreenInItsBoxClearOfTheOthersAndReadable) {
   }
   std::string all;
   for (const std::string& fault : faults) all += "\n  " + fault;
-  if (day && screen.awaitsFallingDayLabels && !faults.empty())
-    GTEST_SKIP() << "awaiting the falling-block screen's day labels:" << all;
   EXPECT_TRUE(faults.empty()) << screen.name << (day ? " by day:" : " by night:") << all;
   PersistentFiles::FinishSaves();
   ProcessState::ResetAll();
