@@ -8,50 +8,61 @@
 #include "art/MenuIcons.h"
 #include "art/MusicLoop.h"
 #include "art/SkinPalettes.h"
+#include "art/SpriteCache.h"
 #include "platform/Resources.h"
 
 namespace gridfall {
+
+namespace {
+
+// Painted when first loaded, and then only once for the whole process, whichever engine loads it.
+void AddPainted(Resources& resources, const std::string& path, std::function<SpritePtr()> paint) {
+  resources.AddSprite(path, [path, paint = std::move(paint)] { return art::SpriteCache::Shared().Get(path, paint); });
+}
+
+}  // namespace
 
 // Sprites are painted when first loaded, so start-up paints only the ones its first scene shows.
 void ArtLibrary::RegisterSprites(Resources& resources) {
   for (int skin = 0; skin < art::kSkinCount; ++skin)
     for (int colour = 0; colour < art::kColourCount; ++colour)
-      resources.AddSprite(art::SkinCellPath(skin, colour), [skin, colour] { return art::CellPainter::Paint(skin, colour); });
+      AddPainted(resources, art::SkinCellPath(skin, colour),
+                 [skin, colour] { return art::CellPainter::Paint(skin, colour); });
 
   using art::IconPainter;
-  resources.AddSprite(art::kTileBackground, &IconPainter::TileBackground);
-  resources.AddSprite(art::kBoardBackground, &IconPainter::BoardBackground);
-  resources.AddSprite(art::kLineGlow, &IconPainter::LineGlow);
-  resources.AddSprite(art::kFlash, &IconPainter::Flash);
-  resources.AddSprite(art::kPanel, &IconPainter::Panel);
-  resources.AddSprite(art::kWhite, &IconPainter::White);
-  resources.AddSprite(art::kShadow, &IconPainter::Shadow);
-  resources.AddSprite(art::kMagicHat, &IconPainter::MagicHat);
-  resources.AddSprite(art::kMagicWand, &IconPainter::MagicWand);
-  resources.AddSprite(art::kBomb, &IconPainter::Bomb);
-  resources.AddSprite(art::kBombWarning, &IconPainter::BombWarning);
-  resources.AddSprite(art::kParticle, &IconPainter::Particle);
-  resources.AddSprite(art::kPauseIcon, &IconPainter::PauseIcon);
-  resources.AddSprite(art::kSkinIcon, &IconPainter::SkinIcon);
-  resources.AddSprite(art::kStar, &IconPainter::Star);
+  AddPainted(resources, art::kTileBackground, &IconPainter::TileBackground);
+  AddPainted(resources, art::kBoardBackground, &IconPainter::BoardBackground);
+  AddPainted(resources, art::kLineGlow, &IconPainter::LineGlow);
+  AddPainted(resources, art::kFlash, &IconPainter::Flash);
+  AddPainted(resources, art::kPanel, &IconPainter::Panel);
+  AddPainted(resources, art::kWhite, &IconPainter::White);
+  AddPainted(resources, art::kShadow, &IconPainter::Shadow);
+  AddPainted(resources, art::kMagicHat, &IconPainter::MagicHat);
+  AddPainted(resources, art::kMagicWand, &IconPainter::MagicWand);
+  AddPainted(resources, art::kBomb, &IconPainter::Bomb);
+  AddPainted(resources, art::kBombWarning, &IconPainter::BombWarning);
+  AddPainted(resources, art::kParticle, &IconPainter::Particle);
+  AddPainted(resources, art::kPauseIcon, &IconPainter::PauseIcon);
+  AddPainted(resources, art::kSkinIcon, &IconPainter::SkinIcon);
+  AddPainted(resources, art::kStar, &IconPainter::Star);
 
   using art::MenuIcons;
-  resources.AddSprite(art::kPlayIcon, &MenuIcons::Play);
-  resources.AddSprite(art::kTrophyIcon, &MenuIcons::Trophy);
-  resources.AddSprite(art::kRateIcon, &MenuIcons::Rate);
-  resources.AddSprite(art::kDayNightIcon, &MenuIcons::DayNight);
-  resources.AddSprite(art::kSoundOnIcon, &MenuIcons::SoundOn);
-  resources.AddSprite(art::kSoundOffIcon, &MenuIcons::SoundOff);
-  resources.AddSprite(art::kMusicOnIcon, &MenuIcons::MusicOn);
-  resources.AddSprite(art::kMusicOffIcon, &MenuIcons::MusicOff);
-  resources.AddSprite(art::kHomeIcon, &MenuIcons::Home);
-  resources.AddSprite(art::kRestartIcon, &MenuIcons::Restart);
-  resources.AddSprite(art::kCloseIcon, &MenuIcons::Close);
-  resources.AddSprite(art::kBackIcon, &MenuIcons::Back);
-  resources.AddSprite(art::kHalo, &MenuIcons::Halo);
-  resources.AddSprite(art::kCrown, &MenuIcons::Crown);
-  resources.AddSprite(art::kRing, &MenuIcons::Ring);
-  resources.AddSprite(art::kChosenPanel, &MenuIcons::ChosenPanel);
+  AddPainted(resources, art::kPlayIcon, &MenuIcons::Play);
+  AddPainted(resources, art::kTrophyIcon, &MenuIcons::Trophy);
+  AddPainted(resources, art::kRateIcon, &MenuIcons::Rate);
+  AddPainted(resources, art::kDayNightIcon, &MenuIcons::DayNight);
+  AddPainted(resources, art::kSoundOnIcon, &MenuIcons::SoundOn);
+  AddPainted(resources, art::kSoundOffIcon, &MenuIcons::SoundOff);
+  AddPainted(resources, art::kMusicOnIcon, &MenuIcons::MusicOn);
+  AddPainted(resources, art::kMusicOffIcon, &MenuIcons::MusicOff);
+  AddPainted(resources, art::kHomeIcon, &MenuIcons::Home);
+  AddPainted(resources, art::kRestartIcon, &MenuIcons::Restart);
+  AddPainted(resources, art::kCloseIcon, &MenuIcons::Close);
+  AddPainted(resources, art::kBackIcon, &MenuIcons::Back);
+  AddPainted(resources, art::kHalo, &MenuIcons::Halo);
+  AddPainted(resources, art::kCrown, &MenuIcons::Crown);
+  AddPainted(resources, art::kRing, &MenuIcons::Ring);
+  AddPainted(resources, art::kChosenPanel, &MenuIcons::ChosenPanel);
 }
 
 namespace {

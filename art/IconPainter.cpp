@@ -1,6 +1,7 @@
 // The interface sprites, each one scene unit across; painting units run from -1 to 1, y up.
 #include "art/IconPainter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "art/PixelCanvas.h"
@@ -57,11 +58,17 @@ SpritePtr IconPainter::BoardBackground() {
   canvas.Fill([plate](Vec2 p) { return Outline(plate(p) + 0.006f, 0.01f); }, Hex(0x3A3F52));
   const float unit = 2.0f / kBoardUnits;  // painting units per board unit
   const float half = kCellPitchUnits * 0.37f * unit, radius = kCellPitchUnits * 0.08f * unit;
-  for (int c = 0; c < 10; ++c)
-    for (int r = 0; r < 10; ++r) {
-      const Vec2 centre{(c - 4.5f) * kCellPitchUnits * unit, (r - 4.5f) * kCellPitchUnits * unit};
-      canvas.Fill([=](Vec2 p) { return RoundedBox(p, centre, {half, half}, radius); }, Hex(0xF4F7FF));
-    }
+  // One fill for all hundred wells: a point is only ever near the well of the cell it falls in (the
+  // wells are alike and far apart), so the distance to that one is the distance to them all.
+  const float pitch = kCellPitchUnits * unit;
+  auto nearest = [](float cell) { return std::clamp(std::round(cell + 4.5f), 0.0f, 9.0f); };
+  canvas.Fill(
+      [=](Vec2 p) {
+        const float c = nearest(p.x / pitch), r = nearest(p.y / pitch);
+        const Vec2 centre{(c - 4.5f) * kCellPitchUnits * unit, (r - 4.5f) * kCellPitchUnits * unit};
+        return RoundedBox(p, centre, {half, half}, radius);
+      },
+      Hex(0xF4F7FF));
   return canvas.ToSprite("BoardBackground");
 }
 

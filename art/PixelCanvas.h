@@ -17,14 +17,15 @@ class PixelCanvas {
 
   int size() const { return size_; }
   // One pixel in painting units: shapes are smoothed over this width.
-  float pixel() const { return 2.0f / size_; }
-  Vec2 PointOf(int x, int y) const;
+  float pixel() const { return pixel_; }
+  Vec2 PointOf(int x, int y) const { return {(x + 0.5f) * pixel_ - 1, 1 - (y + 0.5f) * pixel_}; }
 
   // Lays `colour` over the pixel with the given coverage (0 to 1), the usual "over" blend.
   void Blend(int x, int y, Rgba colour, float coverage);
   // Fills a shape given by its distance, smoothed at the edge, with one colour or one colour per point.
-  // Squares of pixels that lie wholly outside the shape are skipped: a distance never changes faster
-  // than the point moves, so the distance at a square's middle bounds all of its pixels.
+  // Squares of pixels that lie wholly outside the shape are skipped, and those wholly inside are covered
+  // without asking the distance again: a distance never changes faster than the point moves, so the
+  // distance at a square's middle bounds all of its pixels.
   template <class Distance, class Shade>
   void Fill(Distance distance, Shade shade) {
     constexpr int kBlock = 8;
@@ -33,7 +34,13 @@ class PixelCanvas {
       for (int left = 0; left < size_; left += kBlock) {
         const int right = std::min(left + kBlock, size_), bottom = std::min(top + kBlock, size_);
         const Vec2 middle = (PointOf(left, top) + PointOf(right - 1, bottom - 1)) * 0.5f;
-        if (distance(middle) > reach) continue;
+        const float atMiddle = distance(middle);
+        if (atMiddle > reach) continue;
+        if (atMiddle < -reach) {
+          for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) Blend(x, y, shade(PointOf(x, y)), 1);
+          continue;
+        }
         for (int y = top; y < bottom; ++y)
           for (int x = left; x < right; ++x) {
             const Vec2 p = PointOf(x, y);
@@ -54,6 +61,7 @@ class PixelCanvas {
 
  private:
   int size_;
+  float pixel_;
   std::vector<Rgba> pixels_;  // top row first
 };
 

@@ -9,6 +9,7 @@
 
 #include "art/ArtLibrary.h"
 #include "art/ArtPaths.h"
+#include "art/SpriteCache.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
 
@@ -142,6 +143,51 @@ TEST_F(Art, GeneratingAgainGivesTheSamePixelsAndSamplesAndDrawsNoGameRandomNumbe
   for (const std::string& path : EffectAndCollapsePaths())
     EXPECT_EQ(again.LoadClip(path)->Ready().samples, resources->LoadClip(path)->Ready().samples) << path;
   EXPECT_EQ(again.LoadClip(art::kMusicBackground)->Ready().samples, resources->LoadClip(art::kMusicBackground)->Ready().samples);
+}
+
+// Each sprite is painted once for the process: a second engine's resources hand out the first one's
+// sprite, and only a cleared cache paints again, to the same pixels under a new texture id.
+TEST(SpriteCache, ASecondEngineReusesThePaintingAndAClearedCachePaintsTheSamePixels) {
+  art::SpriteCache& cache = art::SpriteCache::Shared();
+  cache.Clear();
+  Resources first, second;
+  ArtLibrary::RegisterSprites(first);
+  ArtLibrary::RegisterSprites(second);
+  const std::vector<std::string> paths = {art::SkinCellPath(2, 4), art::kBoardBackground, art::kPlayIcon};
+  for (const std::string& path : paths) {
+    const SpritePtr painted = first.LoadSprite(path);
+    ASSERT_NE(painted, nullptr) << path;
+    EXPECT_EQ(second.LoadSprite(path), painted) << path;
+  }
+  EXPECT_EQ(cache.paintings(), static_cast<int>(paths.size()));
+
+  const SpritePtr before = first.LoadSprite(art::SkinCellPath(2, 4));
+  cache.Clear();
+  Resources third;
+  ArtLibrary::RegisterSprites(third);
+  const SpritePtr again = third.LoadSprite(art::SkinCellPath(2, 4));
+  EXPECT_NE(again->id, before->id);
+  EXPECT_EQ(again->rgba, before->rgba);
+  EXPECT_EQ(cache.paintings(), 1);
+}
+
+TEST(SpriteCache, AFailedPaintingIsNotKeptSoTheNextRequestPaintsAgain) {
+  art::SpriteCache& cache = art::SpriteCache::Shared();
+  int calls = 0;
+  const auto fails = [&calls]() -> SpritePtr {
+    ++calls;
+    return nullptr;
+  };
+  EXPECT_EQ(cache.Get("Test/Failing", fails), nullptr);
+  EXPECT_EQ(cache.Get("Test/Failing", fails), nullptr);
+  EXPECT_EQ(calls, 2);
+  const auto paints = [&calls]() -> SpritePtr {
+    ++calls;
+    return Sprite::Create("Test/Painted", 1, 1, 1);
+  };
+  const SpritePtr painted = cache.Get("Test/Painted", paints);
+  EXPECT_EQ(cache.Get("Test/Painted", paints), painted);
+  EXPECT_EQ(calls, 3);
 }
 
 }  // namespace
