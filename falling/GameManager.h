@@ -24,7 +24,29 @@ class SpriteRenderer;
 class TextLabel;
 class TumbleTile;
 
-class GameManager : public Component, public ScreenGame {
+// What the scene hands the game, set once by the scene's builder: the piece and cell templates, the
+// well, the labels, the message canvas, the sound source and the rotate key.
+struct GameManagerScene {
+  std::vector<Prefab> allBlockPieces;  // index = piece kind = colour index
+  ObjectHandle background;             // the well: its horizontal scale is the board scale
+  ObjectHandle rtBackground;           // its position is the centre of the well
+  ObjectHandle previewPosObj;
+  Prefab tilePrefab;
+  Prefab tileBgrPrefab;
+  Ref<TextLabel> textScores, textLevel, textLines, textBestScores;
+  Ref<SpriteRenderer> spriteRenderShadow1, spriteRenderShadow2;
+  Ref<TextLabel> textClearLine;
+  ObjectHandle objectPointsAdded;
+  Ref<TextLabel> textPointsAdded;
+  Prefab particleExplosionPrefab;
+  Ref<SoundSource> audioSourceFill;
+  Prefab textCountDownPrefab;
+  ObjectHandle canvasMessage;
+  ObjectHandle rtCanvasControl;  // the button panel: touches on it are no gestures
+  Key rotateButton = Key::X;
+};
+
+class GameManager : public Component, public ScreenGame, public GameManagerScene {
  public:
   static constexpr int nRow = WellRules::nRow;
   static constexpr int nCol = WellRules::nCol;
@@ -46,24 +68,6 @@ class GameManager : public Component, public ScreenGame {
   // The faint landing place of the falling piece: display only, on unless switched off.
   inline static bool showGhost = true;
 
-  // Given with the scene.
-  std::vector<Prefab> allBlockPieces;  // index = piece kind = colour index
-  ObjectHandle background;             // the well: its horizontal scale is the board scale
-  ObjectHandle rtBackground;           // its position is the centre of the well
-  ObjectHandle previewPosObj;
-  Prefab tilePrefab;
-  Prefab tileBgrPrefab;
-  Ref<TextLabel> textScores, textLevel, textLines, textBestScores;
-  Ref<SpriteRenderer> spriteRenderShadow1, spriteRenderShadow2;
-  Ref<TextLabel> textClearLine;
-  ObjectHandle objectPointsAdded;
-  Ref<TextLabel> textPointsAdded;
-  Prefab particleExplosionPrefab;
-  Ref<SoundSource> audioSourceFill;
-  Prefab textCountDownPrefab;
-  ObjectHandle canvasMessage;
-  ObjectHandle rtCanvasControl;  // the button panel: touches on it are no gestures
-  Key rotateButton = Key::X;
   std::array<ObjectHandle, 4> ghostCells{};  // the faint cells of the landing place
 
   // Geometry, from the board scale at the start step.

@@ -7,7 +7,6 @@
 #include "grid/BlockList.h"
 #include "grid/BlockRandomData.h"
 #include "grid/Board.h"
-#include "grid/GameController.h"
 #include "grid/Tile.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -20,7 +19,7 @@ void Block::RandomBlock(bool isSmall, ShapeMatrixPtr shapeMatrix, int blockShape
   if (shapeMatrix) {
     shapeName = blockShapeName;
   } else {
-    shapeMatrix = BlockRandomData::getRandomShapeData2(GameController::gameMode, isSmall, shapeName);
+    shapeMatrix = BlockRandomData::getRandomShapeData2(gameMode, isSmall, shapeName);
   }
   renderMatrix = std::move(shapeMatrix);
   const int w = renderMatrix->Width(), h = renderMatrix->Height();
@@ -79,10 +78,8 @@ void Block::RunHintAnimation(Vec3 blockHintScale) {
   for (GameObject* cell : Cells()) {
     const auto* sprite = cell->GetComponent<SpriteRenderer>();
     const Color c = sprite ? sprite->color : Color::White();
-    animations.Animate(*cell, Animation::TintTo({c.r * 1.5f, c.g * 1.5f, c.b * 1.5f, 1})
-                                  .Delay(0.2f)
-                                  .Time(0.3f)
-                                  .Loop(LoopType::Loop));
+    animations.Animate(
+        *cell, Animation::TintTo({c.r * 1.5f, c.g * 1.5f, c.b * 1.5f, 1}).Delay(0.2f).Time(0.3f).Loop(LoopType::Loop));
   }
 }
 

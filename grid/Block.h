@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "grid/GameMode.h"
 #include "grid/ShapeMatrix.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
@@ -13,12 +14,13 @@ namespace gridfall {
 
 class Block : public Component {
  public:
-  int shapeName = 0;               // the piece's colour index (not its shape index)
-  ShapeMatrixPtr renderMatrix;     // the shape as drawn, after rotation; never modified
+  GameMode gameMode = GameMode::Classic;          // set by the tray: the catalogue a random draw takes from
+  int shapeName = 0;                              // the piece's colour index (not its shape index)
+  ShapeMatrixPtr renderMatrix;                    // the shape as drawn, after rotation; never modified
   std::vector<std::vector<ObjectHandle>> matrix;  // [x][y]: the cell objects, none where no cell
-  float blockWidth = 0;            // at scale 1, paddings included
+  float blockWidth = 0;                           // at scale 1, paddings included
   float blockHeight = 0;
-  Vec3 posInBlockList{};           // world position of the tray slot it returns to
+  Vec3 posInBlockList{};  // world position of the tray slot it returns to
   Prefab tilePrefab;
 
   // Builds the cells: from `shapeMatrix` in colour `blockShapeName` when given, else from a random

@@ -9,6 +9,7 @@
 #include "grid/Board.h"
 #include "grid/GameController.h"
 #include "grid/LayoutRules.h"
+#include "grid/core/GridRules.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
@@ -18,25 +19,21 @@
 
 namespace gridfall {
 
-namespace {
-
-constexpr int kRescueDraws = 10;
-
-}  // namespace
-
 void BlockList::Start() { listBlocks.clear(); }
+
+GameMode BlockList::Mode() const { return board ? board->gameMode : GameController::gameMode; }
 
 Block& BlockList::CreatePiece() {
   GameObject& object = engine().Instantiate(blockPrefab);
   Block* block = object.GetComponent<Block>();
   assert(block && "the piece template carries a Block");
+  block->gameMode = Mode();
   return *block;
 }
 
 void BlockList::RandomBlocks(const std::vector<BlockData>* listBlockData) {
-  const int held = static_cast<int>(listBlocks.size());
-  const bool hard = EffectiveMode(GameController::gameMode) == GameMode::Hard;
-  if (hard ? held >= numRandomBlocks : held > 0) return;
+  const GameMode mode = Mode();
+  if (!GridRules::NeedsRefill(mode, static_cast<int>(listBlocks.size()))) return;
 
   AudioManager::Play(&AudioManager::newBlocks);
   maxHeight = Board::tileHeight * 6;
@@ -54,34 +51,24 @@ void BlockList::RandomBlocks(const std::vector<BlockData>* listBlockData) {
       listBlocks.push_back(piece.gameObject().GetRef<Block>());
     }
   } else {
-    const int missing = numRandomBlocks - held;
-    // The rescue slot is drawn in every mode, so Hard consumes the same numbers.
-    const int rescueSlot = Random::Shared().Range(0, 3);
-    for (int i = 0; i < missing; ++i) {
+    std::vector<ShapeMatrix> masks;
+    masks.reserve(listBlocks.size());
+    std::vector<const ShapeMatrix*> tray;
+    for (const Ref<Block>& held : listBlocks) {
+      masks.push_back(held ? held->CellMask() : ShapeMatrix());
+      tray.push_back(held ? &masks.back() : nullptr);
+    }
+    const FitRules::Occupancy filled = board ? board->Occupancy() : FitRules::Occupancy{};
+    const auto& colours = BlockRandomData::getSharedInstance().randomShapeColors;
+    for (const GridPiece& drawn : GridRules::Refill(mode, filled, tray, colours, Random::Shared())) {
       Block& piece = CreatePiece();
-      if (i == rescueSlot && !hard && board && !board->CheckGameOver()) DrawRescuePiece(piece);
-      else piece.RandomBlock(false, nullptr, 0);
+      piece.RandomBlock(false, drawn.shape, drawn.colour);
       piece.gameObject().SetParent(&gameObject(), false);
       piece.gameObject().setLocalPosition(offStage);
       listBlocks.push_back(piece.gameObject().GetRef<Block>());
     }
   }
   LayOut();
-}
-
-void BlockList::DrawRescuePiece(Block& piece) {
-  const Board& target = *board;
-  int colour = 0;
-  for (int draw = 0; draw < kRescueDraws; ++draw) {
-    ShapeMatrixPtr shape = BlockRandomData::getRandomShapeData2(GameController::gameMode, false, colour);
-    if (target.CheckMatrixCanFillInBoard(*shape)) {
-      piece.RandomBlock(false, shape, colour);
-      return;
-    }
-  }
-  // The single cell is taken untested: on a full board nothing fits and the game ends anyway.
-  ShapeMatrixPtr single = BlockRandomData::getRandomShapeData2(GameController::gameMode, true, colour);
-  piece.RandomBlock(false, single, colour);
 }
 
 void BlockList::LayOut() {
@@ -136,8 +123,10 @@ void BlockList::ReplaceBlockWithSmallBlock(Block& block) {
   small.RandomBlock(true, nullptr, 0);
   object.SetParent(&gameObject(), true);
   object.setLocalScale({scale, scale, scale});
-  if (index >= 0) listBlocks[index] = object.GetRef<Block>();
-  else listBlocks.push_back(object.GetRef<Block>());
+  if (index >= 0)
+    listBlocks[index] = object.GetRef<Block>();
+  else
+    listBlocks.push_back(object.GetRef<Block>());
   small.posInBlockList = block.posInBlockList;
   engine().Destroy(block.gameObject());
   engine().animations().Animate(object, Animation::MoveTo(small.posInBlockList).Time(1.0f));

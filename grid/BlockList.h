@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "grid/GameMode.h"
 #include "platform/Component.h"
 #include "platform/ObjectHandle.h"
 #include "platform/Prefab.h"
@@ -25,6 +26,8 @@ class BlockList : public Component {
   Prefab blockPrefab;
   std::array<ObjectHandle, 3> listBlockBgr;  // slot backgrounds, each with a rectangle
   Ref<Board> board;                          // set by the scene: the rescue rule tests fits on it
+  // The game's mode, from the board (the process-wide mode when there is none).
+  GameMode Mode() const;
 
   // Refills the tray: from the saved pieces of a resumed game, or by drawing what the mode needs.
   void RandomBlocks(const std::vector<BlockData>* listBlockData);
@@ -34,15 +37,15 @@ class BlockList : public Component {
   void ReplaceBlockWithSmallBlock(Block& block);
   void Reset();
   void UpdateSkin();
+  // The piece's slot, or -1 when the tray does not hold it.
+  int IndexOf(const Block& block) const;
 
  protected:
   void Start() override;
 
  private:
   Block& CreatePiece();
-  void DrawRescuePiece(Block& piece);
   void LayOut();
-  int IndexOf(const Block& block) const;
 };
 
 }  // namespace gridfall

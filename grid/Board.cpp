@@ -9,9 +9,9 @@
 #include "grid/BlockRandomData.h"
 #include "grid/GameController.h"
 #include "grid/LayoutRules.h"
-#include "grid/LineRules.h"
-#include "grid/ScoreRules.h"
 #include "grid/Tile.h"
+#include "grid/core/GridRules.h"
+#include "grid/core/ScoreRules.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/ProcessState.h"
@@ -131,7 +131,8 @@ void Board::CreateLineGlows() {
   for (int line = 0; line < matrixHeight + matrixWidth; ++line) {
     const bool row = line < matrixHeight;
     const GameObject* from = row ? matrix[0][line].get() : matrix[line - matrixHeight][0].get();
-    const GameObject* to = row ? matrix[matrixWidth - 1][line].get() : matrix[line - matrixHeight][matrixHeight - 1].get();
+    const GameObject* to =
+        row ? matrix[matrixWidth - 1][line].get() : matrix[line - matrixHeight][matrixHeight - 1].get();
     if (!from || !to) continue;
     GameObject& glow = engine().CreateObject(row ? "Row Glow" : "Column Glow", &gameObject());
     glow.setPosition((from->position() + to->position()) * 0.5f);
@@ -177,6 +178,15 @@ void Board::UpdateSkin() {
   for (auto& column : matrixFill)
     for (Ref<Tile>& cell : column)
       if (cell) cell->UpdateSkin();
+}
+
+GridCells Board::RuleCells() const {
+  GridCells cells{};
+  for (int c = 0; c < matrixWidth; ++c)
+    for (int r = 0; r < matrixHeight; ++r)
+      if (const Tile* tile = matrixFill[c][r].get())
+        cells[c][r] = GridCell{true, tile->shapeName, tile->isHaveBomb, tile->isHaveBomb ? tile->bombCount : 0};
+  return cells;
 }
 
 FitRules::Occupancy Board::Occupancy() const {
@@ -254,11 +264,12 @@ void Board::ClearHighlightedTiles() {
     if (GameObject* glow = handle.get()) glow->SetActive(false);
 }
 
-int Board::SetSelectedBlock(Block& block) {
-  if (!CheckBlockCanFillInBoard(&block)) return 0;
+int Board::SetSelectedBlock(Block& block) { return SetSelectedBlock(block, GetTopLeftIndexOfBlock(block)); }
+
+int Board::SetSelectedBlock(Block& block, CellIndex at) {
+  if (!FitRules::FitsAt(Occupancy(), block.CellMask(), at)) return 0;
   ClearHighlightedTiles();
   const int cells = block.getPointScrored();
-  const CellIndex at = GetTopLeftIndexOfBlock(block);
   for (int x = 0; x < block.width(); ++x)
     for (int y = 0; y < block.height(); ++y)
       if (GameObject* cell = block.matrix[x][y].get())
@@ -266,7 +277,7 @@ int Board::SetSelectedBlock(Block& block) {
 
   // Cleared cells leave the board before the countdown, so a bomb on a completed line is defused
   // rather than counted down, and a new bomb lands on a cell that stays.
-  const int bonus = CheckFillRowsAndColumns(block);
+  const int bonus = CheckFillRowsAndColumns(block, at);
   engine().notifications().Post(Tile::kCountdownNotification, this);
   if (gameMode == GameMode::Bomb) StepBombCounter();
   return cells + bonus;
@@ -285,28 +296,30 @@ Ref<Block> Board::CheckGameOver() const {
 }
 
 int Board::CheckFillRowsAndColumns(const Block& block) {
-  const CellIndex at = GetTopLeftIndexOfBlock(block);
-  const LineRules::FullLines lines = LineRules::FindFullLines(Occupancy(), at, block.width(), block.height());
-  int bombSum = 0;
-  // Column cells stay on the board until the rows are done, so a crossing cell is cleared twice.
-  for (int c : lines.columns)
-    for (int r = 0; r < matrixHeight; ++r) ClearTile(c, r, std::abs(r - at.row), matrixHeight, bombSum);
-  for (int r : lines.rows)
-    for (int c = 0; c < matrixWidth; ++c) {
-      ClearTile(c, r, std::abs(c - at.column), matrixWidth, bombSum);
-      matrixFill[c][r].reset();
-    }
-  for (int c : lines.columns)
-    for (int r = 0; r < matrixHeight; ++r) matrixFill[c][r].reset();
-  PlayFillLineSoundWithNumLines(lines.count());
-  return ScoreRules::PlacementScore(0, lines.count(), bombSum);
+  return CheckFillRowsAndColumns(block, GetTopLeftIndexOfBlock(block));
 }
 
-void Board::ClearTile(int i, int j, int distance, int lineLength, int& bombSum) {
+int Board::CheckFillRowsAndColumns(const Block& block, CellIndex at) {
+  GridCells cells = RuleCells();
+  const GridRules::Cleared cleared = GridRules::ClearFullLines(cells, at, block.width(), block.height());
+  // Column cells stay on the board until the rows are done, so a crossing cell is cleared twice.
+  for (int c : cleared.lines.columns)
+    for (int r = 0; r < matrixHeight; ++r) ClearTile(c, r, std::abs(r - at.row), matrixHeight);
+  for (int r : cleared.lines.rows)
+    for (int c = 0; c < matrixWidth; ++c) {
+      ClearTile(c, r, std::abs(c - at.column), matrixWidth);
+      matrixFill[c][r].reset();
+    }
+  for (int c : cleared.lines.columns)
+    for (int r = 0; r < matrixHeight; ++r) matrixFill[c][r].reset();
+  PlayFillLineSoundWithNumLines(cleared.lines.count());
+  return ScoreRules::PlacementScore(0, cleared.lines.count(), cleared.bombSum);
+}
+
+void Board::ClearTile(int i, int j, int distance, int lineLength) {
   Tile* tile = matrixFill[i][j].get();
   if (!tile) return;
   GameObject& cell = tile->gameObject();
-  bombSum += tile->bombCount;
   tile->SetRemoved();
   const ClearedTile param{i, j, cell.handle()};
   CellVanish::Shrink(cell, LineRules::ShrinkDelay(distance, lineLength), LineRules::ShrinkDuration(lineLength),
@@ -322,35 +335,27 @@ void Board::TileScaleToComplete(const ClearedTile& param) {
 
 void Board::PlayFillLineSoundWithNumLines(int numLines) {
   // One layer on each of the board's two sources; a layer without clips leaves the other playing.
+  // Which clip plays is a look: it draws from the effects' source, never from the game's.
   CollapseSounds::Play(numLines, audioSourceFill1.get(), audioSourceFill2.get(),
-                       CollapseSounds::EmptyLayer::PlayTheOther);
+                       CollapseSounds::EmptyLayer::PlayTheOther, &Random::Effects());
 }
 
 void Board::StepBombCounter() {
-  bombGenerateCount += 1;
-  if (bombGenerateCount < SavedGameRules::kPlacementsPerBomb) return;
-  bombGenerateCount = 0;
-  // With no filled cell free of a bomb there is nothing to arm this time.
-  if (Ref<Tile> tile = RandomOneFilledTile()) tile->SetHaveBomb();
+  GridCells cells = RuleCells();
+  if (const auto armed = GridRules::StepBombCounter(cells, bombGenerateCount, Random::Shared()))
+    if (Ref<Tile> tile = matrixFill[armed->column][armed->row]) tile->SetHaveBomb();
 }
 
 Ref<Tile> Board::RandomOneFilledTile() {
-  bool anyCandidate = false;
-  for (const auto& column : matrixFill)
-    for (const Ref<Tile>& cell : column) anyCandidate = anyCandidate || (cell && !cell->isHaveBomb);
-  if (!anyCandidate) return {};
-  for (;;) {
-    const int c = Random::Shared().Range(0, matrixWidth);
-    const int r = Random::Shared().Range(0, matrixHeight);
-    if (matrixFill[c][r] && !matrixFill[c][r]->isHaveBomb) return matrixFill[c][r];
-  }
+  const auto cell = GridRules::RandomOneFilledTile(RuleCells(), Random::Shared());
+  return cell ? matrixFill[cell->column][cell->row] : Ref<Tile>();
 }
 
 void Board::Explose() {
   AudioManager::Play(&AudioManager::bombExploded);
-  engine().animations().Animate(gameObject(),
-                                Animation::Shake({1, 1, 0}).Time(1.5f).OnComplete(
-                                    "GameOverByBombExplode", gameObject().handle(), [this] { GameOverByBombExplode(); }));
+  engine().animations().Animate(
+      gameObject(), Animation::Shake({1, 1, 0}).Time(1.5f).OnComplete("GameOverByBombExplode", gameObject().handle(),
+                                                                      [this] { GameOverByBombExplode(); }));
 }
 
 void Board::GameOverByBombExplode() {

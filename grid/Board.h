@@ -6,9 +6,10 @@
 #include <optional>
 #include <vector>
 
-#include "grid/FitRules.h"
 #include "grid/GameMode.h"
 #include "grid/ShapeMatrix.h"
+#include "grid/core/FitRules.h"
+#include "grid/core/GridState.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/ObjectHandle.h"
@@ -41,10 +42,10 @@ class Board : public Component {
   GameMode gameMode = GameMode::Classic;
   ObjectHandle sampleTile1, sampleTile2;  // template cells in the board background: size and gap
   ObjectHandle boardBgrRT;
-  Cells<ObjectHandle> matrix{};           // background cells
-  Cells<Ref<Tile>> matrixFill{};          // filled cells; none = free
-  int bombGenerateCount = 0;              // placements since the last new bomb
-  Ref<BlockList> blockList;               // set by the scene: game over is no tray piece fitting
+  Cells<ObjectHandle> matrix{};   // background cells
+  Cells<Ref<Tile>> matrixFill{};  // filled cells; none = free
+  int bombGenerateCount = 0;      // placements since the last new bomb
+  Ref<BlockList> blockList;       // set by the scene: game over is no tray piece fitting
 
   // The cell size and gap, shared with the tray; they keep their values for the process.
   inline static float tileWidth = 0;
@@ -56,8 +57,8 @@ class Board : public Component {
   Ref<SoundSource> audioSourceFill1, audioSourceFill2;
   Prefab particleExplosionPrefab;
   SpritePtr spriteTileBgr;
-  SpritePtr spriteLineGlow;               // set by the scene: the glow over a line the drop would complete
-  std::vector<ObjectHandle> lineGlows;    // rows 0..9, then columns 0..9; shown only with the highlight
+  SpritePtr spriteLineGlow;             // set by the scene: the glow over a line the drop would complete
+  std::vector<ObjectHandle> lineGlows;  // rows 0..9, then columns 0..9; shown only with the highlight
   Color colorTileHighlighted{1, 1, 1, 150 / 255.0f};
   Color colorTileNormal = Color::White();
   Ref<SpriteRenderer> spriteRenderShadow1, spriteRenderShadow2;
@@ -81,11 +82,14 @@ class Board : public Component {
 
   // Places the piece where it stands and returns its points, 0 when it does not fit.
   int SetSelectedBlock(Block& block);
+  // The same with the drop's index worked out once by the caller.
+  int SetSelectedBlock(Block& block, CellIndex at);
   // The first tray piece in slot order that fits somewhere, or none.
   Ref<Block> CheckGameOver() const;
 
   // Line clearing: clears the full lines the piece spans and returns the line and bomb bonus.
   int CheckFillRowsAndColumns(const Block& block);
+  int CheckFillRowsAndColumns(const Block& block, CellIndex at);
   void TileScaleToComplete(const ClearedTile& param);
   void PlayFillLineSoundWithNumLines(int numLines);
 
@@ -95,6 +99,8 @@ class Board : public Component {
   void GameOverByBombExplode();
 
   FitRules::Occupancy Occupancy() const;
+  // The filled cells as the rules see them: colour and bomb count.
+  GridCells RuleCells() const;
 
  protected:
   void Start() override;
@@ -103,7 +109,7 @@ class Board : public Component {
   void CreateLineGlows();
   void ShowLineGlows(const Block& block, CellIndex at);
   GameObject& CreateCell(const std::string& name, Vec3 position, float scale, const std::string& layer);
-  void ClearTile(int i, int j, int distance, int lineLength, int& bombSum);
+  void ClearTile(int i, int j, int distance, int lineLength);
   void StepBombCounter();
 };
 

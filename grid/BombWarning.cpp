@@ -3,7 +3,6 @@
 #include "grid/BombWarning.h"
 
 #include "grid/Board.h"
-#include "grid/GameController.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/ParticleEffect.h"
@@ -13,8 +12,9 @@ namespace gridfall {
 
 void BombWarning::didExploded() {
   Burst();
-  GameController* controller = GameController::sharedGameController;
-  if (controller && controller->board) controller->board->Explose();
+  // The warning sits on its bomb, on its cell, on the board that goes off.
+  for (GameObject* owner = gameObject().parent(); owner; owner = owner->parent())
+    if (auto* board = owner->GetComponent<Board>()) return board->Explose();
 }
 
 void BombWarning::Burst() {

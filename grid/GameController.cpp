@@ -10,11 +10,14 @@
 #include "grid/Board.h"
 #include "grid/GridSnapshot.h"
 #include "grid/LayoutRules.h"
-#include "grid/ScoreRules.h"
+#include "grid/core/ReplayFile.h"
+#include "grid/core/ReplayVerifier.h"
+#include "grid/core/ScoreRules.h"
 #include "platform/Adverts.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/ProcessState.h"
+#include "platform/Random.h"
 #include "platform/Rectangle.h"
 #include "platform/TextLabel.h"
 #include "presentation/AudioManager.h"
@@ -48,21 +51,46 @@ bool IsFirstGame() {
 
 std::int32_t& BestScoreOf(GameData& data, GameMode mode) {
   switch (EffectiveMode(mode)) {
-    case GameMode::Bomb: return data.bestScoredBomb;
-    case GameMode::Hard: return data.bestScoredHard;
-    default: return data.bestScored;
+    case GameMode::Bomb:
+      return data.bestScoredBomb;
+    case GameMode::Hard:
+      return data.bestScoredHard;
+    default:
+      return data.bestScored;
   }
 }
 
 std::shared_ptr<GameProgressGrid>& SavedGameOf(ProgressData& progress, GameMode mode) {
   switch (EffectiveMode(mode)) {
-    case GameMode::Bomb: return progress.progressBomb;
-    case GameMode::Hard: return progress.progressHard;
-    default: return progress.progressClassic;
+    case GameMode::Bomb:
+      return progress.progressBomb;
+    case GameMode::Hard:
+      return progress.progressHard;
+    default:
+      return progress.progressClassic;
   }
 }
 
 // A saved tray is used only when it holds one to three real pieces; anything else draws afresh.
+// The replayed game is the saved one: cells, colours, bombs, tray, score and bomb counter.
+bool SameGame(const GridState& state, const GameProgressGrid& saved) {
+  if (state.pointsScored != saved.pointsScored || state.bombGenerateCount != saved.bombGenerateCount) return false;
+  for (int c = 0; c < GameProgressGrid::columns; ++c)
+    for (int r = 0; r < GameProgressGrid::rows; ++r) {
+      const GridCell& cell = state.cells[c][r];
+      const auto& record = saved.matrix[c][r];
+      if (cell.filled != record.has_value()) return false;
+      if (record && (record->shapeColorName != cell.colour || record->bombCount != cell.bombCount)) return false;
+    }
+  if (state.tray.size() != saved.blockList.size()) return false;
+  for (std::size_t i = 0; i < state.tray.size(); ++i) {
+    const BlockData& piece = saved.blockList[i];
+    if (!piece.matrix || *piece.matrix != *state.tray[i].shape || piece.blockColor != state.tray[i].colour)
+      return false;
+  }
+  return true;
+}
+
 bool UsableTray(const std::vector<BlockData>& pieces) {
   if (pieces.empty() || pieces.size() > GameProgressGrid::maxTrayPieces) return false;
   for (const BlockData& piece : pieces)
@@ -81,12 +109,55 @@ std::shared_ptr<GameProgressGrid> GameController::GetGameProgress() {
 }
 
 void GameController::SaveGameProgress(std::shared_ptr<GameProgressGrid> savedProgress) {
+  const bool kept = savedProgress != nullptr;
   SavedGameOf(ProgressData::getSharedProgressData(), gameMode) = std::move(savedProgress);
   SaveLoadProgress::SaveGame();
+  const GameController* live = sharedGameController;
+  ReplayFile::Save(gameMode, kept && live && live->replay ? &*live->replay : nullptr);
+}
+
+void GameController::BeginReplay() {
+  // The catalogue's first use deals colours of its own: that deal must come before the game's start.
+  BlockRandomData::getSharedInstance();
+  Replay fresh;
+  fresh.mode = EffectiveMode(gameMode);
+  fresh.seed = Random::Shared().seed();
+  fresh.offset = Random::Shared().draws();
+  fresh.hats = GameData::getSharedGamedata().numMagicHat;
+  replay = std::move(fresh);
+}
+
+void GameController::ResumeReplay(const GameProgressGrid& saved) {
+  replay.reset();
+  std::optional<Replay> loaded = ReplayFile::Load(gameMode);
+  if (!loaded || loaded->mode != EffectiveMode(gameMode)) return;
+  const ReplayedGame game = ReplayGame(*loaded);
+  if (game.refusal || !SameGame(game.state, saved)) return;
+  // A game saved with no move left ends at once; nothing it draws from here on matters.
+  if (!game.state.over) {
+    Random::Shared() = game.state.random;
+    GridRules::Move back{GridRules::Move::Kind::Resume};
+    back.hats = GameData::getSharedGamedata().numMagicHat;
+    loaded->moves.push_back(back);
+  }
+  replay = std::move(loaded);
+}
+
+void GameController::RecordMove(const GridRules::Move& move) {
+  if (!replay) return;
+  // A piece the tray does not hold cannot be told in a replay: the game goes on unverifiable.
+  if (move.kind != GridRules::Move::Kind::Resume && move.slot < 0)
+    replay.reset();
+  else
+    replay->moves.push_back(move);
 }
 
 void GameController::Start() {
   const std::shared_ptr<GameProgressGrid> saved = GetGameProgress();
+  if (saved)
+    ResumeReplay(*saved);
+  else
+    BeginReplay();
   BlockRandomData::RandomShapeColors(gameMode);
   gameData = &GameData::getSharedGamedata();
   gameState = GameState::Playing;
@@ -214,7 +285,7 @@ void GameController::GameOver(bool bombExploded) {
   SaveGameProgress(nullptr);
   // The record file keeps the old best until the app is paused or quits.
   RaiseBestScore();
-  ScoreReport::ReportScore(engine(), pointsScored, LeaderboardOf(gameMode));
+  ScoreReport::ReportScore(engine(), pointsScored, LeaderboardOf(gameMode), replay ? replay->ToBase64() : "");
   gameState = GameState::GameOver;
   GameObject* screen = engine().Instantiate("Prefab/CanvasGameOver");
   canvasGameOver = screen ? screen->handle() : ObjectHandle();
@@ -230,6 +301,7 @@ void GameController::RestartGame() {
   UpdateNumMagicHatText();
   UpdatePointsScoredText();
   UpdateBestScoreText();
+  BeginReplay();
   if (board) board->Reset();
   if (blockList) blockList->Reset();
   gameState = GameState::Playing;
@@ -243,9 +315,12 @@ void GameController::PauseGame() {
 
 const char* GameController::LeaderboardOf(GameMode mode) {
   switch (EffectiveMode(mode)) {
-    case GameMode::Bomb: return Leaderboards::kBomb;
-    case GameMode::Hard: return Leaderboards::kHard;
-    default: return Leaderboards::kClassic;
+    case GameMode::Bomb:
+      return Leaderboards::kBomb;
+    case GameMode::Hard:
+      return Leaderboards::kHard;
+    default:
+      return Leaderboards::kClassic;
   }
 }
 

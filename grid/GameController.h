@@ -3,9 +3,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "grid/GameMode.h"
 #include "grid/GameState.h"
+#include "grid/core/Replay.h"
 #include "platform/Camera.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
@@ -21,26 +23,15 @@ class BlockList;
 class Board;
 class BoxArea;
 class GameData;
+class MagicHatLook;
 class ParticleEffect;
 class Rectangle;
 class TextLabel;
 struct Touch;
 
-class GameController : public Component, public ScreenGame {
- public:
-  static constexpr float kHintDelay = 10.0f;
-
-  // Process-wide: the mode the next game plays, and the live controller (none without one).
-  inline static GameMode gameMode = GameMode::Classic;
-  inline static GameController* sharedGameController = nullptr;
-  // Set by the main menu: a player who starts a first game from it sees the magic hat's help once.
-  inline static bool offerMagicHatTutorial = false;
-
-  // Scene references and the running game, in the order the game declares them.
-  GameData* gameData = nullptr;
-  GameState gameState = GameState::Playing;
-  Bounds cameraBounds;
-  float bannerHeight = 0;
+// What the scene hands the controller, set once by the scene's builder: the panels it lays out, the
+// board and the tray, the hat and its effects, and the labels.
+struct GameControllerScene {
   Ref<Rectangle> canvasMain;
   Ref<Rectangle> panelMainMenu;
   Ref<Rectangle> panelBanner;
@@ -58,6 +49,24 @@ class GameController : public Component, public ScreenGame {
   Ref<TextLabel> textPointsAdd;
   Ref<TextLabel> textPointsScored;
   Ref<TextLabel> textBestScore;
+  Ref<MagicHatLook> hatLook;  // told when a held piece is over the hat
+};
+
+class GameController : public Component, public ScreenGame, public GameControllerScene {
+ public:
+  static constexpr float kHintDelay = 10.0f;
+
+  // Process-wide: the mode the next game plays, and the live controller (none without one).
+  inline static GameMode gameMode = GameMode::Classic;
+  inline static GameController* sharedGameController = nullptr;
+  // Set by the main menu: a player who starts a first game from it sees the magic hat's help once.
+  inline static bool offerMagicHatTutorial = false;
+
+  // The running game (the scene references are in GameControllerScene).
+  GameData* gameData = nullptr;
+  GameState gameState = GameState::Playing;
+  Bounds cameraBounds;
+  float bannerHeight = 0;
   ObjectHandle canvasGameOver;
   int pointsScored = 0;
   int lastPointsScored = 0;
@@ -83,6 +92,10 @@ class GameController : public Component, public ScreenGame {
   // Display only: the held piece is over the hat.
   bool isHatHovered = false;
   static constexpr float kGhostAlpha = 0.55f;  // a held piece over a place it fits
+
+  // The running game's replay; none for a game resumed without a replay that matches it, which can
+  // no longer be verified.
+  std::optional<Replay> replay;
 
   // The saved game of the current mode, or none; storing none discards it. Both write the file.
   static std::shared_ptr<GameProgressGrid> GetGameProgress();
@@ -128,6 +141,12 @@ class GameController : public Component, public ScreenGame {
 
  private:
   void LayOut(float& expectedBoardHeight);
+  // A new game's replay starts where the shared draws stand, before its colour deal.
+  void BeginReplay();
+  // A resumed game keeps its replay when replaying it gives the saved game, and its draws go on
+  // from where that game's stopped.
+  void ResumeReplay(const GameProgressGrid& saved);
+  void RecordMove(const GridRules::Move& move);
   void UpdateHint(float deltaTime);
   void StopHint();
   void RaiseBestScore();
@@ -139,6 +158,7 @@ class GameController : public Component, public ScreenGame {
   void UseMagicHat(Block& piece);
   void SendBack(Block& piece, float seconds);
   void TiltWand(float degrees);
+  void SetHatHovered(bool hovered);
   bool OverHat(const GameObject& piece) const;
   void GameOverCheckAfterTouch();
   Vec3 TouchPoint(const Touch& touch) const;

@@ -8,8 +8,10 @@
 #include "grid/Board.h"
 #include "grid/DragRules.h"
 #include "grid/GameController.h"
+
 #include "grid/GridSnapshot.h"
-#include "grid/ScoreRules.h"
+#include "grid/MagicHatLook.h"
+#include "grid/core/ScoreRules.h"
 #include "platform/BoxArea.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -32,11 +34,18 @@ void GameController::Update() {
   if (!CanvasGame::OpenScreens(engine()).empty()) return;
   const Touch& touch = touches.front();
   switch (touch.phase) {
-    case TouchPhase::Began: TouchBegan(touch); break;
-    case TouchPhase::Moved: TouchMoved(touch); break;
-    case TouchPhase::Ended: TouchEnded(); break;
+    case TouchPhase::Began:
+      TouchBegan(touch);
+      break;
+    case TouchPhase::Moved:
+      TouchMoved(touch);
+      break;
+    case TouchPhase::Ended:
+      TouchEnded();
+      break;
     case TouchPhase::Stationary:
-    case TouchPhase::Cancelled: break;  // a cancelled touch leaves the piece where it is
+    case TouchPhase::Cancelled:
+      break;  // a cancelled touch leaves the piece where it is
   }
 }
 
@@ -121,11 +130,11 @@ void GameController::TouchMoved(const Touch& touch) {
   const bool fits = board && board->CheckBlockIsValid(piece, true);
   piece->SetCellAlpha(fits ? kGhostAlpha : 1.0f);
 
-  isHatHovered = OverHat(*object);
+  SetHatHovered(OverHat(*object));
   if (isHatHovered) {
     const Vec3 scale = object->localScale();
-    const float k = DragRules::HatHoverScale(piece->blockWidth, piece->blockHeight, scale.x, scale.y,
-                                             hatBounds->WorldRect().width);
+    const float k =
+        DragRules::HatHoverScale(piece->blockWidth, piece->blockHeight, scale.x, scale.y, hatBounds->WorldRect().width);
     object->setLocalScale(Vec3::One() * k);
     TiltWand(25);
   } else {
@@ -139,7 +148,7 @@ void GameController::TouchEnded() {
   if (!object) return TappedHat();
   if (Block* piece = object->GetComponent<Block>()) {
     piece->SetCellAlpha(1);
-    isHatHovered = false;
+    SetHatHovered(false);
     if (OverHat(*object)) {
       if (GameData::getSharedGamedata().numMagicHat < 1) {
         object->setLocalScale(localScaleOriginal);
@@ -167,9 +176,18 @@ void GameController::TappedHat() {
   if (hatBounds->WorldRect().Contains({at.x, at.y})) ShowMagicHatTutorial();
 }
 
+void GameController::SetHatHovered(bool hovered) {
+  isHatHovered = hovered;
+  if (hatLook) hatLook->hovered = hovered;
+}
+
 void GameController::DropPiece(Block& piece) {
-  const int points = board ? board->SetSelectedBlock(piece) : 0;
+  // The drop's cell is worked out once: the placement and the replay both take it.
+  const CellIndex at = board ? board->GetTopLeftIndexOfBlock(piece) : CellIndex{-1, -1};
+  const int slot = blockList ? blockList->IndexOf(piece) : -1;
+  const int points = board ? board->SetSelectedBlock(piece, at) : 0;
   if (points > 0) {
+    RecordMove({GridRules::Move::Kind::Place, slot, at});
     CompleteTurn(piece, points);
     return;
   }
@@ -190,6 +208,7 @@ void GameController::UseMagicHat(Block& piece) {
   data.numMagicHat = std::max(0, data.numMagicHat - 1);
   UpdateNumMagicHatText();
   if (particleMagicHatApply) particleMagicHatApply->Play();
+  RecordMove({GridRules::Move::Kind::Hat, blockList->IndexOf(piece)});
   blockList->ReplaceBlockWithSmallBlock(piece);
   // The saved game keeps its board and score and takes the new tray; without one, a full snapshot.
   if (std::shared_ptr<GameProgressGrid> saved = GetGameProgress()) {
@@ -209,7 +228,7 @@ void GameController::GameOverCheckAfterTouch() {
 void GameController::OnApplicationPause(bool paused) {
   // Back from the background mid-drag, the piece is back in its slot at once; it stays remembered.
   if (paused || !draggingMode) return;
-  isHatHovered = false;
+  SetHatHovered(false);
   if (GameObject* object = gameObjectToDrag.get()) {
     if (Block* piece = object->GetComponent<Block>()) piece->SetCellAlpha(1);
     engine().animations().StopAll(*object);
@@ -245,9 +264,9 @@ void GameController::RunAnimationAddMagicHat() {
   // The canvas lives in the scene, so the hat's screen point is its scene position here.
   const GameObject* hat = magicHat.get();
   const Vec3 target = hat ? hat->position() : panel->position();
-  animations.Animate(*panel, Animation::MoveTo(target).Delay(0.9f).Time(0.7f).OnComplete(
-                                 "DidRunAnimationAddMagicHat", gameObject().handle(),
-                                 [this] { DidRunAnimationAddMagicHat(); }));
+  animations.Animate(
+      *panel, Animation::MoveTo(target).Delay(0.9f).Time(0.7f).OnComplete(
+                  "DidRunAnimationAddMagicHat", gameObject().handle(), [this] { DidRunAnimationAddMagicHat(); }));
   animations.Animate(*panel, Animation::ScaleTo({0, 0, 0}).Delay(0.9f).Time(0.7f));
 }
 

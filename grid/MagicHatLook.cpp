@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "grid/GameController.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/SpriteRenderer.h"
@@ -12,8 +11,6 @@
 namespace gridfall {
 
 void MagicHatLook::Update() {
-  const GameController* controller = GameController::sharedGameController;
-  const bool hovered = controller && controller->isHatHovered;
   const bool spent = GameData::getSharedGamedata().numMagicHat < 1;
   if (GameObject* sprite = hatSprite.get()) {
     const float target = restingScale * (hovered ? (spent ? kSpentHoverScale : kHoverScale) : 1.0f);

@@ -16,6 +16,7 @@ class MagicHatLook : public Component {
   ObjectHandle wand;       // tinted with the hat
   ObjectHandle halo;       // shown while hovered with a hat to use
   float restingScale = 1;
+  bool hovered = false;  // set by the controller while a held piece is over the hat
 
  protected:
   void Update() override;

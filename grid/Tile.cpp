@@ -1,6 +1,8 @@
 // A cell's colour and skin, and its bomb: arming, counting down, the warning and the explosion's start.
 #include "grid/Tile.h"
 
+#include "grid/core/GridRules.h"
+
 #include "grid/Bomb.h"
 #include "grid/GameController.h"
 #include "platform/Animator.h"
@@ -64,16 +66,17 @@ void Tile::SetHaveBomb(int bombCountVal, bool effect) {
 
 void Tile::DecreaseBombCount() {
   if (isRemoved) return;
-  bombCount -= 1;
+  const GridRules::Countdown next = GridRules::CountDown(bombCount);
+  bombCount = next.count;
   ShowCount();
-  if (bombCount == 0) {
+  if (next.exploded) {
     // Input stops at once; the game ends when the explosion and the shake are over.
     if (GameController* controller = GameController::sharedGameController) controller->BombWillExplode();
     if (GameObject* bomb = bombObject.get())
       if (GameObject* warning = bomb->FindChild("BombWarning"))
         if (auto* animator = warning->GetComponent<Animator>()) animator->SetBool("isExploded", true);
   }
-  if (bombCount == kWarningCount) ShowWarning();
+  if (next.warns) ShowWarning();
 }
 
 void Tile::ShowWarning() {

@@ -18,6 +18,13 @@ class GameServices {
   virtual bool IsSignedIn() const = 0;
   virtual void SignIn(Completion completion) = 0;
   virtual void ReportScore(std::int64_t score, const std::string& leaderboardId, Completion completion) = 0;
+  // The same with the game's replay (base64) that proves the score; a provider that keeps no
+  // replays reports the score alone.
+  virtual void ReportScoreWithReplay(std::int64_t score, const std::string& leaderboardId, const std::string& replay,
+                                     Completion completion) {
+    (void)replay;
+    ReportScore(score, leaderboardId, std::move(completion));
+  }
   // Shows the leaderboard screen over the game.
   virtual void ShowLeaderboard() = 0;
 

@@ -27,6 +27,19 @@ Random& Random::Effects() {
 
 void Random::Seed(std::uint64_t seed) {
   generator_.seed(static_cast<std::uint32_t>(seed ^ (seed >> 32)));
+  seed_ = seed;
+  draws_ = 0;
+}
+
+void Random::SeekTo(std::uint64_t seed, std::uint64_t count) {
+  Seed(seed);
+  generator_.discard(count);
+  draws_ = count;
+}
+
+std::uint32_t Random::Next() {
+  ++draws_;
+  return static_cast<std::uint32_t>(generator_());
 }
 
 int Random::Range(int low, int high) {
@@ -36,8 +49,8 @@ int Random::Range(int low, int high) {
   // are drawn again.
   const std::uint64_t outputs = std::uint64_t{1} << 32;
   const std::uint64_t limit = outputs - outputs % span;
-  std::uint64_t draw = generator_();
-  while (draw >= limit) draw = generator_();
+  std::uint64_t draw = Next();
+  while (draw >= limit) draw = Next();
   return static_cast<int>(low + static_cast<std::int64_t>(draw % span));
 }
 
@@ -49,7 +62,7 @@ float Random::Range(float low, float high) {
 
 float Random::Value() {
   // The top 24 bits fill a float's mantissa exactly, so the result is never 1.
-  return static_cast<float>(generator_() >> 8) * (1.0f / 16777216.0f);
+  return static_cast<float>(Next() >> 8) * (1.0f / 16777216.0f);
 }
 
 }  // namespace gridfall

@@ -14,6 +14,12 @@ class Random {
   static Random& Effects();
 
   void Seed(std::uint64_t seed);
+  // The seed of the last Seed (the built-in one before any) and how many raw outputs have been
+  // drawn since: together they name the source's position, so a replay can start from it.
+  std::uint64_t seed() const { return seed_; }
+  std::uint64_t draws() const { return draws_; }
+  // Positions the source `count` raw outputs past its seed, as if they had been drawn.
+  void SeekTo(std::uint64_t seed, std::uint64_t count);
   // A uniform int in [low, high); low when the range is empty. The mapping from the generator's
   // output is our own, so the same seed draws the same numbers with every standard library.
   int Range(int low, int high);
@@ -23,7 +29,11 @@ class Random {
   float Value();
 
  private:
+  std::uint32_t Next();
+
   std::mt19937 generator_{20261223u};
+  std::uint64_t seed_ = 20261223u;
+  std::uint64_t draws_ = 0;
 };
 
 }  // namespace gridfall

@@ -268,6 +268,7 @@ void BuildMagicHat(Engine& engine, GameController& controller, View view) {
   look.halo = halo.handle();
   look.wand = wand.handle();
   look.restingScale = kHatSize;
+  controller.hatLook = hat.GetRef<MagicHatLook>();
 
   controller.magicHat = hat.handle();
   controller.hatBounds = bounds.GetRef<BoxArea>();

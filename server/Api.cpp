@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "server/LeaderboardRules.h"
+#include "server/ScoreVerification.h"
 #include "server/Tokens.h"
 
 namespace gridfall::server {
@@ -166,7 +167,20 @@ ApiResponse Api::ReportScore(const ApiRequest& request) {
       !LeaderboardRules::IsScoreInRange(score->get<std::int64_t>())) {
     return InvalidScore();
   }
-  const auto value = score->get<std::int64_t>();
+  auto value = score->get<std::int64_t>();
+  // A report with its game's replay ranks the replayed score, or is refused with the reason.
+  const auto replay = body.find("replay");
+  if (replay != body.end()) {
+    if (!replay->is_string()) return ApiResponse::Error(422, "invalid_replay", "the replay must be a base64 string");
+    const ScoreCheck check = ScoreVerification::Check(board->get<std::string>(), replay->get<std::string>(), value);
+    if (!check.ok) {
+      if (log_)
+        log_("score refused: player " + player->id + ", board " + board->get<std::string>() + ", claimed " +
+             std::to_string(value) + ": " + check.reason);
+      return ApiResponse::Error(422, "replay_refused", check.reason);
+    }
+    value = check.score;
+  }
   const auto outcome = store_.ReportScore(board->get<std::string>(), player->id, value);
   return ApiResponse::Json(200, json{{"board", board->get<std::string>()},
                                      {"score", value},

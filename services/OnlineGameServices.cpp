@@ -119,9 +119,17 @@ void OnlineGameServices::Register(const std::string& name, Completion completion
 }
 
 void OnlineGameServices::ReportScore(std::int64_t score, const std::string& leaderboardId, Completion completion) {
+  ReportScoreWithReplay(score, leaderboardId, std::string(), std::move(completion));
+}
+
+void OnlineGameServices::ReportScoreWithReplay(std::int64_t score, const std::string& leaderboardId,
+                                               const std::string& replay, Completion completion) {
   if (!signedIn_ || !account_) return later_.Post([completion] { completion(false); });
   HttpRequest request = Request("POST", "/api/scores");
-  request.body = json{{"board", leaderboardId}, {"score", score}}.dump();
+  json body{{"board", leaderboardId}, {"score", score}};
+  // The server replays the game to check the score.
+  if (!replay.empty()) body["replay"] = replay;
+  request.body = body.dump();
   engine_.http().Send(std::move(request), [completion](const HttpResponse& answer) { completion(answer.ok()); });
 }
 

@@ -31,6 +31,8 @@ class OnlineGameServices : public GameServices {
   // a new player under a generated name.
   void SignIn(Completion completion) override;
   void ReportScore(std::int64_t score, const std::string& leaderboardId, Completion completion) override;
+  void ReportScoreWithReplay(std::int64_t score, const std::string& leaderboardId, const std::string& replay,
+                             Completion completion) override;
   // The top ten of each grid mode and the player's own rank.
   void ShowLeaderboard() override;
 

@@ -9,12 +9,16 @@ namespace gridfall::ScoreReport {
 
 void LogSignIn(Engine& engine, bool success) { engine.Log(success ? "Login Sucess" : "Login failed"); }
 
-void ReportScore(Engine& engine, std::int64_t score, const std::string& leaderboardId) {
+void ReportScore(Engine& engine, std::int64_t score, const std::string& leaderboardId, const std::string& replay) {
   GameServices* services = GameServices::Instance();
   if (!services || !services->IsSignedIn()) return;
-  services->ReportScore(score, leaderboardId, [&engine](bool success) {
+  auto logged = [&engine](bool success) {
     if (success) engine.Log("Success");
-  });
+  };
+  if (replay.empty())
+    services->ReportScore(score, leaderboardId, logged);
+  else
+    services->ReportScoreWithReplay(score, leaderboardId, replay, logged);
 }
 
 void ButtonLeader(Engine& engine) { CanvasMainMenu::ShowLeaderboards(engine); }

@@ -10,9 +10,11 @@ class Engine;
 
 namespace ScoreReport {
 
-// Signed in only: the score goes to `leaderboardId`, and "Success" is logged when it arrived. Signed
-// out, nothing is sent and no sign-in is tried.
-void ReportScore(Engine& engine, std::int64_t score, const std::string& leaderboardId);
+// Signed in only: the score goes to `leaderboardId` with the game's replay (base64, empty for a game
+// that has none), and "Success" is logged when it arrived. Signed out, nothing is sent and no
+// sign-in is tried.
+void ReportScore(Engine& engine, std::int64_t score, const std::string& leaderboardId,
+                 const std::string& replay = std::string());
 
 // The leaderboard control: the leaderboard screen when signed in, otherwise a sign-in first and the
 // screen only when it succeeds.

@@ -13,7 +13,7 @@
 #include "grid/Block.h"
 #include "grid/BlockList.h"
 #include "grid/Board.h"
-#include "grid/FitRules.h"
+#include "grid/core/FitRules.h"
 #include "grid/GameController.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"

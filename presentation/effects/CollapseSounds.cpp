@@ -16,15 +16,16 @@ CollapseSounds::Layers CollapseSounds::For(const AudioManager& sounds, int lines
   return {&sounds.collapseLevel3_1, &sounds.collapseLevel3_2};
 }
 
-void CollapseSounds::Play(int lines, SoundSource* first, SoundSource* second, EmptyLayer rule) {
+void CollapseSounds::Play(int lines, SoundSource* first, SoundSource* second, EmptyLayer rule, Random* picks) {
   if (lines == 0 || GameData::getSharedGamedata().isSoundOff) return;
   const AudioManager* sounds = AudioManager::Instance();
   if (!sounds) return;
   const Layers layers = For(*sounds, lines);
   if (rule == EmptyLayer::PlayNeither && (layers.first->empty() || layers.second->empty())) return;
-  // The picks come from the game's own sequence; an empty layer draws nothing.
-  const auto a = static_cast<std::size_t>(Random::Shared().Range(0, static_cast<int>(layers.first->size())));
-  const auto b = static_cast<std::size_t>(Random::Shared().Range(0, static_cast<int>(layers.second->size())));
+  // An empty layer draws nothing.
+  Random& random = picks ? *picks : Random::Shared();
+  const auto a = static_cast<std::size_t>(random.Range(0, static_cast<int>(layers.first->size())));
+  const auto b = static_cast<std::size_t>(random.Range(0, static_cast<int>(layers.second->size())));
   if (first && !layers.first->empty()) first->PlayOneShot((*layers.first)[a]);
   if (second && !layers.second->empty()) second->PlayOneShot((*layers.second)[b]);
 }

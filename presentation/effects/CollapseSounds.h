@@ -7,6 +7,8 @@
 
 namespace gridfall {
 
+class Random;
+
 class AudioManager;
 class SoundSource;
 
@@ -31,7 +33,9 @@ class CollapseSounds {
   // Draws a clip from the first layer, then one from the second, and plays them at once as
   // one-shots on `first` and `second` (the same source may take both). Nothing plays, and nothing is
   // drawn, for no lines, with sounds off or without the sound player.
-  static void Play(int lines, SoundSource* first, SoundSource* second, EmptyLayer rule);
+  // `picks` is the source the clips are drawn from, the shared one when none: the grid game keeps its
+  // own draws to the deal and the bombs, so that its replays hold, and picks from the effects' source.
+  static void Play(int lines, SoundSource* first, SoundSource* second, EmptyLayer rule, Random* picks = nullptr);
 };
 
 }  // namespace gridfall

@@ -10,11 +10,11 @@
 
 #include "grid/BlockRandomData.h"
 #include "grid/DragRules.h"
-#include "grid/FitRules.h"
+#include "grid/core/FitRules.h"
 #include "grid/GameController.h"
 #include "grid/LayoutRules.h"
-#include "grid/LineRules.h"
-#include "grid/ScoreRules.h"
+#include "grid/core/LineRules.h"
+#include "grid/core/ScoreRules.h"
 #include "platform/Random.h"
 
 namespace gridfall {

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "grid/core/ReplayVerifier.h"
 #include "server/ApiServer.h"
 #include "tests/server/StoreFixture.h"
 
@@ -75,8 +76,7 @@ class ApiTest : public ::testing::TestWithParam<std::string> {
     return From(server->client().Post("/api/scores", Bearer(token), body, "application/json"));
   }
   Reply Board(const std::string& path, const std::string& token = "") {
-    return From(token.empty() ? server->client().Get(path.c_str())
-                              : server->client().Get(path.c_str(), Bearer(token)));
+    return From(token.empty() ? server->client().Get(path.c_str()) : server->client().Get(path.c_str(), Bearer(token)));
   }
   std::unique_ptr<Store> store;
   std::unique_ptr<RunningServer> server;
@@ -149,9 +149,9 @@ TEST_P(ApiTest, BadInputGetsAClearErrorAndChangesNothing) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto reply = From(c.token.empty() ? server->client().Post(c.path.c_str(), c.body, "application/json")
-                                            : server->client().Post(c.path.c_str(), Bearer(c.token), c.body,
-                                                                    "application/json"));
+    const auto reply =
+        From(c.token.empty() ? server->client().Post(c.path.c_str(), c.body, "application/json")
+                             : server->client().Post(c.path.c_str(), Bearer(c.token), c.body, "application/json"));
     EXPECT_EQ(reply.status, c.status);
     EXPECT_EQ(reply.body.value("error", ""), c.error);
     EXPECT_FALSE(reply.body.value("message", "").empty());
@@ -199,6 +199,59 @@ TEST_P(ApiTest, FloodFromOneTokenOrOneAddressIsTurnedAway) {
   EXPECT_EQ(From(server->client().Post("/api/players", R"({"name":"A"})", "application/json")).status, 201);
   EXPECT_EQ(From(server->client().Get("/api/config")).status, 200);
   EXPECT_EQ(From(server->client().Post("/api/players", R"({"name":"B"})", "application/json")).status, 429);
+}
+
+// A first-fit bot's game of `mode` to its end, with the score it made.
+std::pair<std::string, int> BotReplay(GameMode mode, std::uint64_t seed) {
+  Replay replay;
+  replay.mode = mode;
+  replay.seed = seed;
+  GridState state;
+  state.random.SeekTo(seed, 0);
+  GridRules::StartGame(state, mode, 0);
+  while (!state.over) {
+    const int slot = *GridRules::FirstFittingPiece(state);
+    replay.moves.push_back(
+        {GridRules::Move::Kind::Place, slot, *FitRules::FirstFit(state.Occupancy(), *state.tray[slot].shape)});
+    GridRules::Play(state, replay.moves.back());
+  }
+  return {replay.ToBase64(), state.pointsScored};
+}
+
+TEST_P(ApiTest, AReportWithAReplayRanksTheReplayedScoreOrIsRefused) {
+  Start();
+  const std::string ada = Register("Brisk Otter");
+  const auto [replay, score] = BotReplay(GameMode::Bomb, 9);
+  const auto report = [&](const std::string& board, int claimed, const json& sent) {
+    return Report(ada, json{{"board", board}, {"score", claimed}, {"replay", sent}}.dump());
+  };
+  struct Case {
+    const char* name;
+    std::string board;
+    int claimed;
+    json replay;
+    std::string reason;
+  };
+  const Case refused[] = {
+      {"a forged score", "bomb", score + 1000, replay, "is not the replayed score"},
+      {"a replay of another mode", "classic", score, replay, "not a game of the classic board"},
+      {"a replay that does not parse", "bomb", score, "@@@@", "does not parse"},
+      {"a replay cut short", "bomb", score, replay.substr(0, replay.size() - 4), "does not parse"},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.name);
+    const Reply reply = report(c.board, c.claimed, c.replay);
+    EXPECT_EQ(reply.status, 422);
+    EXPECT_EQ(reply.body["error"], "replay_refused") << reply.body.dump();
+    EXPECT_NE(reply.body.dump().find(c.reason), std::string::npos) << reply.body.dump();
+  }
+  EXPECT_EQ(report("bomb", score, 5).status, 422);
+  EXPECT_EQ(Board("/api/leaderboards/bomb").body["total"], 0) << "a refused report ranks nothing";
+
+  const Reply ranked = report("bomb", score, replay);
+  EXPECT_EQ(ranked.status, 200);
+  EXPECT_EQ(ranked.body["score"], score);
+  EXPECT_EQ(ranked.body["rank"], 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, ApiTest, ::testing::Values("sqlite", "redis"), testing::StoreName);

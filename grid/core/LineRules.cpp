@@ -1,5 +1,5 @@
 // Finds the full lines a piece completed and times the wave that clears them.
-#include "grid/LineRules.h"
+#include "grid/core/LineRules.h"
 
 namespace gridfall::LineRules {
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "grid/FitRules.h"
+#include "grid/core/FitRules.h"
 
 namespace gridfall::LineRules {
 

@@ -1,5 +1,5 @@
 // The line bonus table, the score of a placement and the every-thousand-points hat award.
-#include "grid/ScoreRules.h"
+#include "grid/core/ScoreRules.h"
 
 #include <algorithm>
 #include <array>

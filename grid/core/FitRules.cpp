@@ -1,5 +1,5 @@
 // The fit test, the search order of the game-over test, and the mapping of a dragged piece onto cells.
-#include "grid/FitRules.h"
+#include "grid/core/FitRules.h"
 
 #include <cmath>
 
