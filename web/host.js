@@ -1,5 +1,5 @@
 // The page's side of the browser host, run before the game starts: the stored data directory, the
-// touches, the sound unlock, the page's visibility and the test hooks.
+// touches, the sound unlock, the page's visibility, the server the page came from and the test hooks.
 var gridfallHost = (function () {
   var DATA = "/data";
   var ready = false;       // the game has started and can take calls
@@ -25,6 +25,37 @@ var gridfallHost = (function () {
     });
   });
   Module.onRuntimeInitialized = function () { ready = true; };
+
+  // A page that gridfall-server serves plays online with that server: before the game starts, the
+  // page asks its own origin's /api/health, and only the server's own answer (200 with a JSON
+  // {"ok": true}) makes the origin the game's default server. A plain file server answers otherwise
+  // (or not within the wait), and the game keeps the local board; a settings file still decides first.
+  var pageServer = "";
+  var PROBE_MS = 3000;
+  Module.preRun.push(function () {
+    if (!/^https?:$/.test(location.protocol) || typeof fetch != "function") return;
+    addRunDependency("gridfall-server-probe");
+    var done = false;
+    function finish(server) {
+      if (done) return;
+      done = true;
+      pageServer = server;
+      removeRunDependency("gridfall-server-probe");
+    }
+    var abort = typeof AbortController == "function" ? new AbortController() : null;
+    setTimeout(function () {
+      if (abort) abort.abort();
+      finish("");
+    }, PROBE_MS);
+    fetch(location.origin + "/api/health", { cache: "no-store", signal: abort ? abort.signal : undefined })
+      .then(function (answer) {
+        var type = answer.headers.get("Content-Type") || "";
+        if (!answer.ok || type.indexOf("application/json") !== 0) return null;
+        return answer.json();
+      })
+      .then(function (body) { finish(body && body.ok === true ? location.origin : ""); })
+      .catch(function () { finish(""); });
+  });
 
   // One write-back at a time; a request during one runs once more when it ends, so the last save
   // always reaches the store.
@@ -121,6 +152,7 @@ var gridfallHost = (function () {
 
   return {
     dataDirectory: DATA,
+    get pageServer() { return pageServer; },
     flush: flush,
     frameDone: function (milliseconds) {
       if (firstFrameMs === null) firstFrameMs = performance.now();
