@@ -216,6 +216,7 @@ int Main(const std::vector<std::string>& arguments) {
       return 1;
     }
   }
+  if (!options.headless && !options.exportReplay && !options.importReplay) Host::PrepareWindow();
   if (!CheckInputs(options, scratch ? &scratch->path() : nullptr, error)) {
     std::cerr << "gridfall: " << error << "\n";
     return 2;

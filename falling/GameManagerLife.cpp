@@ -105,7 +105,9 @@ void GameManager::OnApplicationPause(bool paused) {
 }
 
 void GameManager::GameOverSequence() {
+  // On the disk before the sound or the fill: a kill from here on cannot bring the game back.
   SaveProgress(nullptr);
+  SaveLoadProgress::FinishSaves();
   AudioManager* sounds = AudioManager::Instance();
   AudioManager::PlaySound(sounds ? sounds->outOfMove : nullptr);
   GameData& record = GameData::getSharedGamedata();

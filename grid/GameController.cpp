@@ -265,6 +265,7 @@ void GameController::BombWillExplode() {
   gameState = GameState::GameOver;
   // From here on no way out of the app may resume the game, and its score already counts as a best.
   SaveGameProgress(nullptr);
+  SaveLoadProgress::FinishSaves();
   RaiseBestScore();
 }
 
@@ -282,7 +283,9 @@ void GameController::CheckGameOVer() {
 }
 
 void GameController::GameOver(bool bombExploded) {
+  // On the disk before the screen, the sound or the report: a kill from here on cannot bring it back.
   SaveGameProgress(nullptr);
+  SaveLoadProgress::FinishSaves();
   // The record file keeps the old best until the app is paused or quits.
   RaiseBestScore();
   ScoreReport::ReportScore(engine(), pointsScored, LeaderboardOf(gameMode), replay ? replay->ToBase64() : "");

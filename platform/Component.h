@@ -39,6 +39,7 @@ class Component {
   friend class ObjectRegistry;
   friend class Engine;
   GameObject* gameObject_ = nullptr;
+  unsigned long long sequence_ = 0;  // the engine's count of components when this one joined
   bool awoken_ = false;
   bool started_ = false;
   bool emptyUpdate_ = false;

@@ -234,6 +234,8 @@ void Engine::SetTargetFrameRate(int framesPerSecond) {
 }
 
 void Engine::RegisterComponent(Component& component) {
+  component.sequence_ = ++componentCount_;
+  startsDue_ = true;
   objects_.RegisterComponent(component);
   if (auto* area = dynamic_cast<TouchArea*>(&component)) touchAreas_.push_back(area);
   if (auto* button = dynamic_cast<Button*>(&component)) buttons_.push_back(button);
@@ -245,6 +247,7 @@ void Engine::RegisterComponent(Component& component) {
 void Engine::Wake(Component& component) {
   if (component.awoken_ || component.gameObject().destroyed()) return;
   component.awoken_ = true;
+  startsDue_ = true;
   component.Awake();
 }
 
@@ -259,15 +262,26 @@ void Engine::WakePending() {
 
 void Engine::RunStarts() {
   // By index: a Start that adds components at run time has them started in this same pass.
+  if (!startsDue_) {
+    const bool enabledSince =
+        std::any_of(waitingForEnable_.begin(), waitingForEnable_.end(), [](const Component* c) { return c->enabled; });
+    if (!enabledSince) return;
+  }
+  startsDue_ = false;
+  waitingForEnable_.clear();
   bool anyStarted = false;
   for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
     Component* component = pendingStart_[i];
     const GameObject& object = component->gameObject();
-    if (component->started_ || !component->awoken_ || !component->enabled || object.destroyed() ||
-        !object.activeInHierarchy())
+    if (component->started_ || !component->awoken_ || object.destroyed()) continue;
+    if (!component->enabled) {
+      waitingForEnable_.push_back(component);
       continue;
+    }
+    if (!object.activeInHierarchy()) continue;
     component->started_ = true;
     anyStarted = true;
+    JoinUpdates(*component);
     component->Start();
   }
   if (!anyStarted) return;
@@ -276,19 +290,36 @@ void Engine::RunStarts() {
                       pendingStart_.end());
 }
 
+// In the order the components were added, as the whole component list would give them.
+void Engine::JoinUpdates(Component& component) {
+  const auto before = [](const Component* a, const Component* b) { return a->sequence_ < b->sequence_; };
+  updaters_.insert(std::upper_bound(updaters_.begin(), updaters_.end(), &component, before), &component);
+  fixedUpdaters_.insert(std::upper_bound(fixedUpdaters_.begin(), fixedUpdaters_.end(), &component, before), &component);
+}
+
 void Engine::RunUpdates(bool fixedStep) {
-  // Components added during this pass have not started, and start next frame.
-  const auto& components = objects_.components();
+  // Components started during this pass wait for the next frame (none can start here).
+  std::vector<Component*>& components = fixedStep ? fixedUpdaters_ : updaters_;
   const std::size_t count = components.size();
+  bool anyEmpty = false;
   for (std::size_t i = 0; i < count; ++i) {
     Component* component = components[i];
-    if (!component->started_ || !component->enabled) continue;
-    if (fixedStep ? component->emptyFixedUpdate_ : component->emptyUpdate_) continue;
+    if (fixedStep ? component->emptyFixedUpdate_ : component->emptyUpdate_) {
+      anyEmpty = true;
+      continue;
+    }
+    if (!component->enabled) continue;
     const GameObject& object = component->gameObject();
     if (object.destroyed() || !object.activeInHierarchy()) continue;
     if (fixedStep) component->FixedUpdate();
     else component->Update();
   }
+  // An update found empty is never called again.
+  if (anyEmpty)
+    components.erase(
+        std::remove_if(components.begin(), components.end(),
+                       [fixedStep](const Component* c) { return fixedStep ? c->emptyFixedUpdate_ : c->emptyUpdate_; }),
+        components.end());
 }
 
 void Engine::EndFrame() {
@@ -297,6 +328,9 @@ void Engine::EndFrame() {
   DropRemoved(touchAreas_);
   DropRemoved(buttons_);
   DropRemoved(pendingStart_);
+  DropRemoved(updaters_);
+  DropRemoved(fixedUpdaters_);
+  DropRemoved(waitingForEnable_);
   presses_.erase(std::remove_if(presses_.begin(), presses_.end(), [](const Press& p) { return !p.object.get(); }),
                  presses_.end());
   objects_.ReleaseDestroyed();

@@ -111,6 +111,9 @@ class Engine {
 
   // Components made while a template or a scene is being built wake up when the build ends.
   void RegisterComponent(Component& component);
+  // An object was switched on or off or moved under another parent: a component waiting for its
+  // object to become active may start now. Until then the frame does not look at them.
+  void NoteActivation() { startsDue_ = true; }
   // Builds the draw list of the current frame (also used by benchmarks and screenshot tests).
   DrawList CollectDrawList() const;
   // The same into a list whose storage is reused from frame to frame.
@@ -147,6 +150,7 @@ class Engine {
   void Wake(Component& component);
   void RunStarts();
   void RunUpdates(bool fixedStep);
+  void JoinUpdates(Component& component);
   void WakePending();
   void SwitchScene(int buildIndex);
   void DeliverAppEvent(AppEvent event);
@@ -176,6 +180,14 @@ class Engine {
   std::vector<Button*> buttons_;
   std::vector<Component*> pendingAwake_;
   std::vector<Component*> pendingStart_;
+  // The started components whose Update (FixedUpdate) may do something, in the order they were
+  // added: the frame walks these instead of every component of the scene.
+  std::vector<Component*> updaters_, fixedUpdaters_;
+  // Whether a component waiting to start may have become ready; the disabled ones among those
+  // waiting, whose `enabled` may be set again at any moment, are checked on every frame.
+  bool startsDue_ = true;
+  std::vector<Component*> waitingForEnable_;
+  unsigned long long componentCount_ = 0;
   std::vector<AppEvent> appEvents_;
   std::vector<Press> presses_;
   DrawList drawList_;

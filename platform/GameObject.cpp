@@ -63,8 +63,14 @@ bool GameObject::HitPlane(Vec2 scenePoint, PlaneHit& hit) const {
   return true;
 }
 
+void GameObject::SetActive(bool active) {
+  if (active != activeSelf_) engine_->NoteActivation();
+  activeSelf_ = active;
+}
+
 void GameObject::SetParent(GameObject* parent, bool keepWorld) {
   if (parent == parent_) return;
+  engine_->NoteActivation();
   for (const GameObject* above = parent; above; above = above->parent_)
     assert(above != this && "an object cannot become a child of itself or of its own descendant");
   assert(!parent || !parent->destroyed_);

@@ -36,7 +36,7 @@ class GameObject {
   // Active flags: an object is active in the scene when it and all of its parents are active.
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const;
-  void SetActive(bool active) { activeSelf_ = active; }
+  void SetActive(bool active);
   bool destroyed() const { return destroyed_; }
 
   // Transform. Local values are relative to the parent; rotations are Euler angles in degrees.

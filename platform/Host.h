@@ -20,6 +20,11 @@ class Host {
   // whatever `frame` uses must outlive the call and nothing needed may follow it.
   static void RunLoop(const std::function<bool()>& frame, const std::function<void()>& stop);
 
+  // Called first thing in a run that will open a window: starts what the window needs and can be
+  // had before it (loading the graphics driver) on a thread of its own, and keeps the window system
+  // from reading what the game never uses (the desktop's compose table: the game takes no text).
+  static void PrepareWindow();
+
   // Where the record files live unless the command line names a directory.
   static std::string DataDirectory();
   // Makes `directory` ready for the record files (creating it if needed); false, with `problem`

@@ -230,6 +230,8 @@ void PersistentFiles::FinishSaves() {
   if (SavesBehind()) Writer().Finish();
 }
 
+std::size_t PersistentFiles::CoalescedSaves() { return Writer().coalesced(); }
+
 void PersistentFiles::SetAfterSave(std::function<void()> hook) { AfterSaveHook() = std::move(hook); }
 
 }  // namespace gridfall

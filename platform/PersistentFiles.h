@@ -38,6 +38,9 @@ class PersistentFiles {
   static bool ReplaceBehind(const std::string& path, std::vector<std::uint8_t> bytes);
   // Returns once every save queued so far is done.
   static void FinishSaves();
+  // How many saves behind were dropped because a newer save of the same file took their place
+  // before they started.
+  static std::size_t CoalescedSaves();
   // Removes the temporary files that a replace interrupted by a crash or a kill left in the
   // directory: regular files named like ours whose process is gone. Run at launch, before any
   // save; answers how many were removed.

@@ -40,10 +40,27 @@ void SaveWriter::Add(std::string path, std::vector<std::uint8_t> bytes) {
     if (const std::optional<std::string> temporary = prepare_(path, bytes)) commit_(*temporary, path);
     return;
   }
+  // Only a save that no thread has taken is replaced: one being written is left to finish.
+  const auto takeOver = [this, &path, &bytes] {
+    for (Save& waiting : toPrepare_)
+      if (waiting.path == path) {
+        waiting.bytes = std::move(bytes);
+        ++coalesced_;
+        return true;
+      }
+    return false;
+  };
+  if (takeOver()) return;
   changed_.wait(lock, [this] { return toPrepare_.size() + toCommit_.size() < kMaxWaiting; });
+  if (takeOver()) return;
   toPrepare_.push_back({std::move(path), std::move(bytes)});
   lock.unlock();
   changed_.notify_all();
+}
+
+std::size_t SaveWriter::coalesced() const {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return coalesced_;
 }
 
 void SaveWriter::Finish() {

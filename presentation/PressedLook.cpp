@@ -10,6 +10,8 @@
 namespace gridfall {
 
 void PressedLook::Update() {
+  // Most frames have no finger at all: nothing to look up then.
+  if (finger_ < 0 && engine().input().touches().empty()) return;
   const Camera* camera = engine().mainCamera();
   const Rectangle* rectangle = gameObject().rectangle();
   const Button* button = gameObject().GetComponent<Button>();

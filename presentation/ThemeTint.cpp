@@ -1,4 +1,4 @@
-// Applies the theme's colour each frame: the theme can flip at any moment, and a check is cheaper than a subscription.
+// Paints the theme's colour at the start step and again whenever the theme flips.
 #include "presentation/ThemeTint.h"
 
 #include "platform/GameObject.h"
@@ -21,11 +21,25 @@ void SetColour(Color& colour, Color theme) {
 
 Color ThemeTint::Current() const { return GameData::getSharedGamedata().isDayMode ? day : night; }
 
+void ThemeTint::Start() {
+  label_ = gameObject().GetComponent<TextLabel>();
+  image_ = gameObject().GetComponent<Image>();
+  sprite_ = gameObject().GetComponent<SpriteRenderer>();
+  Apply();
+}
+
+// The theme flips from a button, a key or a loaded record, all of which change the one flag in the
+// player record; reading that flag is all a frame costs.
+void ThemeTint::Update() {
+  if (GameData::getSharedGamedata().isDayMode != paintedDay_) Apply();
+}
+
 void ThemeTint::Apply() {
+  paintedDay_ = GameData::getSharedGamedata().isDayMode;
   const Color colour = Current();
-  if (auto* label = gameObject().GetComponent<TextLabel>()) SetColour(label->color, colour);
-  if (auto* image = gameObject().GetComponent<Image>()) SetColour(image->color, colour);
-  if (auto* sprite = gameObject().GetComponent<SpriteRenderer>()) SetColour(sprite->color, colour);
+  if (label_) SetColour(label_->color, colour);
+  if (image_) SetColour(image_->color, colour);
+  if (sprite_) SetColour(sprite_->color, colour);
 }
 
 }  // namespace gridfall

@@ -7,6 +7,10 @@
 
 namespace gridfall {
 
+class Image;
+class SpriteRenderer;
+class TextLabel;
+
 class ThemeTint : public Component {
  public:
   Color day = Color::Black();
@@ -16,11 +20,17 @@ class ThemeTint : public Component {
   Color Current() const;
 
  protected:
-  void Start() override { Apply(); }
-  void Update() override { Apply(); }
+  void Start() override;
+  // Paints again only when the theme has flipped since the last paint.
+  void Update() override;
 
  private:
   void Apply();
+  // Found once at the start step: an object's components stay with it for its whole life.
+  TextLabel* label_ = nullptr;
+  Image* image_ = nullptr;
+  SpriteRenderer* sprite_ = nullptr;
+  bool paintedDay_ = false;
 };
 
 }  // namespace gridfall

@@ -23,4 +23,6 @@ bool SaveLoadProgress::SaveGame() {
   return PersistentFiles::ReplaceBehind(PersistentFiles::PathOf(fileName), RecordStreamWriter::Write(record));
 }
 
+void SaveLoadProgress::FinishSaves() { PersistentFiles::FinishSaves(); }
+
 }  // namespace gridfall

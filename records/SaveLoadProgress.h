@@ -15,6 +15,9 @@ class SaveLoadProgress {
   // are set to go behind (PersistentFiles::SetSavesBehind). False when the file could not be
   // replaced, in which case the previous file is still there.
   static bool SaveGame();
+  // Returns once every save asked so far is on the disk. A game over waits here, so that no kill
+  // after the player has seen the game end can bring it back.
+  static void FinishSaves();
 };
 
 }  // namespace gridfall

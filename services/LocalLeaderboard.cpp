@@ -35,15 +35,21 @@ bool LocalLeaderboard::Store::Open(const std::string& path) {
   }
   // Another copy of the game may hold the file for a moment.
   sqlite3_busy_timeout(database, 500);
-  for (const char* board : Leaderboards::kAll) {
-    const std::string create = "CREATE TABLE IF NOT EXISTS " + TableOf(board) +
-                               " (game INTEGER PRIMARY KEY AUTOINCREMENT, score INTEGER NOT NULL," +
-                               " replay TEXT NOT NULL DEFAULT '')";
-    if (sqlite3_exec(database, create.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK || !AddReplayColumn(board)) {
-      sqlite3_close(database);
-      database = nullptr;
-      return false;
-    }
+  // A write-ahead log: a game's score reaches the disk with one sync of the log, where the rollback
+  // journal needs several. The tables are made in one transaction, so the first game over pays only
+  // for its own.
+  sqlite3_exec(database, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+  std::string create = "BEGIN;";
+  for (const char* board : Leaderboards::kAll)
+    create += "CREATE TABLE IF NOT EXISTS " + TableOf(board) +
+              " (game INTEGER PRIMARY KEY AUTOINCREMENT, score INTEGER NOT NULL, replay TEXT NOT NULL DEFAULT '');";
+  create += "COMMIT;";
+  bool made = sqlite3_exec(database, create.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  for (const char* board : Leaderboards::kAll) made = made && AddReplayColumn(board);
+  if (!made) {
+    sqlite3_close(database);
+    database = nullptr;
+    return false;
   }
   return true;
 }

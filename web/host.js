@@ -24,7 +24,10 @@ var gridfallHost = (function () {
       removeRunDependency("gridfall-data");
     });
   });
-  Module.onRuntimeInitialized = function () { ready = true; };
+  Module.onRuntimeInitialized = function () {
+    ready = true;
+    dispatchEvent(new Event("gridfall-ready"));
+  };
 
   // A page that gridfall-server serves plays online with that server: before the game starts, the
   // page asks its own origin's /api/health, and only the server's own answer (200 with a JSON

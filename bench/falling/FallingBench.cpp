@@ -142,6 +142,22 @@ void TumbleGameOverFillFrame(benchmark::State& state) {
 }
 BENCHMARK(TumbleGameOverFillFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// The floor of the game-over frame: the ended game's discard written and synced before anything
+// shows the end, right after a new piece's save as in play.
+void TumbleGameOverDiscardOnDisk(benchmark::State& state) {
+  Game game;
+  game.Open();
+  for (auto _ : state) {
+    GameManager::SaveProgress(std::make_shared<GameProgressTumble>(TumbleSnapshot::GetGameProgress(game.game())));
+    PersistentFiles::FinishSaves();
+    const auto start = std::chrono::steady_clock::now();
+    GameManager::SaveProgress(nullptr);
+    PersistentFiles::FinishSaves();
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+}
+BENCHMARK(TumbleGameOverDiscardOnDisk)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 // From the start of the scene to its game-over screen, the turbo held all along, at the frame
 // rate given; the rate is the game's seconds played per second of the benchmark.
 void TumbleWholeGame(benchmark::State& state) {

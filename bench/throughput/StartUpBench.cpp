@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -101,6 +103,85 @@ void StartToFirstBareWindowFrame(benchmark::State& state) {
   TimeStartUp(state, {GRIDFALL_BARE_WINDOW});
 }
 BENCHMARK(StartToFirstBareWindowFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly();
+
+// A display of our own: Xvfb on a display number it picks (-displayfd), with -noreset so that the
+// server does not tear itself down and build itself again between one client and the next, which
+// would add tens of milliseconds to every connect.
+class OwnDisplay {
+ public:
+  OwnDisplay() {
+    int numberPipe[2];
+    if (pipe(numberPipe) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, numberPipe[0]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const std::string fd = std::to_string(numberPipe[1]);
+    std::vector<std::string> arguments = {"Xvfb", "-displayfd", fd,  "-noreset",    "-nolisten",
+                                          "tcp",  "-screen",    "0", "1280x1024x24"};
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const bool started = posix_spawnp(&server_, "Xvfb", &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(numberPipe[1]);
+    std::string number;
+    char c = 0;
+    while (started && read(numberPipe[0], &c, 1) == 1 && c != '\n') number += c;
+    close(numberPipe[0]);
+    if (!started) server_ = -1;
+    if (!number.empty()) display_ = ":" + number;
+  }
+  ~OwnDisplay() {
+    if (server_ <= 0) return;
+    kill(server_, SIGTERM);
+    waitpid(server_, nullptr, 0);
+  }
+  const std::string& name() const { return display_; }
+
+ private:
+  pid_t server_ = -1;
+  std::string display_;
+};
+
+// The game's first window frame and the bare window's, taken in turns on one display of our own,
+// so that a machine getting busier or quieter moves both alike; the ratio is taken pair by pair.
+void FirstWindowFrameAgainstTheBareWindow(benchmark::State& state) {
+  const OwnDisplay display;
+  if (display.name().empty()) {
+    state.SkipWithError("Xvfb could not be started");
+    return;
+  }
+  setenv("DISPLAY", display.name().c_str(), 1);
+  const Run run("frames 1\ndump\n");
+  const std::vector<std::string> game = {GRIDFALL_BINARY, "--script", run.script.string(), "--data-dir",
+                                         (run.directory / "data").string()};
+  SecondsToFirstLine(game);  // the first connect and the page cache warmed, for both
+  SecondsToFirstLine({GRIDFALL_BARE_WINDOW});
+  std::vector<double> games, bares, ratios;
+  for (auto _ : state) {
+    const double gameSeconds = SecondsToFirstLine(game);
+    const double bareSeconds = SecondsToFirstLine({GRIDFALL_BARE_WINDOW});
+    if (gameSeconds < 0 || bareSeconds <= 0) {
+      state.SkipWithError("a program printed no line");
+      break;
+    }
+    games.push_back(gameSeconds);
+    bares.push_back(bareSeconds);
+    ratios.push_back(gameSeconds / bareSeconds);
+    state.SetIterationTime(gameSeconds);
+  }
+  const auto median = [](std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+  };
+  state.counters["game_ms_median"] = median(games) * 1000;
+  state.counters["bare_ms_median"] = median(bares) * 1000;
+  state.counters["ratio_median"] = median(ratios);
+  state.counters["ratio_max"] = ratios.empty() ? 0 : *std::max_element(ratios.begin(), ratios.end());
+}
+BENCHMARK(FirstWindowFrameAgainstTheBareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(24);
 #endif
 
 }  // namespace

@@ -135,9 +135,12 @@ void BotPlacing2000Pieces(benchmark::State& state) {
   for (auto _ : state) {
     Game game(fs::temp_directory_path());
     const long before = game.frames();
+    const std::size_t droppedBefore = PersistentFiles::CoalescedSaves();
     for (int placement = 0; placement < 2000; ++placement) game.PlaceOnePiece();
     PersistentFiles::FinishSaves();
     frames += game.frames() - before;
+    // The saves a newer save of the file replaced before they started.
+    state.counters["saves_dropped"] = static_cast<double>(PersistentFiles::CoalescedSaves() - droppedBefore);
   }
   state.counters["x_real_time"] = RealTimeFactor(frames);
 }

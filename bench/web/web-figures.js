@@ -7,21 +7,26 @@ const zlib = require("zlib");
 const path = require("path");
 const h = require(path.join(__dirname, "..", "..", "tests", "web", "harness.js"));
 
-const FIRST_VISIT_TARGET_KB = 600;
+const FIRST_VISIT_TARGET_KB = 400;
 const LOADS = Number(process.env.GRIDFALL_WEB_LOADS || 5);
 const MOVES = Number(process.env.GRIDFALL_WEB_MOVES || 40);
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-// Every response of a first visit, as a server that compresses with gzip would send it: the page's
-// own loads, the service worker's copies of them for the cache (a server without validators sends
-// them again), and the manifest and icon that an installing browser fetches.
+// Every response of a first visit that crossed the network, as a server that compresses with gzip
+// would send it: the page's own loads, the service worker's copies of them that the HTTP cache could
+// not give (none, when the worker takes them from there), and the manifest and icon that an
+// installing browser fetches.
 async function firstVisitBytes(browser, url) {
   const { context, page } = await h.phone(browser);
   const bodies = [];
   context.on("response", (response) => {
     const from = response.request().serviceWorker() ? "worker" : "page";
-    bodies.push(response.body().then((body) => [from, new URL(response.url()).pathname, body]).catch(() => null));
+    // A copy the HTTP cache gave the worker has no bytes on the wire.
+    const crossed = from === "page" ? Promise.resolve(true) : response.request().sizes().then((sizes) => sizes.responseBodySize > 0);
+    bodies.push(Promise.all([crossed, response.body()])
+      .then(([wire, body]) => (wire ? [from, new URL(response.url()).pathname, body] : null))
+      .catch(() => null));
   });
   await h.open(page, url);
   await page.evaluate(() => navigator.serviceWorker.ready);

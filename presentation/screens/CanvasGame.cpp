@@ -1,6 +1,8 @@
 // The slide in, the slide out with the background fade, and the screen's own removal.
 #include "presentation/screens/CanvasGame.h"
 
+#include <algorithm>
+
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Rectangle.h"
@@ -14,7 +16,20 @@ float PanelHeight(const GameObject& panel) {
   return rect ? rect->height() : 0;
 }
 
+// Every screen alive in the process, oldest first; a handful at most.
+std::vector<CanvasGame*>& LiveScreens() {
+  static std::vector<CanvasGame*> screens;
+  return screens;
+}
+
 }  // namespace
+
+CanvasGame::CanvasGame() { LiveScreens().push_back(this); }
+
+CanvasGame::~CanvasGame() {
+  std::vector<CanvasGame*>& screens = LiveScreens();
+  screens.erase(std::remove(screens.begin(), screens.end(), this), screens.end());
+}
 
 void CanvasGame::Start() {
   const Vec2 size = CanvasSize();
@@ -61,11 +76,11 @@ void CanvasGame::DidHidePanelMain() { engine().Destroy(gameObject()); }
 
 std::vector<CanvasGame*> CanvasGame::OpenScreens(const Engine& engine) {
   std::vector<CanvasGame*> open;
-  for (Component* component : engine.objects().components()) {
-    auto* screen = dynamic_cast<CanvasGame*>(component);
-    if (!screen || screen->isClosing_) continue;
+  for (CanvasGame* screen : LiveScreens()) {
+    if (screen->isClosing_) continue;
     const GameObject& object = screen->gameObject();
-    if (!object.destroyed() && object.activeInHierarchy()) open.insert(open.begin(), screen);
+    if (&object.engine() == &engine && !object.destroyed() && object.activeInHierarchy())
+      open.insert(open.begin(), screen);
   }
   return open;
 }

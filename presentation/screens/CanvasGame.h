@@ -21,6 +21,11 @@ class CanvasGame : public Component {
   ObjectHandle panelMain;  // slides
   Vec3 finalPosition{};    // where the main panel rests: the canvas centre, set at the start step
 
+  CanvasGame();
+  ~CanvasGame() override;
+  CanvasGame(const CanvasGame&) = delete;
+  CanvasGame& operator=(const CanvasGame&) = delete;
+
   // Places the main panel just above the top edge and slides it to rest; DidShowPanelMain follows.
   virtual void ShowPanelMain();
   virtual void DidShowPanelMain() {}
@@ -36,7 +41,9 @@ class CanvasGame : public Component {
   // Once the hide has begun, the screen no longer counts as open.
   bool isClosing() const { return isClosing_; }
 
-  // The open screens of the engine, the top one (the newest) first.
+  // The open screens of the engine, the top one (the newest) first. Every screen enters a list of
+  // its own when it is made and leaves it when it goes, so asking walks only the screens, never
+  // the scene's components (the game asks on every frame).
   static std::vector<CanvasGame*> OpenScreens(const Engine& engine);
 
   // The canvas size W × H.

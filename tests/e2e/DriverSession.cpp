@@ -1,9 +1,10 @@
 // Starts build/gridfall --headless --script - with two pipes and talks to it line by line.
 #include "tests/e2e/DriverSession.h"
 
-#include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
+#include <stdexcept>
 
 namespace gridfall::testing {
 
@@ -62,6 +63,12 @@ int DriverSession::Finish() {
   waitpid(pid_, &status, 0);
   pid_ = -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void DriverSession::Kill() {
+  if (pid_ < 0) return;
+  ::kill(pid_, SIGKILL);
+  Finish();
 }
 
 }  // namespace gridfall::testing

@@ -21,6 +21,8 @@ class DriverSession {
   nlohmann::json Dump();
   // Closes the input and returns the program's exit code.
   int Finish();
+  // Ends the program with SIGKILL, as a crash or a phone reclaiming the app would, and reaps it.
+  void Kill();
 
  private:
   int pid_ = -1;

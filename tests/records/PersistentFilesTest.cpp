@@ -159,9 +159,11 @@ TEST_F(PersistentFilesTest, TheAfterSaveHookRunsOnceForEachCompletedReplace) {
   EXPECT_EQ(saves, 2);
 }
 
-// Saves behind the game are every one of them made, in order, and a read sees the last of them.
-TEST_F(PersistentFilesTest, SavesBehindAreAllMadeInOrderBeforeAReadSeesTheFile) {
+// Saves behind the game are made in order, a save overtaken by a newer one of its file before it
+// started is dropped, and a read sees the last of them.
+TEST_F(PersistentFilesTest, SavesBehindAreMadeInOrderBeforeAReadSeesTheFile) {
   std::atomic<int> saves = 0;
+  const std::size_t coalescedBefore = PersistentFiles::CoalescedSaves();
   PersistentFiles::SetAfterSave([&saves] { ++saves; });
   PersistentFiles::SetSavesBehind(true);
   for (std::uint8_t i = 0; i < 40; ++i) {
@@ -169,11 +171,13 @@ TEST_F(PersistentFilesTest, SavesBehindAreAllMadeInOrderBeforeAReadSeesTheFile) 
     if (i == 20) PersistentFiles::ReplaceBehind(PathOf("missing-folder/record"), Bytes{i});
   }
   EXPECT_EQ(PersistentFiles::ReadAll(PathOf("record")), (Bytes{39, 39}));
-  EXPECT_EQ(saves, 40) << "the failed one tells nobody, and no save is skipped";
+  EXPECT_EQ(saves + PersistentFiles::CoalescedSaves() - coalescedBefore, 40u)
+      << "the failed one tells nobody, a dropped one neither";
   PersistentFiles::ReplaceBehind(PathOf("other"), Bytes{7});
   PersistentFiles::SetSavesBehind(false);  // waits for the queue
+  const std::size_t made = saves;
   PersistentFiles::SetAfterSave(nullptr);
-  EXPECT_EQ(saves, 41);
+  EXPECT_EQ(made + PersistentFiles::CoalescedSaves() - coalescedBefore, 41u);
   EXPECT_EQ(Entries(), (std::vector<std::string>{"other", "record"}));
 }
 

@@ -114,6 +114,9 @@ void Host::RunLoop(const std::function<bool()>& frame, const std::function<void(
   emscripten_set_main_loop(RunOneFrame, 0, 1);
 }
 
+// The page loads the graphics itself, before the program runs.
+void Host::PrepareWindow() {}
+
 std::string Host::DataDirectory() { return kDataDirectory; }
 
 bool Host::PrepareDataDirectory(const std::string& directory, std::string& problem) {

@@ -1,5 +1,6 @@
 // The desktop host: the loop and its signals, the data directory, the font file, the window, xdg-open.
 #include <GLFW/glfw3.h>
+#include <dlfcn.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -51,7 +52,35 @@ void FitToWorkArea(int& width, int& height) {
   height = std::max(1, static_cast<int>(height * fit));
 }
 
+// The libraries the window's context will load, opened ahead so that their loading and relocation
+// (the Mesa driver alone is 25 MB) overlap the rest of start-up. Opening them again later is then
+// only a look-up; the handles are kept for the whole run, as the context keeps its own.
+void LoadGraphicsLibraries() {
+  for (const char* library : {"libEGL.so.1", "libGLESv2.so.2"}) ::dlopen(library, RTLD_NOW | RTLD_GLOBAL);
+  void* vendor = ::dlopen("libEGL_mesa.so.0", RTLD_NOW | RTLD_GLOBAL);
+  if (!vendor) return;
+  // Mesa's drivers are one file under many names in "dri" beside the vendor library; the loader
+  // knows a file it has opened under any of its names.
+  Dl_info info{};
+  if (!::dladdr(::dlsym(vendor, "__egl_Main"), &info) || !info.dli_fname) return;
+  const std::string vendorPath = info.dli_fname;
+  const auto slash = vendorPath.find_last_of('/');
+  if (slash == std::string::npos) return;
+  ::dlopen((vendorPath.substr(0, slash) + "/dri/swrast_dri.so").c_str(), RTLD_NOW | RTLD_GLOBAL);
+}
+
 }  // namespace
+
+void Host::PrepareWindow() {
+  // Xlib's input method otherwise parses the locale's compose table (half a megabyte, a character
+  // at a time) when the display opens; the game has no text input for it to compose.
+  ::setenv("XCOMPOSEFILE", "/dev/null", 1);
+  try {
+    std::thread(&LoadGraphicsLibraries).detach();
+  } catch (const std::system_error&) {
+    // No thread: the window loads the libraries itself, as it would anyway.
+  }
+}
 
 std::string GlfwHost::LastError() {
   const char* description = nullptr;
@@ -63,15 +92,17 @@ void GlfwHost::TakeHostInput(const Letterbox&, std::vector<TouchEvent>&, std::ve
 
 GLFWwindow* GlfwHost::OpenWindow(int width, int height, const std::string& title, std::string& problem) {
   FitToWorkArea(width, height);
-  // OpenGL ES 2 first through the native API, then through EGL; a machine with neither gets the
-  // default context, and the renderer keeps to calls that both have.
+  // OpenGL ES 2 first through EGL, which makes its context in about a millisecond where GLX spins
+  // for fifteen, then through the native API; a machine with neither gets the default context, and
+  // the renderer keeps to calls that both have.
   CommonHints();
   glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+  glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
   GLFWwindow* window = glfwCreateWindow(width, height, title.c_str(), nullptr, nullptr);
   if (!window) {
-    glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
+    glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_NATIVE_CONTEXT_API);
     window = glfwCreateWindow(width, height, title.c_str(), nullptr, nullptr);
   }
   if (!window) {
