@@ -126,7 +126,9 @@ bool ReplayPlayback::Play(float secondsPerMove, std::string& error) {
     bool applied = true;
     switch (move.kind) {
       case GridRules::Move::Kind::Resume:
-        // The player came back to a saved game, holding these hats.
+        // The player came back to a saved game, holding these hats; a resumed game deals its
+        // colours again, as it did then.
+        BlockRandomData::RandomShapeColors(replay_.mode);
         controller->gameData->numMagicHat = move.hats;
         controller->UpdateNumMagicHatText();
         break;
