@@ -1,9 +1,9 @@
 // With a server: the online services and the server's configuration; without: the embedded ones.
 #include "app/AppServices.h"
 
-#include "grid/GameController.h"
 #include "platform/Engine.h"
 #include "platform/PersistentFiles.h"
+#include "presentation/screens/ScreenGame.h"
 #include "services/EmbeddedGameServices.h"
 #include "services/LocalLeaderboard.h"
 #include "services/OnlineAccount.h"
@@ -14,12 +14,10 @@ namespace gridfall {
 
 namespace {
 
-// What is being played, so that the house card offers something else.
-int Playing(Engine& engine) {
-  const std::string& scene = engine.scenes().activeSceneName();
-  if (scene == "GameScene") return static_cast<int>(EffectiveMode(GameController::gameMode));
-  if (scene == "MainTumbleGame") return 0;
-  return -1;
+// What is being played, so that the house card offers something else; -1 between games.
+int Playing() {
+  const ScreenGame* game = ScreenGame::Current();
+  return game ? game->HouseCardGame() : -1;
 }
 
 }  // namespace
@@ -30,7 +28,7 @@ AppServices::AppServices(Engine& engine, const ServicesSettings& settings) {
   else
     gameServices_ = std::make_unique<OnlineGameServices>(engine, settings.serverUrl,
                                                          PersistentFiles::PathOf(OnlineAccount::fileName));
-  adverts_ = std::make_unique<HouseAdverts>(engine, [&engine] { return Playing(engine); });
+  adverts_ = std::make_unique<HouseAdverts>(engine, [] { return Playing(); });
   RemoteConfigService::Shared().Configure(&engine.http(), settings.serverUrl);
   GameServices::Install(gameServices_.get());
   Adverts::Install(adverts_.get());

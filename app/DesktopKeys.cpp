@@ -1,32 +1,24 @@
-// 1, 2, 3 start Classic, Bomb and Hard; F the other game; L the leaderboards; S the next skin; T day or
-// night; P pauses and resumes; R restarts from the pause or game-over screen. Esc is the back key of
-// every scene (BackNavigation). In the falling-block game the arrows hold its buttons, space drops, G the ghost.
+// 1, 2, 3 start Classic, Bomb and Hard; L the leaderboards; T day or night; P pauses and resumes; R
+// restarts from the pause screen. Esc is the back key of every scene (BackNavigation). Each game adds
+// its own keys (ScreenGame::DesktopKeys): the skin, the other game, its controls, restart once over.
 #include "app/DesktopKeys.h"
 
-#include "falling/GameManager.h"
 #include "grid/GameController.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "presentation/GameNames.h"
 #include "presentation/ThemeModeController.h"
-#include "presentation/screens/CanvasGameOver.h"
 #include "presentation/screens/CanvasPause.h"
+#include "presentation/screens/ScreenGame.h"
+#include "records/ModeTable.h"
 #include "services/ScoreReport.h"
 
 namespace gridfall {
 
 namespace {
 
-void StartMode(Engine& engine, GameMode mode) {
-  GameController::gameMode = mode;
-  engine.scenes().LoadScene("GameScene");
-}
-
-// A held key is a held button: its press when it goes down, its release when it comes up.
-void Follow(bool now, bool& before, GameManager& game, void (GameManager::*down)(), void (GameManager::*up)()) {
-  if (now == before) return;
-  before = now;
-  (game.*(now ? down : up))();
-}
+constexpr Key kModeKeys[] = {Key::Digit1, Key::Digit2, Key::Digit3};
+static_assert(std::size(kModeKeys) == ModeTable::kCount, "one digit key per mode");
 
 }  // namespace
 
@@ -36,48 +28,32 @@ void DesktopKeys::Install(Engine& engine) {
   object.AddComponent<DesktopKeys>();
 }
 
-template <class Screen>
-Screen* DesktopKeys::OpenScreen(const char* name) const {
-  GameObject* object = engine().Find(name);
+CanvasPause* DesktopKeys::OpenPauseScreen() const {
+  GameObject* object = engine().Find("CanvasPause");
   // A screen the keys have already closed is on its way out.
   if (!object || object->handle() == closing_) return nullptr;
-  return object->GetComponent<Screen>();
+  return object->GetComponent<CanvasPause>();
 }
 
 void DesktopKeys::Update() {
   const Input& input = engine().input();
-  GameManager* tumble = GameManager::sharedInstance;
-  GameController* controller = tumble ? nullptr : GameController::sharedGameController;
-  const bool paused = tumble ? tumble->pauseScreenOpen() : controller && controller->gameState == GameState::Pause;
-  const bool over = tumble ? tumble->gameOver : controller && controller->gameState == GameState::GameOver;
-  CanvasPause* pause = paused ? OpenScreen<CanvasPause>("CanvasPause") : nullptr;
-
-  if (paused) {
+  ScreenGame* game = ScreenGame::Current();
+  if (game && game->IsPaused()) {
     // The pause screen owns the game: only resume and restart reach it.
-    if (input.GetKeyDown(Key::P)) Close(pause, false);
-    if (input.GetKeyDown(Key::R)) Close(OpenScreen<CanvasPause>("CanvasPause"), true);
+    if (input.GetKeyDown(Key::P)) Close(OpenPauseScreen(), false);
+    if (input.GetKeyDown(Key::R)) Close(OpenPauseScreen(), true);
     return;
   }
-  if (input.GetKeyDown(Key::Digit1)) StartMode(engine(), GameMode::Classic);
-  if (input.GetKeyDown(Key::Digit2)) StartMode(engine(), GameMode::Bomb);
-  if (input.GetKeyDown(Key::Digit3)) StartMode(engine(), GameMode::Hard);
+  for (int mode = 0; mode < ModeTable::kCount; ++mode)
+    if (input.GetKeyDown(kModeKeys[mode])) {
+      GameController::gameMode = ModeTable::kModes[mode].mode;
+      engine().scenes().LoadScene(Scenes::kGameScene);
+    }
   if (input.GetKeyDown(Key::T)) ThemeModeController::ToogleThemeMode();
   if (input.GetKeyDown(Key::L)) ScoreReport::ButtonLeader(engine());
-  if (tumble) {
-    FallingBlockKeys(*tumble, over);
-    return;
-  }
-  heldLeft_ = heldRight_ = heldDown_ = false;
-  if (!controller) return;
-  if (input.GetKeyDown(Key::F)) engine().scenes().LoadScene("MainTumbleGame");
-  if (input.GetKeyDown(Key::S)) controller->ChangeToNextSkin();
-  if (input.GetKeyDown(Key::P) && controller->gameState == GameState::Playing) controller->PauseGame();
-  // Only a game that has ended restarts from a key: one stray press never throws a game away.
-  if (input.GetKeyDown(Key::R) && over)
-    if (CanvasGameOver* screen = OpenScreen<CanvasGameOver>("CanvasGameOver")) {
-      closing_ = screen->gameObject().handle();
-      screen->RestartGame();
-    }
+  if (!game) return;
+  if (input.GetKeyDown(Key::P) && !game->IsOver()) game->PauseFromBack();
+  game->DesktopKeys(input);
 }
 
 void DesktopKeys::Close(CanvasPause* pause, bool restart) {
@@ -85,22 +61,6 @@ void DesktopKeys::Close(CanvasPause* pause, bool restart) {
   closing_ = pause->gameObject().handle();
   if (restart) pause->RestartGame();
   else pause->HidePanelMain();  // hiding the pause screen is the resume
-}
-
-void DesktopKeys::FallingBlockKeys(GameManager& game, bool over) {
-  const Input& input = engine().input();
-  // A tap that went down and up within one frame still holds its button for that frame.
-  auto held = [&input](Key key) { return input.GetKey(key) || input.GetKeyDown(key); };
-  Follow(held(Key::Left), heldLeft_, game, &GameManager::ButtonLeftDown, &GameManager::ButtonLeftUp);
-  Follow(held(Key::Right), heldRight_, game, &GameManager::ButtonRightDown, &GameManager::ButtonRightUp);
-  Follow(held(Key::Down), heldDown_, game, &GameManager::ButtonTurboDown, &GameManager::ButtonTurboUp);
-  if (input.GetKeyDown(Key::Up)) game.ButtonRotateDown();
-  if (input.GetKeyDown(Key::Space)) game.DropPiece();
-  if (input.GetKeyDown(Key::G)) GameManager::showGhost = !GameManager::showGhost;
-  if (input.GetKeyDown(Key::S)) game.UpdateSkin();
-  if (input.GetKeyDown(Key::P) && !over) game.PauseGame();
-  if (input.GetKeyDown(Key::R) && over) GameManager::RestartGame();
-  if (input.GetKeyDown(Key::F)) engine().scenes().LoadScene("GameScene");
 }
 
 }  // namespace gridfall

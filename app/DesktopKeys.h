@@ -1,6 +1,5 @@
-// Keyboard shortcuts of the desktop program besides the menus: mode, skin, theme, pause and resume,
-// restart from the pause and game-over screens, the switch between the two games, and the
-// falling-block game's buttons on the arrow keys.
+// Keyboard shortcuts of the desktop program besides the menus: mode, theme, leaderboards, pause and
+// resume, restart from the pause screen; the running game adds its own keys.
 #pragma once
 
 #include "platform/Component.h"
@@ -10,7 +9,6 @@ namespace gridfall {
 
 class CanvasPause;
 class Engine;
-class GameManager;
 
 class DesktopKeys : public Component {
  public:
@@ -21,12 +19,8 @@ class DesktopKeys : public Component {
   void Update() override;
 
  private:
-  void FallingBlockKeys(GameManager& game, bool over);
-  // Which arrow keys were down at the last frame, so that lifting one releases its button.
-  bool heldLeft_ = false, heldRight_ = false, heldDown_ = false;
-  // The screen of that name when it is up and the keys have not closed it already.
-  template <class Screen>
-  Screen* OpenScreen(const char* name) const;
+  // The pause screen when it is up and the keys have not closed it already.
+  CanvasPause* OpenPauseScreen() const;
   void Close(CanvasPause* pause, bool restart);
 
   ObjectHandle closing_;

@@ -11,14 +11,13 @@
 
 #include "app/ScreenTap.h"
 #include "app/StateDump.h"
-#include "app/TumbleDump.h"
 #include "app/TrayPlacement.h"
-#include "falling/GameManager.h"
 #include "grid/GameController.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "records/ModeTable.h"
 #include "services/ScoreReport.h"
 
 namespace gridfall {
@@ -83,14 +82,6 @@ bool ParsePhase(const std::string& text, TouchPhase& phase) {
   return true;
 }
 
-bool ParseMode(const std::string& text, GameMode& mode) {
-  if (text == "Classic") mode = GameMode::Classic;
-  else if (text == "Bomb") mode = GameMode::Bomb;
-  else if (text == "Hard") mode = GameMode::Hard;
-  else return false;
-  return true;
-}
-
 bool WantCount(const std::vector<std::string>& words, std::size_t low, std::size_t high, std::string& error) {
   if (words.size() - 1 >= low && words.size() - 1 <= high) return true;
   error = "'" + words[0] + "' takes " + (low == high ? std::to_string(low) : std::to_string(low) + " to " + std::to_string(high)) +
@@ -115,6 +106,13 @@ int ScriptDriver::Run(std::istream& script) {
       errors_ << "gridfall: script line " << lineNumber << ": " << error << "\n";
       errors_.flush();
       return 2;
+    }
+    // A misspelt scene or template name in the game is a fault of the game, not of the script.
+    if (!engine_.unknownNames().empty()) {
+      errors_ << "gridfall: script line " << lineNumber << ": the game asked for " << engine_.unknownNames().front()
+              << "\n";
+      errors_.flush();
+      return 3;
     }
   }
   return 0;
@@ -172,8 +170,8 @@ bool ScriptDriver::Execute(const Words& words, std::string& error) {
 }
 
 bool ScriptDriver::Mode(const Words& words, std::string& error) {
-  GameMode mode;
-  if (!ParseMode(words[1], mode)) {
+  const GameMode mode = ModeTable::Named(words[1]);
+  if (mode == GameMode::None) {
     error = "unknown mode '" + words[1] + "' (Classic, Bomb or Hard)";
     return false;
   }
@@ -247,10 +245,7 @@ bool ScriptDriver::QuitCommand(const Words&, std::string&) {
 bool ScriptDriver::Dump(const Words&, std::string&) {
   EnsureStarted();
   // flushed at once
-  if (const GameManager* game = GameManager::sharedInstance)
-    out_ << TumbleDump::Json(engine_, *game, recordedAudio_, soundsReported_) << std::endl;
-  else
-    out_ << StateDump::Json(engine_, recordedAudio_, soundsReported_) << std::endl;
+  out_ << StateDump::Json(engine_, recordedAudio_, soundsReported_) << std::endl;
   return true;
 }
 

@@ -6,9 +6,9 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/GameServices.h"
+#include "records/ModeTable.h"
 #include "services/HouseAdverts.h"
 #include "services/LeaderboardScreen.h"
-#include "services/Leaderboards.h"
 #include "services/RemoteConfigHandler.h"
 
 namespace gridfall {
@@ -36,8 +36,10 @@ void ServicesDump::Add(json& state, Engine& engine) {
     json rows = json::array();
     for (const LeaderboardRow& row : screen->shown.rows)
       rows.push_back({{"rank", row.rank}, {"name", row.name}, {"score", row.score}, {"mine", row.mine}});
-    state["leaderboard"] = {{"tab", Leaderboards::kAll[screen->selectedTab]}, {"available", screen->shown.available},
-                            {"rows", rows}, {"footer", screen->shown.footer}};
+    state["leaderboard"] = {{"tab", ModeTable::kModes[screen->selectedTab].leaderboard},
+                            {"available", screen->shown.available},
+                            {"rows", rows},
+                            {"footer", screen->shown.footer}};
   }
 }
 

@@ -1,23 +1,19 @@
-// Reads the grid controller, its board and tray, the player record and the recorded sounds into JSON.
+// Writes the running game's snapshot fields, the screens, the recorded sounds and the services as JSON.
 #include "app/StateDump.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include <nlohmann/json.hpp>
 
 #include "app/ScreenDump.h"
 #include "app/ServicesDump.h"
-#include "grid/Block.h"
-#include "grid/BlockList.h"
-#include "grid/Board.h"
 #include "grid/GameController.h"
-#include "grid/Tile.h"
-#include "platform/Camera.h"
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
 #include "platform/backends/headless/HeadlessBackend.h"
+#include "presentation/screens/DumpValue.h"
+#include "presentation/screens/ScreenGame.h"
 #include "records/GameData.h"
+#include "records/ModeTable.h"
 
 namespace gridfall {
 
@@ -25,100 +21,36 @@ namespace {
 
 using nlohmann::json;
 
-const char* ModeName(GameMode mode) {
-  switch (EffectiveMode(mode)) {
-    case GameMode::Bomb: return "Bomb";
-    case GameMode::Hard: return "Hard";
-    default: return "Classic";
+struct ToJson {
+  json operator()(std::nullptr_t) const { return nullptr; }
+  json operator()(bool truth) const { return truth; }
+  json operator()(std::int64_t number) const { return number; }
+  json operator()(double number) const { return number; }
+  json operator()(const std::string& text) const { return text; }
+  json operator()(const DumpValue::Array& list) const {
+    json array = json::array();
+    for (const DumpValue& item : list) array.push_back(std::visit(*this, item.value));
+    return array;
   }
-}
+  json operator()(const DumpValue::Object& fields) const {
+    json object = json::object();
+    for (const auto& [name, item] : fields) object[name] = std::visit(*this, item.value);
+    return object;
+  }
+};
 
-const char* StateName(GameState state) {
-  switch (state) {
-    case GameState::Playing: return "Playing";
-    case GameState::Pause: return "Pause";
-    case GameState::GameOver: return "GameOver";
-  }
-  return "Playing";
-}
-
-int BestScore(const GameData& data, GameMode mode) {
-  switch (EffectiveMode(mode)) {
-    case GameMode::Bomb: return data.bestScoredBomb;
-    case GameMode::Hard: return data.bestScoredHard;
-    default: return data.bestScored;
-  }
-}
-
-json BoardRows(const Board& board) {
-  json rows = json::array();
-  for (int r = 0; r < Board::matrixHeight; ++r) {
-    std::string line;
-    for (int c = 0; c < Board::matrixWidth; ++c) {
-      const Tile* tile = board.matrixFill[c][r].get();
-      line += tile ? static_cast<char>('0' + tile->shapeName) : '.';
-    }
-    rows.push_back(line);
-  }
-  return rows;
-}
-
-json Bombs(const Board& board) {
-  json bombs = json::array();
-  for (int c = 0; c < Board::matrixWidth; ++c)
-    for (int r = 0; r < Board::matrixHeight; ++r)
-      if (const Tile* tile = board.matrixFill[c][r].get(); tile && tile->isHaveBomb)
-        bombs.push_back({{"c", c}, {"r", r}, {"count", tile->bombCount}});
-  return bombs;
-}
-
-json Piece(const Block& block, const Camera* camera) {
-  json rows = json::array();
-  const ShapeMatrix& shape = *block.renderMatrix;
-  for (int y = 0; y < shape.Height(); ++y) {
-    std::string line;
-    for (int x = 0; x < shape.Width(); ++x) line += shape.At(x, y) > 0 ? '#' : '.';
-    rows.push_back(line);
-  }
-  json piece = {{"color", block.shapeName}, {"rows", rows}};
-  // Where the piece stands on the screen, so that a script can press on it.
-  if (camera) {
-    const Vec3 screen = camera->WorldToScreenPoint(block.gameObject().position());
-    piece["x"] = std::lround(screen.x);
-    piece["y"] = std::lround(screen.y);
-  }
-  return piece;
-}
-
-void AddGridGame(json& state, const GameController& controller, const Camera* camera) {
-  state["gameState"] = StateName(controller.gameState);
-  state["pointsScored"] = controller.pointsScored;
-  const Board* board = controller.board.get();
-  const BlockList* tray = controller.blockList.get();
-  if (board) {
-    state["board"] = BoardRows(*board);
-    state["bombs"] = Bombs(*board);
-    if (camera && board->matrix[0][0] && board->matrix[1][1]) {
-      // Where cell [0, 0] is drawn and the screen distance from one cell to the next.
-      const Vec3 first = camera->WorldToScreenPoint(board->matrix[0][0]->position());
-      const Vec3 next = camera->WorldToScreenPoint(board->matrix[1][1]->position());
-      state["cells"] = {{"x", first.x}, {"y", first.y}, {"dx", next.x - first.x}, {"dy", next.y - first.y}};
-    }
-  }
-  json pieces = json::array();
-  json hint = nullptr;
-  if (tray) {
-    int slot = 0;
-    for (const auto& piece : tray->listBlocks) {
-      if (const Block* block = piece.get()) {
-        if (controller.isShowHint && controller.blockHint.get() == block) hint = slot;
-        pieces.push_back(Piece(*block, camera));
-        ++slot;
-      }
-    }
-  }
-  state["tray"] = pieces;
-  state["hint"] = hint;
+// Between games the snapshot reads as an empty grid game of the current mode.
+void AddNoGame(json& state) {
+  const GameData& data = GameData::getSharedGamedata();
+  state["mode"] = ModeTable::Of(GameController::gameMode).name;
+  state["gameState"] = nullptr;
+  state["pointsScored"] = 0;
+  state["bestScore"] = data.*ModeTable::Of(GameController::gameMode).bestScore;
+  state["numMagicHat"] = data.numMagicHat;
+  state["board"] = json::array();
+  state["tray"] = json::array();
+  state["bombs"] = json::array();
+  state["hint"] = nullptr;
 }
 
 json Sounds(const RecordingAudioDevice* audio, std::size_t& reported) {
@@ -137,20 +69,16 @@ json Sounds(const RecordingAudioDevice* audio, std::size_t& reported) {
 }  // namespace
 
 std::string StateDump::Json(Engine& engine, const RecordingAudioDevice* audio, std::size_t& soundsReported) {
-  const GameData& data = GameData::getSharedGamedata();
   json state;
   state["frame"] = engine.clock().frameCount();
   state["scene"] = engine.scenes().activeSceneName();
-  state["mode"] = ModeName(GameController::gameMode);
-  state["gameState"] = nullptr;
-  state["pointsScored"] = 0;
-  state["bestScore"] = BestScore(data, GameController::gameMode);
-  state["numMagicHat"] = data.numMagicHat;
-  state["board"] = json::array();
-  state["tray"] = json::array();
-  state["bombs"] = json::array();
-  state["hint"] = nullptr;
-  if (const GameController* controller = GameController::sharedGameController) AddGridGame(state, *controller, engine.mainCamera());
+  if (const ScreenGame* game = ScreenGame::Current()) {
+    DumpValue::Object fields;
+    game->AddDumpFields(fields);
+    for (const auto& [name, value] : fields) state[name] = std::visit(ToJson{}, value.value);
+  } else {
+    AddNoGame(state);
+  }
   ScreenDump::Add(state, engine);
   state["sounds"] = Sounds(audio, soundsReported);
   ServicesDump::Add(state, engine);

@@ -11,10 +11,9 @@ class RecordingAudioDevice;
 
 class StateDump {
  public:
-  // scene, mode, gameState, pointsScored, bestScore, numMagicHat, board (10 strings, top row first,
-  // "." free or the colour digit), cells (the screen centre of cell [0, 0] and the step to the next
-  // column and row, in pixels), tray ({"color", "rows", "x", "y"} per piece, x and y its centre in screen pixels), bombs, hint (the hint piece's
-  // slot or null), the sounds played since the last dump (`soundsReported` moves on), and the
+  // frame, scene, the running game's own fields (ScreenGame::AddDumpFields; with no game running,
+  // the grid mode, its best score, the magic hats and an empty board and tray), the open screens
+  // (ScreenDump), the sounds played since the last dump (`soundsReported` moves on) and the
   // services' fields (ServicesDump).
   static std::string Json(Engine& engine, const RecordingAudioDevice* audio, std::size_t& soundsReported);
 };

@@ -151,12 +151,19 @@ class GameManager : public Component, public ScreenGame, public GameManagerScene
   bool countingDown() const { return countingDown_; }
   bool pauseScreenOpen() const { return pauseScreenOpen_; }
 
-  // What the pause and game-over screens call.
+  // What the shared screens, the desktop keys and the driver's dump ask of the game
+  // (GameManagerScreen.cpp).
   int ScreenPoints() const override { return score; }
+  bool IsPaused() const override { return pauseScreenOpen_; }
+  bool IsOver() const override { return gameOver; }
   void ResumeFromPause() override;
   void RestartFromScreen() override { RestartGame(); }
   void SaveBeforeHome() override { SavePausedProgress(); }
   bool PauseFromBack() override;
+  std::string GameOverTitle() const override { return "GAME OVER"; }
+  void DesktopKeys(const Input& input) override;
+  void AddDumpFields(DumpValue::Object& fields) const override;
+  int HouseCardGame() const override { return 0; }
 
  protected:
   void Start() override;
@@ -191,6 +198,8 @@ class GameManager : public Component, public ScreenGame, public GameManagerScene
 
   bool countingDown_ = false;
   bool pauseScreenOpen_ = false;
+  // Which arrow keys were down at the last frame, so that lifting one releases its button.
+  bool heldLeft_ = false, heldRight_ = false, heldDown_ = false;
   ObjectHandle pauseScreen_;
   int collapseFromRow_ = 0;
   // The gesture in progress.

@@ -9,6 +9,7 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/TextLabel.h"
 #include "presentation/AudioManager.h"
+#include "presentation/GameNames.h"
 #include "presentation/screens/CanvasPause.h"
 #include "records/GameData.h"
 #include "records/ProgressData.h"
@@ -66,7 +67,7 @@ void GameManager::ResumeFromPause() {
 void GameManager::PauseGame() {
   if (gameOver || pauseScreenOpen_) return;
   isPaused = true;
-  GameObject* screen = engine().Instantiate("Prefab/CanvasPause");
+  GameObject* screen = engine().Instantiate(Prefabs::kCanvasPause);
   if (!screen) return;
   pauseScreenOpen_ = true;
   pauseScreen_ = screen->handle();
@@ -146,12 +147,12 @@ void GameManager::GameOverSequence() {
 // The advert is asked for before the screen, so a card that shows covers the final score until closed.
 void GameManager::ShowGameOverCanvas() {
   Adverts::RequestInterstitialAd();
-  engine().Instantiate("Prefab/CanvasGameOverTumble");
+  engine().Instantiate(Prefabs::kCanvasGameOverTumble);
 }
 
 void GameManager::RestartGame() {
   SaveProgress(nullptr);
-  if (Engine* engine = Engine::Active()) engine->scenes().LoadScene("MainTumbleGame");
+  if (Engine* engine = Engine::Active()) engine->scenes().LoadScene(Scenes::kMainTumbleGame);
 }
 
 }  // namespace gridfall

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "grid/GameMode.h"
+#include "records/GameMode.h"
 #include "grid/ShapeMatrix.h"
 #include "platform/Component.h"
 #include "platform/Math.h"

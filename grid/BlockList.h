@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "grid/GameMode.h"
+#include "records/GameMode.h"
 #include "platform/Component.h"
 #include "platform/ObjectHandle.h"
 #include "platform/Prefab.h"

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "grid/GameMode.h"
 #include "grid/ShapeMatrix.h"
+#include "records/GameMode.h"
 #include "records/SavedGameRules.h"
 
 namespace gridfall {

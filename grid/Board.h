@@ -6,7 +6,6 @@
 #include <optional>
 #include <vector>
 
-#include "grid/GameMode.h"
 #include "grid/ShapeMatrix.h"
 #include "grid/core/FitRules.h"
 #include "grid/core/GridState.h"
@@ -15,6 +14,7 @@
 #include "platform/ObjectHandle.h"
 #include "platform/Prefab.h"
 #include "platform/Sprite.h"
+#include "records/GameMode.h"
 #include "records/GameProgressGrid.h"
 
 namespace gridfall {

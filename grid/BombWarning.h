@@ -2,12 +2,13 @@
 #pragma once
 
 #include "platform/Component.h"
+#include "presentation/GameNames.h"
 
 namespace gridfall {
 
 class BombWarning : public Component {
  public:
-  static constexpr const char* kBurstPrefab = "BombBurst";
+  static constexpr const char* kBurstPrefab = Prefabs::kBombBurst;
   static constexpr float kFlashSize = 4.5f;    // cells across at its widest
   static constexpr float kBurstSeconds = 1.2f;
 

@@ -21,13 +21,14 @@
 #include "platform/Rectangle.h"
 #include "platform/TextLabel.h"
 #include "presentation/AudioManager.h"
+#include "presentation/GameNames.h"
 #include "presentation/ThemeModeController.h"
 #include "presentation/effects/PointsPopup.h"
 #include "presentation/screens/CanvasGameOver.h"
 #include "records/GameData.h"
+#include "records/ModeTable.h"
 #include "records/ProgressData.h"
 #include "records/SaveLoadProgress.h"
-#include "services/Leaderboards.h"
 #include "services/ScoreReport.h"
 
 namespace gridfall {
@@ -47,28 +48,6 @@ bool IsFirstGame() {
   const ProgressData& progress = ProgressData::getSharedProgressData();
   return data.bestScored == 0 && data.bestScoredBomb == 0 && data.bestScoredHard == 0 && !progress.progressClassic &&
          !progress.progressBomb && !progress.progressHard;
-}
-
-std::int32_t& BestScoreOf(GameData& data, GameMode mode) {
-  switch (EffectiveMode(mode)) {
-    case GameMode::Bomb:
-      return data.bestScoredBomb;
-    case GameMode::Hard:
-      return data.bestScoredHard;
-    default:
-      return data.bestScored;
-  }
-}
-
-std::shared_ptr<GameProgressGrid>& SavedGameOf(ProgressData& progress, GameMode mode) {
-  switch (EffectiveMode(mode)) {
-    case GameMode::Bomb:
-      return progress.progressBomb;
-    case GameMode::Hard:
-      return progress.progressHard;
-    default:
-      return progress.progressClassic;
-  }
 }
 
 // A saved tray is used only when it holds one to three real pieces; anything else draws afresh.
@@ -105,12 +84,12 @@ void SetText(const Ref<TextLabel>& label, const std::string& text) {
 }  // namespace
 
 std::shared_ptr<GameProgressGrid> GameController::GetGameProgress() {
-  return SavedGameOf(ProgressData::getSharedProgressData(), gameMode);
+  return ModeTable::SavedGame(ProgressData::getSharedProgressData(), gameMode);
 }
 
 void GameController::SaveGameProgress(std::shared_ptr<GameProgressGrid> savedProgress) {
   const bool kept = savedProgress != nullptr;
-  SavedGameOf(ProgressData::getSharedProgressData(), gameMode) = std::move(savedProgress);
+  ModeTable::SavedGame(ProgressData::getSharedProgressData(), gameMode) = std::move(savedProgress);
   SaveLoadProgress::SaveGame();
   const GameController* live = sharedGameController;
   ReplayFile::Save(gameMode, kept && live && live->replay ? &*live->replay : nullptr);
@@ -190,7 +169,7 @@ void GameController::Start() {
   }
 }
 
-void GameController::ShowMagicHatTutorial() { engine().Instantiate("Prefab/CanvasMagicHatTutorial"); }
+void GameController::ShowMagicHatTutorial() { engine().Instantiate(Prefabs::kCanvasMagicHatTutorial); }
 
 bool GameController::PauseFromBack() {
   if (gameState != GameState::Playing) return false;
@@ -228,10 +207,10 @@ void GameController::LayOut(float& expectedBoardHeight) {
   }
 }
 
-int GameController::CurrentBestScore() { return BestScoreOf(GameData::getSharedGamedata(), gameMode); }
+int GameController::CurrentBestScore() { return ModeTable::BestScore(GameData::getSharedGamedata(), gameMode); }
 
 void GameController::UpdateBestScoreText() {
-  SetText(textBestScore, std::to_string(BestScoreOf(GameData::getSharedGamedata(), gameMode)));
+  SetText(textBestScore, std::to_string(ModeTable::BestScore(GameData::getSharedGamedata(), gameMode)));
 }
 
 void GameController::UpdateNumMagicHatText() {
@@ -272,7 +251,7 @@ void GameController::BombWillExplode() {
 }
 
 void GameController::RaiseBestScore() {
-  std::int32_t& best = BestScoreOf(GameData::getSharedGamedata(), gameMode);
+  std::int32_t& best = ModeTable::BestScore(GameData::getSharedGamedata(), gameMode);
   if (pointsScored > best) best = pointsScored;
 }
 
@@ -292,9 +271,10 @@ void GameController::GameOver(bool bombExploded) {
   RaiseBestScore();
   ScoreReport::ReportScore(engine(), pointsScored, LeaderboardOf(gameMode), replay ? replay->ToBase64() : "");
   gameState = GameState::GameOver;
-  GameObject* screen = engine().Instantiate("Prefab/CanvasGameOver");
+  GameObject* screen = engine().Instantiate(Prefabs::kCanvasGameOver);
   canvasGameOver = screen ? screen->handle() : ObjectHandle();
-  if (screen && EffectiveMode(gameMode) == GameMode::Bomb && bombExploded)
+  endedByBomb = EffectiveMode(gameMode) == GameMode::Bomb && bombExploded;
+  if (screen && endedByBomb)
     if (auto* flags = screen->GetComponentInChildren<CanvasGameOver>(true)) flags->isBombExplode = true;
 }
 
@@ -314,20 +294,11 @@ void GameController::RestartGame() {
 
 void GameController::PauseGame() {
   gameState = GameState::Pause;
-  engine().Instantiate("Prefab/CanvasPause");
+  engine().Instantiate(Prefabs::kCanvasPause);
   Adverts::RequestInterstitialAd();
 }
 
-const char* GameController::LeaderboardOf(GameMode mode) {
-  switch (EffectiveMode(mode)) {
-    case GameMode::Bomb:
-      return Leaderboards::kBomb;
-    case GameMode::Hard:
-      return Leaderboards::kHard;
-    default:
-      return Leaderboards::kClassic;
-  }
-}
+const char* GameController::LeaderboardOf(GameMode mode) { return ModeTable::Of(mode).leaderboard; }
 
 void GameController::ChangeToNextSkin() {
   ThemeModeController::ToNextSkin();

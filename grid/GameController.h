@@ -5,7 +5,6 @@
 #include <memory>
 #include <optional>
 
-#include "grid/GameMode.h"
 #include "grid/GameState.h"
 #include "grid/core/Replay.h"
 #include "platform/Camera.h"
@@ -14,6 +13,7 @@
 #include "platform/ObjectHandle.h"
 #include "presentation/Utilities.h"
 #include "presentation/screens/ScreenGame.h"
+#include "records/GameMode.h"
 #include "records/GameProgressGrid.h"
 
 namespace gridfall {
@@ -119,12 +119,21 @@ class GameController : public Component, public ScreenGame, public GameControlle
   void CompleteTurn(Block& piece, int points);
   void CheckGameOVer();
 
-  // What the pause and game-over screens ask of the game.
+  // What the shared screens, the desktop keys and the driver's dump ask of the game
+  // (GameControllerScreen.cpp).
   int ScreenPoints() const override { return pointsScored; }
+  bool IsPaused() const override { return gameState == GameState::Pause; }
+  bool IsOver() const override { return gameState == GameState::GameOver; }
   void ResumeFromPause() override { gameState = GameState::Playing; }
   void RestartFromScreen() override { RestartGame(); }
   void SaveBeforeHome() override {}  // the game is saved after every placement
   bool PauseFromBack() override;
+  std::string GameOverTitle() const override;
+  void DesktopKeys(const Input& input) override;
+  void AddDumpFields(DumpValue::Object& fields) const override;
+  int HouseCardGame() const override { return static_cast<int>(EffectiveMode(gameMode)); }
+  // The last game over came from a bomb in Bomb mode.
+  bool endedByBomb = false;
   // The magic hat's two-page help over the game.
   void ShowMagicHatTutorial();
 

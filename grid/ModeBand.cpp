@@ -3,16 +3,11 @@
 
 #include "grid/GameController.h"
 #include "platform/TextLabel.h"
+#include "records/ModeTable.h"
 
 namespace gridfall {
 
-std::string ModeBand::ModeName() {
-  switch (EffectiveMode(GameController::gameMode)) {
-    case GameMode::Bomb: return "BOMB";
-    case GameMode::Hard: return "HARD";
-    default: return "CLASSIC";
-  }
-}
+std::string ModeBand::ModeName() { return ModeTable::Of(GameController::gameMode).bandName; }
 
 void ModeBand::Refresh() {
   if (textMode && textMode->text.empty()) textMode->text = ModeName();

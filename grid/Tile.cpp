@@ -10,6 +10,7 @@
 #include "platform/GameObject.h"
 #include "platform/SpriteRenderer.h"
 #include "presentation/AudioManager.h"
+#include "presentation/GameNames.h"
 #include "presentation/ThemeModeController.h"
 
 namespace gridfall {
@@ -44,7 +45,7 @@ void Tile::SetHaveBomb(int bombCountVal, bool effect) {
   bombCount = bombCountVal;
   if (auto* sprite = gameObject().GetComponent<SpriteRenderer>()) sprite->enabled = false;
 
-  GameObject* bomb = engine().Instantiate("Bomb", &gameObject());
+  GameObject* bomb = engine().Instantiate(Prefabs::kBomb, &gameObject());
   if (bomb) {
     bomb->setLocalScale(Vec3::One());
     bomb->setLocalPosition({});

@@ -70,6 +70,12 @@ class Engine::BuildScope {
 Engine::Engine(Backend& backend, EngineSettings settings)
     : backend_(backend), settings_(std::move(settings)), objects_(*this) {
   LiveEngines().push_back(this);
+  scenes_.setUnknownNameReporter([this](const std::string& what) { ReportUnknownName(what); });
+}
+
+void Engine::ReportUnknownName(const std::string& what) {
+  Log("error: " + what);
+  unknownNames_.push_back(what);
 }
 
 Engine::~Engine() {
@@ -107,7 +113,10 @@ GameObject& Engine::Instantiate(const Prefab& prefab, GameObject* parent) {
 
 GameObject* Engine::Instantiate(const std::string& resourcePath, GameObject* parent) {
   const Prefab* prefab = resources_.LoadPrefab(resourcePath);
-  if (!prefab) return nullptr;
+  if (!prefab) {
+    ReportUnknownName("no template at '" + resourcePath + "'");
+    return nullptr;
+  }
   const Prefab copy = *prefab;  // the builder may register templates of its own
   return &Instantiate(copy, parent);
 }

@@ -79,12 +79,18 @@ class Engine {
   // Objects.
   GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
   GameObject& Instantiate(const Prefab& prefab, GameObject* parent = nullptr);
-  // From a template registered under a resource path; nullptr when none is.
+  // From a template registered under a resource path; nullptr when none is, an error kept in
+  // unknownNames().
   GameObject* Instantiate(const std::string& resourcePath, GameObject* parent = nullptr);
   void Destroy(GameObject& object);              // at once
   void Destroy(GameObject& object, float delay);  // after a delay, unless already gone
   void DontDestroyOnLoad(GameObject& object);    // the root of the object survives scene loads
   GameObject* Find(const std::string& name) const { return objects_.Find(name); }
+
+  // Every scene and template asked for by a name nobody registered, in order: a misspelt name is
+  // a fault, logged as an error line and kept here for the driver and the tests to fail on.
+  const std::vector<std::string>& unknownNames() const { return unknownNames_; }
+  void ReportUnknownName(const std::string& what);
 
   // Scenes: loads the scene now, without waiting for the end of a frame (start-up and tests).
   void LoadSceneNow(int buildIndex);
@@ -134,6 +140,7 @@ class Engine {
   int NewSoundSourceId() { return ++lastSoundSourceId_; }
 
  private:
+  std::vector<std::string> unknownNames_;
   struct DrawKey {
     int layer;
     int order;

@@ -15,6 +15,7 @@ std::optional<int> SceneManager::IndexOf(const std::string& name) const {
 
 bool SceneManager::LoadScene(const std::string& name) {
   const auto index = IndexOf(name);
+  if (!index && reportUnknown_) reportUnknown_("no scene named '" + name + "'");
   return index && LoadScene(*index);
 }
 

@@ -21,8 +21,12 @@ class SceneManager {
   const std::string& NameOf(int index) const { return scenes_.at(index).name; }
   const Builder& BuilderOf(int index) const { return scenes_.at(index).builder; }
 
-  // A load takes effect at the end of the current frame; false for an unknown scene.
+  // A load takes effect at the end of the current frame; false for an unknown scene, which is
+  // also handed to the unknown-name reporter (the engine logs it as an error).
   bool LoadScene(const std::string& name);
+  void setUnknownNameReporter(std::function<void(const std::string& what)> reporter) {
+    reportUnknown_ = std::move(reporter);
+  }
   bool LoadScene(int buildIndex);
   std::optional<int> TakePendingLoad();
   bool hasPendingLoad() const { return pending_.has_value(); }
@@ -38,6 +42,7 @@ class SceneManager {
   std::vector<Entry> scenes_;
   std::optional<int> pending_;
   std::string active_;
+  std::function<void(const std::string&)> reportUnknown_;
 };
 
 }  // namespace gridfall

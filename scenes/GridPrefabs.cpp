@@ -15,6 +15,7 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/TextLabel.h"
 #include "platform/TouchArea.h"
+#include "presentation/GameNames.h"
 #include "scenes/SceneKit.h"
 
 namespace gridfall {
@@ -109,7 +110,7 @@ Prefab GridPrefabs::ParticleExplosionPrefab() {
 }
 
 void GridPrefabs::RegisterBomb(Engine& engine) {
-  engine.resources().AddPrefab("Bomb", BuildBomb);
+  engine.resources().AddPrefab(Prefabs::kBomb, BuildBomb);
   engine.resources().AddPrefab(BombWarning::kBurstPrefab, BuildBombBurst);
 }
 

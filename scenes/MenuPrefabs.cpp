@@ -10,6 +10,7 @@
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/TextLabel.h"
+#include "presentation/GameNames.h"
 #include "presentation/screens/CanvasMagicHatTutorial.h"
 #include "presentation/screens/CanvasNewGame.h"
 #include "presentation/screens/CanvasSelectSkin.h"
@@ -131,9 +132,9 @@ GameObject& BuildMagicHatTutorial(Engine& engine, GameObject* parent) {
 }  // namespace
 
 void MenuPrefabs::Register(Engine& engine) {
-  engine.resources().AddPrefab("Prefab/CanvasNewGame", BuildNewGame);
-  engine.resources().AddPrefab("Prefab/CanvasSelectSkin", BuildSelectSkin);
-  engine.resources().AddPrefab("Prefab/CanvasMagicHatTutorial", BuildMagicHatTutorial);
+  engine.resources().AddPrefab(Prefabs::kCanvasNewGame, BuildNewGame);
+  engine.resources().AddPrefab(Prefabs::kCanvasSelectSkin, BuildSelectSkin);
+  engine.resources().AddPrefab(Prefabs::kCanvasMagicHatTutorial, BuildMagicHatTutorial);
 }
 
 }  // namespace gridfall

@@ -2,6 +2,7 @@
 #include "scenes/SceneList.h"
 
 #include "platform/Engine.h"
+#include "presentation/GameNames.h"
 #include "scenes/GameScene.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/MainTumbleGame.h"
@@ -10,10 +11,10 @@
 namespace gridfall {
 
 void RegisterScenes(Engine& engine) {
-  engine.scenes().Register("StartupScene", BuildStartupScene);
-  engine.scenes().Register("MainMenuScene", BuildMainMenuScene);
-  engine.scenes().Register("GameScene", BuildGameScene);
-  engine.scenes().Register("MainTumbleGame", BuildMainTumbleGame);
+  engine.scenes().Register(Scenes::kStartupScene, BuildStartupScene);
+  engine.scenes().Register(Scenes::kMainMenuScene, BuildMainMenuScene);
+  engine.scenes().Register(Scenes::kGameScene, BuildGameScene);
+  engine.scenes().Register(Scenes::kMainTumbleGame, BuildMainTumbleGame);
 }
 
 }  // namespace gridfall

@@ -8,6 +8,7 @@
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/TextLabel.h"
+#include "presentation/GameNames.h"
 #include "presentation/screens/CanvasGameOver.h"
 #include "presentation/screens/CanvasPause.h"
 #include "scenes/MenuPrefabs.h"
@@ -93,8 +94,8 @@ GameObject& BuildGameOver(Engine& engine, GameObject* parent) {
 }  // namespace
 
 void ScreenPrefabs::Register(Engine& engine) {
-  engine.resources().AddPrefab("Prefab/CanvasPause", BuildPause);
-  engine.resources().AddPrefab("Prefab/CanvasGameOver", BuildGameOver);
+  engine.resources().AddPrefab(Prefabs::kCanvasPause, BuildPause);
+  engine.resources().AddPrefab(Prefabs::kCanvasGameOver, BuildGameOver);
   MenuPrefabs::Register(engine);
 }
 

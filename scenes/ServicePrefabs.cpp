@@ -9,10 +9,10 @@
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/TextLabel.h"
+#include "records/ModeTable.h"
 #include "scenes/SceneKit.h"
 #include "services/InterstitialScreen.h"
 #include "services/LeaderboardScreen.h"
-#include "services/Leaderboards.h"
 #include "services/SignInScreen.h"
 
 namespace gridfall {
@@ -66,10 +66,10 @@ GameObject& BuildLeaderboard(Engine& engine, GameObject* parent) {
       {.cardSize = {520, 900}, .dimAlpha = 0.7f, .order = kLeaderboardOrder, .card = kCard});
   Ref<LeaderboardScreen> self = screen.gameObject().GetRef<LeaderboardScreen>();
   Label(engine, *card, "Title", {0, 392}, 62, "Leaderboards", Box({480, 80}, kLeaderboardOrder + 2));
-  for (int tab = 0; tab < 3; ++tab) {
+  for (int tab = 0; tab < ModeTable::kCount; ++tab) {
     GameObject& button = SceneKit::TextButton(
-        engine, *card, std::string("Tab") + Leaderboards::kTitles[tab], {-160.0f + tab * 160.0f, 300}, kSecondary,
-        Leaderboards::kTitles[tab],
+        engine, *card, std::string("Tab") + ModeTable::kModes[tab].name, {-160.0f + tab * 160.0f, 300}, kSecondary,
+        ModeTable::kModes[tab].name,
         [self, tab] {
           if (self) self->ButtonTab(tab);
         },

@@ -5,6 +5,7 @@
 #include "art/ArtPaths.h"
 #include "platform/Engine.h"
 #include "platform/TextLabel.h"
+#include "presentation/GameNames.h"
 #include "presentation/screens/CanvasGameOverTumble.h"
 #include "scenes/SceneKit.h"
 
@@ -36,7 +37,7 @@ GameObject& BuildGameOverTumble(Engine& engine, GameObject* parent) {
 }  // namespace
 
 void TumbleScreenPrefabs::Register(Engine& engine) {
-  engine.resources().AddPrefab("Prefab/CanvasGameOverTumble", BuildGameOverTumble);
+  engine.resources().AddPrefab(Prefabs::kCanvasGameOverTumble, BuildGameOverTumble);
 }
 
 }  // namespace gridfall

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
+#include "records/ModeTable.h"
 #include "server/LeaderboardRules.h"
 #include "server/ScoreVerification.h"
 #include "server/Tokens.h"
@@ -159,7 +160,7 @@ ApiResponse Api::ReportScore(const ApiRequest& request) {
   if (kind == BodyKind::Malformed) return Malformed();
   const auto board = body.find("board");
   if (board == body.end() || !board->is_string() || !LeaderboardRules::IsKnownBoard(board->get<std::string>())) {
-    return ApiResponse::Error(422, "invalid_board", "the board must be one of classic, bomb, hard");
+    return ApiResponse::Error(422, "invalid_board", "the board must be one of " + ModeTable::ServerBoardList());
   }
   const auto score = body.find("score");
   if (score == body.end() || !score->is_number_integer() ||
@@ -194,7 +195,7 @@ ApiResponse Api::ReadBoard(const ApiRequest& request, const std::string& board) 
   if (auto refused = Refuse(request, tokenHash)) return *refused;
   if (!LeaderboardRules::IsKnownBoard(board)) {
     return ApiResponse::Error(404, "unknown_board",
-                              "no board '" + board.substr(0, 32) + "'; boards: classic, bomb, hard");
+                              "no board '" + board.substr(0, 32) + "'; boards: " + ModeTable::ServerBoardList());
   }
   int limit = LeaderboardRules::kDefaultTopCount;
   if (const auto given = request.query.find("limit"); given != request.query.end()) {

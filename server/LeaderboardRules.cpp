@@ -4,10 +4,16 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "records/ModeTable.h"
+
 namespace gridfall::server::LeaderboardRules {
 
 const std::vector<std::string>& Boards() {
-  static const std::vector<std::string> boards = {"classic", "bomb", "hard"};
+  static const std::vector<std::string> boards = [] {
+    std::vector<std::string> names;
+    for (const ModeFacts& mode : ModeTable::kModes) names.push_back(mode.serverBoard);
+    return names;
+  }();
   return boards;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/ObjectHandle.h"
+#include "presentation/GameNames.h"
 #include "presentation/screens/CanvasGame.h"
 
 namespace gridfall {
@@ -13,7 +14,7 @@ class TextLabel;
 
 class InterstitialScreen : public CanvasGame {
  public:
-  static constexpr const char* resourcePath = "Prefab/CanvasInterstitial";
+  static constexpr const char* resourcePath = Prefabs::kCanvasInterstitial;
 
   Ref<TextLabel> textHeadline;
   Ref<TextLabel> textBody;

@@ -5,7 +5,7 @@
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/TextLabel.h"
-#include "services/Leaderboards.h"
+#include "records/ModeTable.h"
 
 namespace gridfall {
 
@@ -37,7 +37,7 @@ void LeaderboardScreen::Start() {
 }
 
 void LeaderboardScreen::ButtonTab(int tab) {
-  if (tab < 0 || tab >= static_cast<int>(std::size(Leaderboards::kAll))) return;
+  if (tab < 0 || tab >= ModeTable::kCount) return;
   selectedTab = tab;
   for (int i = 0; i < static_cast<int>(tabs.size()); ++i)
     if (tabs[i]) tabs[i]->color = i == tab ? kTabLit : kTabDim;
@@ -46,7 +46,7 @@ void LeaderboardScreen::ButtonTab(int tab) {
   if (!source) return;
   const std::uint64_t fetch = ++fetches_;
   Ref<LeaderboardScreen> self = gameObject().GetRef<LeaderboardScreen>();
-  source->Fetch(Leaderboards::kAll[tab], [self, fetch](LeaderboardPage page) {
+  source->Fetch(ModeTable::kModes[tab].leaderboard, [self, fetch](LeaderboardPage page) {
     if (self && self->fetches_ == fetch) self->Show(page);
   });
 }

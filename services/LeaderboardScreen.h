@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ObjectHandle.h"
+#include "presentation/GameNames.h"
 #include "presentation/screens/CanvasGame.h"
 #include "services/LeaderboardPage.h"
 
@@ -16,7 +17,7 @@ class TextLabel;
 
 class LeaderboardScreen : public CanvasGame {
  public:
-  static constexpr const char* resourcePath = "Prefab/CanvasLeaderboard";
+  static constexpr const char* resourcePath = Prefabs::kCanvasLeaderboard;
   static constexpr int kRows = 10;
 
   std::vector<Ref<Image>> tabs;  // Classic, Bomb, Hard

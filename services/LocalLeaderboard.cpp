@@ -40,12 +40,12 @@ bool LocalLeaderboard::Store::Open(const std::string& path) {
   // for its own.
   sqlite3_exec(database, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
   std::string create = "BEGIN;";
-  for (const char* board : Leaderboards::kAll)
-    create += "CREATE TABLE IF NOT EXISTS " + TableOf(board) +
+  for (const ModeFacts& mode : ModeTable::kModes)
+    create += "CREATE TABLE IF NOT EXISTS " + TableOf(mode.leaderboard) +
               " (game INTEGER PRIMARY KEY AUTOINCREMENT, score INTEGER NOT NULL, replay TEXT NOT NULL DEFAULT '');";
   create += "COMMIT;";
   bool made = sqlite3_exec(database, create.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-  for (const char* board : Leaderboards::kAll) made = made && AddReplayColumn(board);
+  for (const ModeFacts& mode : ModeTable::kModes) made = made && AddReplayColumn(mode.leaderboard);
   if (!made) {
     sqlite3_close(database);
     database = nullptr;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "services/Leaderboards.h"
+#include "records/ModeTable.h"
 
 namespace gridfall {
 
@@ -28,8 +28,8 @@ class LocalLeaderboard {
   LocalLeaderboard& operator=(const LocalLeaderboard&) = delete;
 
   static bool IsBoard(const std::string& board) {
-    for (const char* known : Leaderboards::kAll)
-      if (board == known) return true;
+    for (const ModeFacts& mode : ModeTable::kModes)
+      if (board == mode.leaderboard) return true;
     return false;
   }
 

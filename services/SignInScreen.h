@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/ObjectHandle.h"
+#include "presentation/GameNames.h"
 #include "presentation/screens/CanvasGame.h"
 
 namespace gridfall {
@@ -13,7 +14,7 @@ class TextLabel;
 
 class SignInScreen : public CanvasGame {
  public:
-  static constexpr const char* resourcePath = "Prefab/CanvasSignIn";
+  static constexpr const char* resourcePath = Prefabs::kCanvasSignIn;
   using Answer = std::function<void(bool signIn)>;
 
   Ref<TextLabel> textName;

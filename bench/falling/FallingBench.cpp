@@ -15,6 +15,7 @@
 #include "platform/ProcessState.h"
 #include "platform/Random.h"
 #include "platform/backends/headless/HeadlessBackend.h"
+#include "presentation/GameNames.h"
 #include "records/GameData.h"
 #include "records/ProgressData.h"
 #include "scenes/SceneList.h"
@@ -55,7 +56,7 @@ class Game {
   // A fresh scene with the countdown over.
   void Open() {
     ProgressData::getSharedProgressData().progressTumble = nullptr;
-    engine_.LoadSceneNow(*engine_.scenes().IndexOf("MainTumbleGame"));
+    engine_.LoadSceneNow(*engine_.scenes().IndexOf(Scenes::kMainTumbleGame));
     Run(236);
   }
   void Run(long frames) {
@@ -169,7 +170,7 @@ void TumbleWholeGame(benchmark::State& state) {
     ProgressData::getSharedProgressData().progressTumble = nullptr;
     const double start = game.engine().clock().time();
     state.ResumeTiming();
-    game.engine().LoadSceneNow(*game.engine().scenes().IndexOf("MainTumbleGame"));
+    game.engine().LoadSceneNow(*game.engine().scenes().IndexOf(Scenes::kMainTumbleGame));
     game.engine().RunFrame();  // the start step: the countdown begins
     while (GameManager::isPaused) game.engine().RunFrame();
     game.game().ButtonTurboDown();

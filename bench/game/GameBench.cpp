@@ -19,6 +19,7 @@
 #include "platform/ProcessState.h"
 #include "platform/Random.h"
 #include "platform/backends/headless/HeadlessBackend.h"
+#include "presentation/GameNames.h"
 #include "records/GameData.h"
 #include "records/ProgressData.h"
 #include "scenes/SceneList.h"
@@ -44,7 +45,7 @@ class Game {
   Engine& engine() { return engine_; }
   HeadlessBackend& backend() { return backend_; }
   void Open() {
-    engine_.LoadSceneNow(*engine_.scenes().IndexOf("GameScene"));
+    engine_.LoadSceneNow(*engine_.scenes().IndexOf(Scenes::kGameScene));
     Run(60);  // the tray slides in
   }
   void Run(long frames) {

@@ -14,6 +14,7 @@
 #include "platform/ProcessState.h"
 #include "platform/Random.h"
 #include "platform/backends/glfw/GlfwBackend.h"
+#include "presentation/GameNames.h"
 #include "records/GameData.h"
 #include "records/ProgressData.h"
 #include "scenes/SceneList.h"
@@ -48,7 +49,7 @@ void IdleWindowPresentedFrames(benchmark::State& state) {
   ArtLibrary::RegisterSprites(engine.resources());
   ArtLibrary::RegisterSounds(engine.resources());
   RegisterScenes(engine);
-  engine.LoadSceneNow(*engine.scenes().IndexOf("GameScene"));
+  engine.LoadSceneNow(*engine.scenes().IndexOf(Scenes::kGameScene));
   using Clock = std::chrono::steady_clock;
   auto runFor = [&engine](double seconds) {
     long frames = 0;

@@ -22,6 +22,7 @@
 #include "platform/ProcessState.h"
 #include "platform/Random.h"
 #include "platform/backends/headless/HeadlessBackend.h"
+#include "presentation/GameNames.h"
 #include "records/GameData.h"
 #include "records/ProgressData.h"
 #include "scenes/SceneList.h"
@@ -56,7 +57,7 @@ class Game {
     ArtLibrary::RegisterSprites(engine_.resources());
     ArtLibrary::RegisterSounds(engine_.resources());
     RegisterScenes(engine_);
-    engine_.LoadSceneNow(*engine_.scenes().IndexOf("GameScene"));
+    engine_.LoadSceneNow(*engine_.scenes().IndexOf(Scenes::kGameScene));
     Run(60);  // the tray slides in
   }
   ~Game() {

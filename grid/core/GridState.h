@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "grid/GameMode.h"
+#include "records/GameMode.h"
 #include "grid/ShapeMatrix.h"
 #include "grid/core/FitRules.h"
 #include "platform/Random.h"

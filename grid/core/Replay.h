@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "grid/GameMode.h"
+#include "records/GameMode.h"
 #include "grid/core/GridRules.h"
 
 namespace gridfall {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "grid/GameMode.h"
+#include "records/GameMode.h"
 #include "grid/core/Replay.h"
 
 namespace gridfall {

@@ -1,10 +1,13 @@
 // The game-over screen's sounds, title and score count-up, and its restart and home controls.
 #include "presentation/screens/CanvasGameOver.h"
 
+#include <string>
+
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/TextLabel.h"
 #include "presentation/AudioManager.h"
+#include "presentation/GameNames.h"
 #include "presentation/Utilities.h"
 #include "presentation/screens/ScreenGame.h"
 
@@ -12,14 +15,13 @@ namespace gridfall {
 
 void CanvasGameOver::Start() {
   AudioManager::Play(&AudioManager::outOfMove);
-  // The flags are set right after the screen is created, before this step runs.
-  if (textTitle) {
-    if (isTumble)
-      textTitle->text = "GAME OVER";
-    else if (isBombExplode)
-      textTitle->text = "BOMB EXPLODED";
+  // The game knows how it ended; without a title of its own the screen keeps the template's.
+  const ScreenGame* game = ScreenGame::Current();
+  const std::string title = game ? game->GameOverTitle() : std::string();
+  if (!title.empty()) {
+    if (textTitle) textTitle->text = title;
+    if (textMessage) textMessage->text = title;
   }
-  if (textMessage && isBombExplode && !isTumble) textMessage->text = "BOMB EXPLODED";
   // With a message panel, the main panel waits, hidden, until the message has had its moment.
   GameObject* message = panelMessage.get();
   if (message && message->activeSelf()) return ShowPanelMessage();
@@ -57,7 +59,7 @@ void CanvasGameOver::RestartGame() {
 
 void CanvasGameOver::BackToHome() {
   HidePanelMain();
-  engine().scenes().LoadScene("MainMenuScene");
+  engine().scenes().LoadScene(Scenes::kMainMenuScene);
 }
 
 }  // namespace gridfall

@@ -1,4 +1,4 @@
-// The game-over screen: a title (the reason of the end when the game gives one), the final score counting
+// The game-over screen: a title (the game's own when it gives one), the final score counting
 // up once the panel has come to rest, restart and home.
 #pragma once
 
@@ -20,8 +20,10 @@ class CanvasGameOver : public CanvasGame {
   Ref<TextLabel> textFinalPoints;
   Ref<TextLabel> textTitle;
   Ref<TextLabel> textMessage;  // the message panel's words
-  bool isTumble = false;       // set in the screen's template
-  bool isBombExplode = false;  // set by the game right after it creates the screen
+  // Set in the screen's template and by the game right after it creates the screen; the title
+  // comes from the game itself (ScreenGame::GameOverTitle).
+  bool isTumble = false;
+  bool isBombExplode = false;
 
   // The message panel has made its appearance: the main panel comes in its place.
   void DidShowPanelMessage();

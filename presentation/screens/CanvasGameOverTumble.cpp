@@ -5,6 +5,7 @@
 #include "platform/GameObject.h"
 #include "platform/TextLabel.h"
 #include "presentation/AudioManager.h"
+#include "presentation/GameNames.h"
 #include "presentation/Utilities.h"
 #include "presentation/screens/ScreenGame.h"
 
@@ -24,7 +25,7 @@ void CanvasGameOverTumble::RestartGame() {
 
 void CanvasGameOverTumble::BackToHome() {
   HidePanelMain();
-  engine().scenes().LoadScene("MainMenuScene");
+  engine().scenes().LoadScene(Scenes::kMainMenuScene);
 }
 
 }  // namespace gridfall

@@ -3,12 +3,13 @@
 
 #include "platform/Engine.h"
 #include "platform/GameServices.h"
+#include "presentation/GameNames.h"
 #include "presentation/StoreLink.h"
 #include "presentation/ThemeModeController.h"
 
 namespace gridfall {
 
-void CanvasMainMenu::ButtonPlay() { engine().Instantiate("Prefab/CanvasNewGame"); }
+void CanvasMainMenu::ButtonPlay() { engine().Instantiate(Prefabs::kCanvasNewGame); }
 
 void CanvasMainMenu::ButtonPlayTumble() { engine().scenes().LoadScene(kTumbleScene); }
 
@@ -25,7 +26,7 @@ void CanvasMainMenu::ShowLeaderboards(Engine& engine) {
   });
 }
 
-void CanvasMainMenu::ButtonSettings() { engine().Instantiate("Prefab/CanvasSelectSkin"); }
+void CanvasMainMenu::ButtonSettings() { engine().Instantiate(Prefabs::kCanvasSelectSkin); }
 
 void CanvasMainMenu::ButtonRate() { engine().OpenAddress(StoreLink::PageAddress(engine().packageIdentifier())); }
 

@@ -1,13 +1,14 @@
 // The main menu: play (the mode choice), the falling-block game, leaderboards, skins, rate, day/night.
 #pragma once
 
+#include "presentation/GameNames.h"
 #include "presentation/screens/CanvasGame.h"
 
 namespace gridfall {
 
 class CanvasMainMenu : public CanvasGame {
  public:
-  static constexpr const char* kTumbleScene = "MainTumbleGame";
+  static constexpr const char* kTumbleScene = Scenes::kMainTumbleGame;
 
   void ButtonPlay();
   void ButtonPlayTumble();

@@ -2,6 +2,7 @@
 #include "presentation/screens/CanvasNewGame.h"
 
 #include "platform/Engine.h"
+#include "presentation/GameNames.h"
 
 namespace gridfall {
 
@@ -18,7 +19,7 @@ void CanvasNewGame::DidHidePanelMain() {
   CanvasGame::DidHidePanelMain();
   if (chosen == GameMode::None) return;
   if (setMode) setMode(chosen);
-  host.scenes().LoadScene("GameScene");
+  host.scenes().LoadScene(Scenes::kGameScene);
 }
 
 }  // namespace gridfall

@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "grid/GameMode.h"
 #include "presentation/screens/CanvasGame.h"
+#include "records/GameMode.h"
 
 namespace gridfall {
 

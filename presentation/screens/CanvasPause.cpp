@@ -8,6 +8,7 @@
 #include "platform/Image.h"
 #include "platform/TextLabel.h"
 #include "presentation/AudioManager.h"
+#include "presentation/GameNames.h"
 #include "presentation/screens/ScreenGame.h"
 #include "records/GameData.h"
 
@@ -51,9 +52,8 @@ void CanvasPause::RestartGame() {
 }
 
 void CanvasPause::BackToHome() {
-  if (isTumble)
-    if (ScreenGame* game = ScreenGame::Current()) game->SaveBeforeHome();
-  engine().scenes().LoadScene("MainMenuScene");
+  if (ScreenGame* game = ScreenGame::Current()) game->SaveBeforeHome();
+  engine().scenes().LoadScene(Scenes::kMainMenuScene);
 }
 
 void CanvasPause::DidHidePanelMain() {

@@ -21,7 +21,8 @@ class CanvasPause : public CanvasGame {
   Ref<Button> buttonToogleSound;
   Ref<Image> imgButtonToogleSound;
   Ref<Image> imgButtonToogleMusic;
-  bool isTumble = false;  // set by the falling-block game right after it creates the screen
+  // Set by the falling-block game right after it creates the screen; the screen itself asks the game.
+  bool isTumble = false;
   Ref<TextLabel> textScore;
 
   // The faces of the two switches follow the player record.

@@ -39,6 +39,10 @@ class TumbleTest : public ::testing::Test {
     Random::Shared().Seed(7);
   }
   ~TumbleTest() override {
+    // A scene or template asked for by a name nobody registered is a fault, whatever the test checks.
+    if (engine) {
+      EXPECT_EQ(engine->unknownNames(), std::vector<std::string>{});
+    }
     engine.reset();
     ProcessState::ResetAll();
   }

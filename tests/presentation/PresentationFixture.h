@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/Camera.h"
 #include "platform/Component.h"
@@ -37,7 +38,11 @@ class PresentationTest : public ::testing::Test {
     PersistentFiles::SetDirectory(directory.string());
     ProcessState::ResetAll();
   }
-  ~PresentationTest() override { ProcessState::ResetAll(); }
+  ~PresentationTest() override {
+    // A scene or template asked for by a name nobody registered is a fault, whatever the test checks.
+    EXPECT_EQ(engine.unknownNames(), std::vector<std::string>{});
+    ProcessState::ResetAll();
+  }
 
   Camera& AddCamera() { return engine.CreateObject("Main Camera").AddComponent<Camera>(); }
 

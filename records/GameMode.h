@@ -1,4 +1,4 @@
-// The grid game's mode; any value but Bomb and Hard plays as Classic.
+// The grid game's mode; any value but Bomb and Hard plays as Classic (records/ModeTable.h has each mode's facts).
 #pragma once
 
 #include <cstdint>
