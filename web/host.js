@@ -36,7 +36,7 @@ var gridfallHost = (function () {
   var pageServer = "";
   var PROBE_MS = 3000;
   Module.preRun.push(function () {
-    if (!/^https?:$/.test(location.protocol) || typeof fetch != "function") return;
+    if (!/^https?:$/.test(location.protocol) || typeof Worker != "function") return;
     addRunDependency("gridfall-server-probe");
     var done = false;
     function finish(server) {
@@ -45,19 +45,28 @@ var gridfallHost = (function () {
       pageServer = server;
       removeRunDependency("gridfall-server-probe");
     }
-    var abort = typeof AbortController == "function" ? new AbortController() : null;
-    setTimeout(function () {
-      if (abort) abort.abort();
+    setTimeout(function () { finish(""); }, PROBE_MS);
+    // Asked from a worker of its own: a plain file server's 404 is then no error of the page's.
+    var ask = 'onmessage = function (event) {' +
+              '  fetch(event.data + "/api/health", { cache: "no-store" })' +
+              '    .then(function (answer) {' +
+              '      var type = answer.headers.get("Content-Type") || "";' +
+              '      return answer.ok && type.indexOf("application/json") === 0 ? answer.json() : null;' +
+              '    })' +
+              '    .then(function (body) { postMessage(!!body && body.ok === true); },' +
+              '          function () { postMessage(false); });' +
+              '};';
+    try {
+      var worker = new Worker(URL.createObjectURL(new Blob([ask], { type: "text/javascript" })));
+      worker.onmessage = function (event) {
+        worker.terminate();
+        finish(event.data === true ? location.origin : "");
+      };
+      worker.onerror = function () { finish(""); };
+      worker.postMessage(location.origin);
+    } catch (error) {
       finish("");
-    }, PROBE_MS);
-    fetch(location.origin + "/api/health", { cache: "no-store", signal: abort ? abort.signal : undefined })
-      .then(function (answer) {
-        var type = answer.headers.get("Content-Type") || "";
-        if (!answer.ok || type.indexOf("application/json") !== 0) return null;
-        return answer.json();
-      })
-      .then(function (body) { finish(body && body.ok === true ? location.origin : ""); })
-      .catch(function () { finish(""); });
+    }
   });
 
   // One write-back at a time; a request during one runs once more when it ends, so the last save
