@@ -1,8 +1,11 @@
 // With a server: the online services and the server's configuration; without: the embedded ones.
 #include "app/AppServices.h"
 
+#include "grid/GameController.h"
 #include "platform/Engine.h"
 #include "platform/PersistentFiles.h"
+#include "presentation/GameNames.h"
+#include "presentation/screens/CanvasPause.h"
 #include "presentation/screens/ScreenGame.h"
 #include "services/EmbeddedGameServices.h"
 #include "services/LocalLeaderboard.h"
@@ -20,6 +23,22 @@ int Playing() {
   return game ? game->HouseCardGame() : -1;
 }
 
+// The house card's play button: a paused falling-block game is kept as the home button keeps it
+// (a finished one, under its game-over screen, is not), then the offer's scene loads.
+void StartOffer(Engine& engine, int mode) {
+  for (CanvasGame* screen : CanvasGame::OpenScreens(engine))
+    if (dynamic_cast<CanvasPause*>(screen)) {
+      if (ScreenGame* game = ScreenGame::Current()) game->SaveBeforeHome();
+      break;
+    }
+  if (mode == 0) {
+    engine.scenes().LoadScene(Scenes::kMainTumbleGame);
+    return;
+  }
+  GameController::gameMode = static_cast<GameMode>(mode);
+  engine.scenes().LoadScene(Scenes::kGameScene);
+}
+
 }  // namespace
 
 AppServices::AppServices(Engine& engine, const ServicesSettings& settings) {
@@ -28,7 +47,8 @@ AppServices::AppServices(Engine& engine, const ServicesSettings& settings) {
   else
     gameServices_ = std::make_unique<OnlineGameServices>(engine, settings.serverUrl,
                                                          PersistentFiles::PathOf(OnlineAccount::fileName));
-  adverts_ = std::make_unique<HouseAdverts>(engine, [] { return Playing(); });
+  adverts_ = std::make_unique<HouseAdverts>(
+      engine, [] { return Playing(); }, [&engine](int mode) { StartOffer(engine, mode); });
   RemoteConfigService::Shared().Configure(&engine.http(), settings.serverUrl);
   GameServices::Install(gameServices_.get());
   Adverts::Install(adverts_.get());

@@ -127,12 +127,14 @@ void ScriptDriver::EnsureStarted() {
 
 void ScriptDriver::RunFrames(long count) {
   EnsureStarted();
+  if (inBackground_) return;
   for (long i = 0; i < count && !engine_.quitRequested(); ++i) engine_.RunFrame();
 }
 
 void ScriptDriver::RunSeconds(float seconds) {
   EnsureStarted();
   // Counted on the engine's clock, so a windowed run with real frame durations waits as long.
+  if (inBackground_) return;
   const double end = engine_.clock().time() + seconds - 1e-6;
   while (engine_.clock().time() < end && !engine_.quitRequested()) engine_.RunFrame();
 }
@@ -230,7 +232,9 @@ bool ScriptDriver::Click(const Words& words, std::string& error) {
 
 bool ScriptDriver::AppEventCommand(const Words& words, std::string&) {
   EnsureStarted();
-  engine_.SendAppEvent(words[0] == "background" ? AppEvent::Background : AppEvent::Foreground);
+  const bool background = words[0] == "background";
+  engine_.SendAppEvent(background ? AppEvent::Background : AppEvent::Foreground);
+  inBackground_ = background;
   RunFrames(1);
   return true;
 }

@@ -73,6 +73,7 @@ class ScriptDriver {
   std::size_t soundsReported_ = 0;
   std::function<bool(const std::string&)> screenshot_;
   bool started_ = false;
+  bool inBackground_ = false;  // between `background` and `foreground`: no frames run, as on a phone
   bool quit_ = false;
 };
 

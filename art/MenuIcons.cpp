@@ -198,11 +198,12 @@ SpritePtr MenuIcons::Ring() {
 
 SpritePtr MenuIcons::ChosenPanel() {
   PixelCanvas canvas(128);
-  auto panel = [](Vec2 p) { return RoundedBox(p, {0, 0}, {0.97f, 0.97f}, 0.28f); };
+  // The plain panel's shape and slice, so the item keeps its round corners when it is chosen.
+  auto panel = [](Vec2 p) { return RoundedBox(p, {0, 0}, {0.97f, 0.97f}, 0.5f); };
   canvas.Fill(panel, Hex(0xFFD43B));
   canvas.Fill([panel](Vec2 p) { return panel(p) + 0.12f; },
               [](Vec2 p) { return Mix(Rgba{1, 1, 1, 1}, Rgba{0.93f, 0.93f, 0.95f, 1}, Clamp01((0.4f - p.y) / 1.4f)); });
-  return Finish(canvas, "ChosenPanel");
+  return canvas.ToSprite("ChosenPanel", 40);
 }
 
 }  // namespace gridfall::art

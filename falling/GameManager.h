@@ -156,6 +156,8 @@ class GameManager : public Component, public ScreenGame, public GameManagerScene
   int ScreenPoints() const override { return score; }
   bool IsPaused() const override { return pauseScreenOpen_; }
   bool IsOver() const override { return gameOver; }
+  int ScreenBest() const override;
+  bool ScreenBeatBest() const override { return beatBest_; }
   void ResumeFromPause() override;
   void RestartFromScreen() override { RestartGame(); }
   void SaveBeforeHome() override { SavePausedProgress(); }
@@ -198,8 +200,7 @@ class GameManager : public Component, public ScreenGame, public GameManagerScene
 
   bool countingDown_ = false;
   bool pauseScreenOpen_ = false;
-  // Which arrow keys were down at the last frame, so that lifting one releases its button.
-  bool heldLeft_ = false, heldRight_ = false, heldDown_ = false;
+  bool beatBest_ = false;  // this game's end raised the best score
   ObjectHandle pauseScreen_;
   int collapseFromRow_ = 0;
   // The gesture in progress.

@@ -112,7 +112,10 @@ void GameManager::GameOverSequence() {
   AudioManager* sounds = AudioManager::Instance();
   AudioManager::PlaySound(sounds ? sounds->outOfMove : nullptr);
   GameData& record = GameData::getSharedGamedata();
-  if (score > record.bestScoredTumble) record.bestScoredTumble = score;
+  if (score > record.bestScoredTumble) {
+    record.bestScoredTumble = score;
+    beatBest_ = true;
+  }
 
   GameObject* preview = nextBlock.get();
   GameObject* sample = preview && preview->childCount() > 0 ? preview->GetChild(0) : nullptr;
@@ -154,5 +157,7 @@ void GameManager::RestartGame() {
   SaveProgress(nullptr);
   if (Engine* engine = Engine::Active()) engine->scenes().LoadScene(Scenes::kMainTumbleGame);
 }
+
+int GameManager::ScreenBest() const { return GameData::getSharedGamedata().bestScoredTumble; }
 
 }  // namespace gridfall

@@ -44,7 +44,15 @@ void GameManager::ClearAndScore() {
   score += points;
   ShowPointsPopup(points);
   PlayFillLineSoundWithNumLines(rows);
-  if (textClearLine) ShowMessage(*textClearLine.get(), "SetAlphaClearLineText", "ShowClearLineFinished");
+  if (textClearLine) {
+    // The message stands well away from the popup over the cleared rows: above them when they lie
+    // low, below them when they lie high.
+    const int popupRow = clearedRows.front() + std::abs(clearedRows.front() - clearedRows.back()) / 2;
+    if (GameObject* layer = canvasMessage.get())
+      if (const GameObject* bg = rtBackground.get())
+        layer->setPosition({bg->position().x, CalculateYTransform(popupRow >= 9 ? popupRow - 7 : popupRow + 7), 0});
+    ShowMessage(*textClearLine.get(), "SetAlphaClearLineText", "ShowClearLineFinished");
+  }
   if (textLevel) textLevel->text = std::to_string(level);
   if (textScores) Utilities::CoroutineIncreasePoint(gameObject(), *textScores.get(), 0.5f, lastPointsScored, score);
   if (textLines) textLines->text = std::to_string(rowsCleared);

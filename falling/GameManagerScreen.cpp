@@ -17,13 +17,6 @@ namespace gridfall {
 
 namespace {
 
-// A held key is a held button: its press when it goes down, its release when it comes up.
-void Follow(bool now, bool& before, GameManager& game, void (GameManager::*down)(), void (GameManager::*up)()) {
-  if (now == before) return;
-  before = now;
-  (game.*(now ? down : up))();
-}
-
 // 21 lines, row 0 first: "." for a free place, else the colour digit of the locked cell.
 DumpValue WellRows(const GameManager& game) {
   DumpValue::Array rows;
@@ -74,6 +67,19 @@ DumpValue Buttons(const Engine& engine) {
   return buttons;
 }
 
+// The screen centres of the counters' values.
+DumpValue Counters(const Engine& engine, const GameManager& game) {
+  DumpValue::Object counters;
+  const Camera* camera = engine.mainCamera();
+  for (const Ref<TextLabel>* label : {&game.textScores, &game.textLevel, &game.textLines, &game.textBestScores}) {
+    if (!*label || !camera) continue;
+    const GameObject& object = (*label)->gameObject();
+    const Vec3 screen = camera->WorldToScreenPoint(object.position());
+    counters.emplace_back(object.name(), DumpValue::Object{{"x", std::lround(screen.x)}, {"y", std::lround(screen.y)}});
+  }
+  return counters;
+}
+
 // Where well position [0, 0] is drawn and the screen step to the next column and row.
 DumpValue WellCells(const Engine& engine, const GameManager& game) {
   const Camera* camera = engine.mainCamera();
@@ -86,14 +92,7 @@ DumpValue WellCells(const Engine& engine, const GameManager& game) {
 }  // namespace
 
 void GameManager::DesktopKeys(const Input& input) {
-  // A tap that went down and up within one frame still holds its button for that frame.
-  auto held = [&input](Key key) { return input.GetKey(key) || input.GetKeyDown(key); };
-  Follow(held(Key::Left), heldLeft_, *this, &GameManager::ButtonLeftDown, &GameManager::ButtonLeftUp);
-  Follow(held(Key::Right), heldRight_, *this, &GameManager::ButtonRightDown, &GameManager::ButtonRightUp);
-  Follow(held(Key::Down), heldDown_, *this, &GameManager::ButtonTurboDown, &GameManager::ButtonTurboUp);
-  if (input.GetKeyDown(Key::Up)) ButtonRotateDown();
-  if (input.GetKeyDown(Key::Space)) DropPiece();
-  if (input.GetKeyDown(Key::G)) showGhost = !showGhost;
+  // The controls' keys (arrows, space, G) are the scene's own TumbleKeys, so the driver has them too.
   if (input.GetKeyDown(Key::S)) UpdateSkin();
   if (input.GetKeyDown(Key::R) && gameOver) RestartGame();
   if (input.GetKeyDown(Key::F)) engine().scenes().LoadScene(Scenes::kGameScene);
@@ -114,6 +113,7 @@ void GameManager::AddDumpFields(DumpValue::Object& fields) const {
   fields.emplace_back("message", Message(*this));
   fields.emplace_back("ghost", showGhost);
   fields.emplace_back("buttons", Buttons(host));
+  fields.emplace_back("counters", Counters(host, *this));
   fields.emplace_back("cells", WellCells(host, *this));
   fields.emplace_back("gameOverScreen", host.Find("CanvasGameOverTumble") != nullptr);
   fields.emplace_back("pauseScreen", host.Find("CanvasPause") != nullptr);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "records/GameMode.h"
 #include "grid/ShapeMatrix.h"
 #include "grid/core/FitRules.h"
 #include "grid/core/GridState.h"

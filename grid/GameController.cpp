@@ -50,7 +50,6 @@ bool IsFirstGame() {
          !progress.progressBomb && !progress.progressHard;
 }
 
-// A saved tray is used only when it holds one to three real pieces; anything else draws afresh.
 // The replayed game is the saved one: cells, colours, bombs, tray, score and bomb counter.
 bool SameGame(const GridState& state, const GameProgressGrid& saved) {
   if (state.pointsScored != saved.pointsScored || state.bombGenerateCount != saved.bombGenerateCount) return false;
@@ -70,6 +69,7 @@ bool SameGame(const GridState& state, const GameProgressGrid& saved) {
   return true;
 }
 
+// A saved tray is used only when it holds one to three real pieces; anything else draws afresh.
 bool UsableTray(const std::vector<BlockData>& pieces) {
   if (pieces.empty() || pieces.size() > GameProgressGrid::maxTrayPieces) return false;
   for (const BlockData& piece : pieces)
@@ -135,10 +135,8 @@ void GameController::RecordMove(const GridRules::Move& move) {
 
 void GameController::Start() {
   const std::shared_ptr<GameProgressGrid> saved = GetGameProgress();
-  if (saved)
-    ResumeReplay(*saved);
-  else
-    BeginReplay();
+  if (saved) ResumeReplay(*saved);
+  else BeginReplay();
   BlockRandomData::RandomShapeColors(gameMode);
   gameData = &GameData::getSharedGamedata();
   gameState = GameState::Playing;
@@ -252,7 +250,10 @@ void GameController::BombWillExplode() {
 
 void GameController::RaiseBestScore() {
   std::int32_t& best = ModeTable::BestScore(GameData::getSharedGamedata(), gameMode);
-  if (pointsScored > best) best = pointsScored;
+  if (pointsScored > best) {
+    best = pointsScored;
+    beatBest_ = true;
+  }
 }
 
 void GameController::HideTextPoint() {
@@ -280,6 +281,7 @@ void GameController::GameOver(bool bombExploded) {
 
 void GameController::RestartGame() {
   SaveGameProgress(nullptr);
+  beatBest_ = false;
   StopHint();
   currentNumHatAdded = 0;
   pointsScored = 0;

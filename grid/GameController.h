@@ -124,6 +124,8 @@ class GameController : public Component, public ScreenGame, public GameControlle
   int ScreenPoints() const override { return pointsScored; }
   bool IsPaused() const override { return gameState == GameState::Pause; }
   bool IsOver() const override { return gameState == GameState::GameOver; }
+  int ScreenBest() const override { return CurrentBestScore(); }
+  bool ScreenBeatBest() const override { return beatBest_; }
   void ResumeFromPause() override { gameState = GameState::Playing; }
   void RestartFromScreen() override { RestartGame(); }
   void SaveBeforeHome() override {}  // the game is saved after every placement
@@ -149,6 +151,7 @@ class GameController : public Component, public ScreenGame, public GameControlle
   void OnDestroy() override;
 
  private:
+  bool beatBest_ = false;  // this game raised its mode's best score
   void LayOut(float& expectedBoardHeight);
   // A new game's replay starts where the shared draws stand, before its colour deal.
   void BeginReplay();

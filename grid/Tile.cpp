@@ -54,6 +54,9 @@ void Tile::SetHaveBomb(int bombCountVal, bool effect) {
     if (effect) {
       AudioManager::Play(&AudioManager::bombOpen);
       engine().animations().Animate(*bomb, Animation::RotateTo({0, 0, 0}).Time(2.0f).Local());
+      // The turn is over in a blink, so the new bomb also swells out of its cell: the player sees it arrive.
+      engine().animations().Animate(*bomb,
+                                    Animation::ScaleFrom(Vec3{0.2f, 0.2f, 0.2f}).Time(0.6f).WithEase(Ease::OutBack));
     } else {
       // The template stands turned away; a restored bomb faces the player at once.
       bomb->setLocalEulerAngles(bomb->localEulerAngles() + Vec3{0, -90, 0});

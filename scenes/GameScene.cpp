@@ -121,7 +121,7 @@ BlockList& BuildTray(Engine& engine, View view) {
 // The house banner fills the bottom band while the banner flag is on, in place of the mode band.
 void BuildHouseBanner(Engine& engine, GameObject& band, float width) {
   GameObject& content = Object(engine, "HouseBanner", &band, {});
-  Picture(engine, content, {width - 24, kBannerHeight - 24}, art::kPanel, {0.32f, 0.55f, 0.95f, 1}, "Default", 1);
+  Picture(engine, content, {width - 24, kBannerHeight - 24}, art::kPanel, SceneKit::kSecondary, "Default", 1);
   Label(engine, content, "HouseBannerText", {0, 0}, 30, "Falling blocks: the other game.\nFind it in the main menu!",
         {.width = width - 60, .height = kBannerHeight - 40, .layer = "Default", .order = 2});
   auto& banner = band.AddComponent<HouseBanner>();
@@ -194,7 +194,8 @@ void BuildInterface(Engine& engine, GameController& controller, View view) {
   Themed(best, kMutedDay, kMuted);
   controller.textBestScore = best.GetRef<TextLabel>();
   BuildModeBand(banner, controller.textBestScore);
-  BuildHouseBanner(engine, banner, width);
+  // A Bomb game keeps its band: the player sees it is Bomb mode before the first bomb arms.
+  if (EffectiveMode(GameController::gameMode) != GameMode::Bomb) BuildHouseBanner(engine, banner, width);
 
   GameController* self = &controller;
   const Ref<GameController> ref(controller.gameObject().handle(), self);

@@ -47,9 +47,9 @@ GameObject& BuildBomb(Engine& engine, GameObject* parent) {
   SceneKit::Sprite(engine, bomb, art::kBomb, "BoardFill", 20);
   auto& component = bomb.AddComponent<Bomb>();
 
-  // Large enough to read at a glance: most of the bomb's dark middle.
-  TextLabel& count = SceneKit::Label(engine, bomb, "BombCount", {-0.03f, -0.1f}, 0.66f, "",
-                                     {.width = 0.62f, .height = 0.66f, .layer = "BoardFill", .order = 22});
+  // Large enough to read at a glance on a phone, about 16 CSS pixels: the whole of the bomb's dark middle.
+  TextLabel& count = SceneKit::Label(engine, bomb, "BombCount", {-0.03f, -0.1f}, 0.86f, "",
+                                     {.width = 0.7f, .height = 0.8f, .layer = "BoardFill", .order = 22});
   component.textBombCount = count.gameObject().GetRef<TextLabel>();
 
   GameObject& warning = engine.CreateObject("BombWarning", &bomb);

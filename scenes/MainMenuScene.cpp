@@ -16,6 +16,7 @@
 #include "presentation/MainCameraController.h"
 #include "presentation/ParticleSnowExplosion.h"
 #include "presentation/ThemeModeController.h"
+#include "presentation/ThemeTint.h"
 #include "presentation/screens/CanvasLogo.h"
 #include "presentation/screens/CanvasMainMenu.h"
 #include "scenes/GameSettings.h"
@@ -67,11 +68,13 @@ void BuildLogo(Engine& engine, GameObject& panel) {
   component.imgCrown = crown.handle();
   TextLabel& label = SceneKit::Label(engine, logo, "Title", {0, -60}, 104, "Gridfall",
                                      {.width = 520, .height = 120, .layer = kLayer, .order = 4});
-  SceneKit::Gradient(label, {1.0f, 0.85f, 0.35f, 1}, {1.0f, 0.45f, 0.2f, 1});
+  auto& tint = label.gameObject().AddComponent<ThemeTint>();
+  tint.day = SceneKit::kLogoDay;
+  tint.night = SceneKit::kLogoNight;
 }
 
 void BuildButtons(Engine& engine, GameObject& panel, const Ref<CanvasMainMenu>& menu) {
-  TextButton(engine, panel, "ButtonPlay", {0, 60}, {0.26f, 0.63f, 0.28f, 1}, "Play",
+  TextButton(engine, panel, "ButtonPlay", {0, 60}, SceneKit::kPlay, "Play",
              [menu] {
                if (menu) menu->ButtonPlay();
              },

@@ -7,6 +7,7 @@
 
 #include "art/ArtPaths.h"
 #include "falling/GameManager.h"
+#include "falling/TumbleKeys.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -20,6 +21,7 @@
 #include "presentation/PressedLook.h"
 #include "presentation/SoundButton.h"
 #include "presentation/ThemeModeController.h"
+#include "presentation/ThemeTint.h"
 #include "scenes/GameSettings.h"
 #include "scenes/PersistentObjects.h"
 #include "scenes/SceneKit.h"
@@ -33,21 +35,30 @@ namespace gridfall {
 namespace {
 
 constexpr float kOrthographicSize = 5;
-constexpr float kBandHeight = 2.1f;    // the thumb buttons' band below the well, scene units
-constexpr float kSidePanel = 1.7f;     // the next piece and the counters, right of the well
+constexpr float kBandHeight = 2.1f;  // the thumb buttons' band below the well, scene units
+constexpr float kSidePanel = 1.7f;   // the next piece and the counters, right of the well
 constexpr float kMargin = 0.15f;
 constexpr Color kPanelColour{0.5f, 0.52f, 0.62f, 0.16f};
 constexpr Color kGold{1.0f, 0.84f, 0.35f, 1};
 constexpr Color kOrange{1.0f, 0.52f, 0.22f, 1};
+// Each label has a night colour (on the dark background) and a darker one by day (on white); every
+// pair keeps at least 4.5:1 against its background.
 constexpr Color kMuted{0.62f, 0.64f, 0.72f, 1};
-constexpr Color kButtonColour{0.32f, 0.36f, 0.5f, 0.55f};
+constexpr Color kMutedDay{0.36f, 0.38f, 0.46f, 1};
+constexpr Color kValueDay{0.16f, 0.18f, 0.24f, 1};
+// The score's gold gradient is tinted by its label's colour: white at night, a brown by day.
+constexpr Color kScoreTintDay{0.6f, 0.42f, 0.18f, 1};
+// Opaque, so that white text on them reads as well on the white day background as at night.
+constexpr Color kButtonColour{0.238f, 0.261f, 0.338f, 1};
+constexpr Color kButtonColourDay{0.3f, 0.34f, 0.48f, 1};
+constexpr Color kWellColour{0.09f, 0.098f, 0.129f, 1};
 
 struct Layout {
   float halfWidth, halfHeight;
   float boardScale;
-  Vec3 well;          // centre of the well
-  float sideX;        // centre of the side panel
-  float bandY;        // centre of the button band
+  Vec3 well;    // centre of the well
+  float sideX;  // centre of the side panel
+  float bandY;  // centre of the button band
 };
 
 Layout ComputeLayout(Vec2 view) {
@@ -55,10 +66,12 @@ Layout ComputeLayout(Vec2 view) {
   const float wellHeight = view.y - kBandHeight - 2 * kMargin;
   const float wellWidth = view.x - kSidePanel - 3 * kMargin;
   const float pitch = GameManager::originalBrickSize;
-  layout.boardScale = std::min(wellHeight / (GameManager::nRow * pitch + 0.2f), wellWidth / (GameManager::nCol * pitch + 0.2f));
+  layout.boardScale =
+      std::min(wellHeight / (GameManager::nRow * pitch + 0.2f), wellWidth / (GameManager::nCol * pitch + 0.2f));
   const float width = GameManager::nCol * pitch * layout.boardScale;
   const float height = GameManager::nRow * pitch * layout.boardScale;
-  layout.well = {-layout.halfWidth + kMargin + 0.05f + width / 2, -layout.halfHeight + kBandHeight + kMargin + height / 2, 0};
+  layout.well = {-layout.halfWidth + kMargin + 0.05f + width / 2,
+                 -layout.halfHeight + kBandHeight + kMargin + height / 2, 0};
   layout.sideX = layout.well.x + width / 2 + kMargin + kSidePanel / 2;
   layout.bandY = -layout.halfHeight + kBandHeight / 2;
   return layout;
@@ -67,6 +80,12 @@ Layout ComputeLayout(Vec2 view) {
 using SceneKit::Label;
 using SceneKit::Object;
 using SceneKit::Sprite;
+
+void Themed(GameObject& object, Color day, Color night) {
+  auto& tint = object.AddComponent<ThemeTint>();
+  tint.day = day;
+  tint.night = night;
+}
 
 // The canvases' units: 100 to a scene unit.
 Vec2 OnCanvas(Vec2 sceneUnits) { return sceneUnits * 100; }
@@ -81,7 +100,8 @@ void BuildWell(Engine& engine, GameManager& manager, const Layout& layout) {
   GameObject& well = Object(engine, "WellBackground", nullptr, layout.well, {bs, bs, 1});
   GameObject& plate = Object(engine, "WellPlate", &well, {0, 0, 0},
                              {GameManager::nCol * pitch + 0.24f, GameManager::nRow * pitch + 0.24f, 1});
-  Sprite(engine, plate, art::kBoardBackground, "Board", 0, Color::White());
+  // Plain and dark: the empty cells sit on it with thin dark gaps between them.
+  Sprite(engine, plate, art::kWhite, "Board", 0, kWellColour);
   // Two soft glows just around the well, breathing out of step.
   const Vec3 glow{GameManager::nCol * pitch * 1.34f, GameManager::nRow * pitch * 1.17f, 1};
   GameObject& shadow1 = Object(engine, "WellShadow1", &well, {}, glow);
@@ -105,7 +125,9 @@ void BuildWell(Engine& engine, GameManager& manager, const Layout& layout) {
 void BuildSidePanel(Engine& engine, GameManager& manager, GameObject& canvas, const Layout& layout) {
   const float x = layout.sideX, top = layout.well.y + GameManager::nRow * 0.27f * layout.boardScale;
   const Vec2 caption{kSidePanel, 0.36f}, value{kSidePanel, 0.5f};
-  Label(engine, canvas, "CaptionNext", OnCanvas({x, top - 0.2f}), 30, "NEXT", InScene(caption, kMuted));
+  Themed(Label(engine, canvas, "CaptionNext", OnCanvas({x, top - 0.2f}), 30, "NEXT", InScene(caption, kMuted))
+             .gameObject(),
+         kMutedDay, kMuted);
   SceneKit::Panel(engine, canvas, "PreviewBox", OnCanvas({x, top - 0.95f}), {kSidePanel * 100, 115}, art::kPanel,
                   kPanelColour, 0, "Board");
   manager.previewPosObj = Object(engine, "PreviewPos", nullptr, {x, top - 0.95f, 0}).handle();
@@ -114,20 +136,22 @@ void BuildSidePanel(Engine& engine, GameManager& manager, GameObject& canvas, co
     const char* caption;
     const char* name;
     Ref<TextLabel> GameManager::*label;
-    Color color;
+    Color night, day;
   };
   const Counter counters[] = {
-      {"SCORE", "TextScores", &GameManager::textScores, kGold},
-      {"LEVEL", "TextLevel", &GameManager::textLevel, Color::White()},
-      {"LINES", "TextLines", &GameManager::textLines, Color::White()},
-      {"BEST", "TextBestScores", &GameManager::textBestScores, kMuted},
+      {"SCORE", "TextScores", &GameManager::textScores, Color::White(), kScoreTintDay},
+      {"LEVEL", "TextLevel", &GameManager::textLevel, Color::White(), kValueDay},
+      {"LINES", "TextLines", &GameManager::textLines, Color::White(), kValueDay},
+      {"BEST", "TextBestScores", &GameManager::textBestScores, kMuted, kMutedDay},
   };
   float y = top - 1.85f;
   for (const Counter& counter : counters) {
-    Label(engine, canvas, std::string("Caption") + counter.caption, OnCanvas({x, y}), 30, counter.caption,
-          InScene(caption, kMuted));
+    TextLabel& name = Label(engine, canvas, std::string("Caption") + counter.caption, OnCanvas({x, y}), 30,
+                            counter.caption, InScene(caption, kMuted));
+    Themed(name.gameObject(), kMutedDay, kMuted);
     TextLabel& label =
-        Label(engine, canvas, counter.name, OnCanvas({x, y - 0.38f}), 48, "0", InScene(value, counter.color));
+        Label(engine, canvas, counter.name, OnCanvas({x, y - 0.38f}), 48, "0", InScene(value, counter.night));
+    Themed(label.gameObject(), counter.day, counter.night);
     if (counter.label == &GameManager::textScores) SceneKit::Gradient(label, kGold, kOrange);
     manager.*counter.label = label.gameObject().GetRef<TextLabel>();
     y -= 1.05f;
@@ -161,6 +185,8 @@ void BuildButtons(Engine& engine, GameManager& manager, GameObject& canvas, cons
     GameObject& face = SceneKit::Panel(engine, controlCanvas, control.name, OnCanvas(at), OnCanvas({size, size}),
                                        art::kPanel, kButtonColour, 0, "UI");
     Button& button = face.AddComponent<Button>();
+    Themed(face, kButtonColourDay, kButtonColour);
+    face.AddComponent<PressedLook>();  // it shrinks while a finger holds it
     auto down = control.down, up = control.up;
     button.AddPressHandler([game, down] {
       if (game) (game.get()->*down)();
@@ -189,13 +215,17 @@ void BuildButtons(Engine& engine, GameManager& manager, GameObject& canvas, cons
 }
 
 // The clear message and the countdown slide over the well; the popup rises over the cleared rows.
+// Both are scaled with the well and kept narrow enough to stay inside it all the way through their
+// slide of 0.8 units to either side.
 void BuildMessages(Engine& engine, GameManager& manager, const Layout& layout) {
-  GameObject& layer = Object(engine, "CanvasMessage", nullptr, layout.well);
+  const float bs = layout.boardScale;
+  GameObject& layer = Object(engine, "CanvasMessage", nullptr, layout.well, {bs, bs, 1});
   manager.canvasMessage = layer.handle();
+  const float slideRoom = GameManager::nCol * GameManager::originalBrickSize - 2 * 0.8f - 0.2f;
   GameObject& clear = Object(engine, "TextClearLine", &layer, {}, {0.01f, 0.01f, 0.01f});
-  clear.AddComponent<Rectangle>().setSize(700, 170);
+  clear.AddComponent<Rectangle>().setSize(slideRoom * 100, 130);
   auto& message = clear.AddComponent<TextLabel>();
-  message.fontSize = 96;
+  message.fontSize = 110;  // a wide message shrinks to its box
   message.sortingLayer = "Effects";
   message.sortingOrder = 5;
   message.gradient = true;
@@ -203,8 +233,8 @@ void BuildMessages(Engine& engine, GameManager& manager, const Layout& layout) {
   clear.SetActive(false);
   manager.textClearLine = clear.GetRef<TextLabel>();
 
-  GameObject& popup = Object(engine, "ObjectPointsAdded", nullptr, {}, {0.01f, 0.01f, 0.01f});
-  popup.AddComponent<Rectangle>().setSize(400, 110);
+  GameObject& popup = Object(engine, "ObjectPointsAdded", nullptr, {}, {0.01f * bs, 0.01f * bs, 0.01f});
+  popup.AddComponent<Rectangle>().setSize(GameManager::nCol * GameManager::originalBrickSize * 100 - 20, 110);
   auto& points = popup.AddComponent<TextLabel>();
   points.fontSize = 84;
   points.sortingLayer = "Effects";
@@ -244,6 +274,7 @@ void BuildMainTumbleGame(Engine& engine) {
   manager.textCountDownPrefab = TumblePrefabs::CountDownPrefab();
   manager.particleExplosionPrefab = TumblePrefabs::ExplosionPrefab();
   manager.rotateButton = Key::X;
+  object.AddComponent<TumbleKeys>();
   GameObject& fill = Object(engine, "AudioSourceFill", &object, {});
   fill.AddComponent<SoundSource>();
   manager.audioSourceFill = fill.GetRef<SoundSource>();

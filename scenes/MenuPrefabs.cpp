@@ -32,8 +32,7 @@ void ModeButton(Engine& engine, GameObject& card, const std::string& name, float
   TextLabel& text = *button.FindChild(name + " Text")->GetComponent<TextLabel>();
   text.gameObject().setLocalPosition({0, 16, 0});
   text.fontSize = 56;
-  TextLabel& small = Label(engine, button, name + " Detail", {0, -38}, 27, detail, {.width = 380});
-  small.color = {1, 1, 1, 0.85f};
+  Label(engine, button, name + " Detail", {0, -38}, 27, detail, {.width = 380});
 }
 
 GameObject& BuildNewGame(Engine& engine, GameObject* parent) {
@@ -42,7 +41,7 @@ GameObject& BuildNewGame(Engine& engine, GameObject* parent) {
   screen.setCurrentMode = [](GameMode mode) { GameController::gameMode = mode; };
   Label(engine, *card, "Title", {0, 280}, 66, "New Game");
   const Ref<CanvasNewGame> self = screen.gameObject().GetRef<CanvasNewGame>();
-  ModeButton(engine, *card, "ButtonClassic", 140, {0.26f, 0.63f, 0.28f, 1}, "Classic", "nine shapes", [self] {
+  ModeButton(engine, *card, "ButtonClassic", 140, SceneKit::kPlay, "Classic", "nine shapes", [self] {
     if (self) self->ButtonClassic();
   });
   ModeButton(engine, *card, "ButtonBombMode", -10, {0.85f, 0.3f, 0.25f, 1}, "Bomb", "clear the bombs in time", [self] {
@@ -78,16 +77,17 @@ GameObject& SkinButton(Engine& engine, GameObject& card, int skin, Vec2 at, cons
 GameObject& BuildSelectSkin(Engine& engine, GameObject* parent) {
   GameObject* card = nullptr;
   auto& screen =
-      SceneKit::MakeScreen<CanvasSelectSkin>(engine, parent, "CanvasSelectSkin", card, {.cardSize = {500, 860}});
-  Label(engine, *card, "Title", {0, 350}, 66, "Skins");
+      SceneKit::MakeScreen<CanvasSelectSkin>(engine, parent, "CanvasSelectSkin", card, {.cardSize = {500, 900}});
+  Label(engine, *card, "Title", {0, 390}, 66, "Skins");
   const Ref<CanvasSelectSkin> self = screen.gameObject().GetRef<CanvasSelectSkin>();
   for (int skin = 0; skin < art::kSkinCount; ++skin) {
-    const Vec2 at{skin % 2 == 0 ? -105.0f : 105.0f, 200.0f - 210.0f * static_cast<float>(skin / 2)};
+    // The rows leave the back button and the title clear of every frame and of the highlight.
+    const Vec2 at{skin % 2 == 0 ? -105.0f : 105.0f, 245.0f - 205.0f * static_cast<float>(skin / 2)};
     screen.buttons.push_back(SkinButton(engine, *card, skin, at, self).handle());
   }
   GameObject& light = SceneKit::Panel(engine, *card, "ImageLight", {0, 0}, {200, 200}, art::kRing, Color::White(), 4);
   screen.imageLight = light.GetRef<Image>();
-  IconButton(engine, *card, "ButtonBack", {0, -345}, 100, art::kBackIcon, [self] {
+  IconButton(engine, *card, "ButtonBack", {0, -365}, 100, art::kBackIcon, [self] {
     if (self) self->ButtonBack();
   });
   return screen.gameObject();
@@ -121,11 +121,18 @@ GameObject& BuildMagicHatTutorial(Engine& engine, GameObject* parent) {
   pageLabel.color = kMuted;
   screen.textPage = pageLabel.gameObject().GetRef<TextLabel>();
   const Ref<CanvasMagicHatTutorial> self = screen.gameObject().GetRef<CanvasMagicHatTutorial>();
-  TextButton(engine, *card, "ButtonNextPage", {0, -285}, SceneKit::kPrimary, "Next",
-             [self] {
-               if (self) self->ButtonNextPage();
-             },
-             {.size = {300, 100}});
+  GameObject& next = TextButton(engine, *card, "ButtonNextPage", {0, -285}, SceneKit::kPrimary, "Next",
+                                [self] {
+                                  if (self) self->ButtonNextPage();
+                                },
+                                {.size = {300, 100}});
+  screen.textNext = next.FindChild("ButtonNextPage Text")->GetRef<TextLabel>();
+  // The help closes from either page: its cross, or a tap beside the card.
+  const auto close = [self] {
+    if (self) self->ButtonClose();
+  };
+  IconButton(engine, *card, "ButtonClose", {200, 305}, 70, art::kCloseIcon, close);
+  if (GameObject* dim = screen.panelBgr.get()) SceneKit::OnClick(*dim, close);
   return screen.gameObject();
 }
 

@@ -22,8 +22,13 @@ namespace SceneKit {
 // The screens' layer and colours.
 inline constexpr const char* kLayer = "Overlay";
 inline constexpr Color kCard{0.16f, 0.17f, 0.24f, 0.97f};
-inline constexpr Color kPrimary{1.0f, 0.62f, 0.2f, 1};
-inline constexpr Color kSecondary{0.32f, 0.55f, 0.95f, 1};
+// Button faces deep enough that their white text reads at 4.5:1 and better.
+inline constexpr Color kPrimary{0.72f, 0.3f, 0.0f, 1};
+inline constexpr Color kSecondary{0.2f, 0.4f, 0.8f, 1};
+inline constexpr Color kPlay{0.13f, 0.45f, 0.16f, 1};
+// The logo's letters: deep orange on the day's white, gold on the night's grey.
+inline constexpr Color kLogoDay{0.72f, 0.3f, 0.0f, 1};
+inline constexpr Color kLogoNight{1.0f, 0.8f, 0.3f, 1};
 
 // A local scale: the same on every axis, or one per axis.
 struct Scale {
@@ -108,6 +113,7 @@ Screen& MakeScreen(Engine& engine, GameObject* parent, const std::string& name, 
   auto& screen = root.AddComponent<Screen>();
   screen.panelBgr = dim->handle();
   screen.panelMain = card->handle();
+  screen.stackOrder = look.order;
   return screen;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/TextLabel.h"
+#include "presentation/ThemeTint.h"
 #include "records/ModeTable.h"
 #include "scenes/SceneKit.h"
 #include "services/InterstitialScreen.h"
@@ -25,6 +26,8 @@ using SceneKit::Label;
 
 constexpr Color kCard{0.16f, 0.17f, 0.24f, 1};
 constexpr Color kMuted{0.72f, 0.74f, 0.82f, 1};
+constexpr Color kDayCard{0.98f, 0.97f, 0.95f, 1};
+constexpr Color kDayMuted{0.3f, 0.31f, 0.38f, 1};
 
 // A label box of `size` in a screen's band of orders.
 SceneKit::LabelLook Box(Vec2 size, int order, Color color = Color::White()) {
@@ -119,28 +122,47 @@ GameObject& BuildSignIn(Engine& engine, GameObject* parent) {
   return screen.gameObject();
 }
 
+// One colour by day and another by night on the object's picture or label.
+void Themed(GameObject& object, Color day, Color night) {
+  auto& tint = object.AddComponent<ThemeTint>();
+  tint.day = day;
+  tint.night = night;
+}
+
 GameObject& BuildInterstitial(Engine& engine, GameObject* parent) {
   GameObject* card = nullptr;
   auto& screen = SceneKit::MakeScreen<InterstitialScreen>(
       engine, parent, "CanvasInterstitial", card,
       {.cardSize = {500, 800}, .dimAlpha = 0.92f, .order = kInterstitialOrder, .card = kCard});
   Ref<InterstitialScreen> self = screen.gameObject().GetRef<InterstitialScreen>();
+  // The card follows the theme: a light card on a light dim by day, the dark one at night.
+  Themed(*card, kDayCard, kCard);
+  if (GameObject* dim = screen.panelBgr.get()) Themed(*dim, {0.93f, 0.93f, 0.95f, 1}, Color::Black());
   const int order = kInterstitialOrder + 2;
-  Label(engine, *card, "Tag", {0, 345}, 28, "Advert", Box({200, 40}, order, kMuted));
+  Themed(Label(engine, *card, "Tag", {0, 345}, 28, "Advert", Box({200, 40}, order, kMuted)).gameObject(), kDayMuted,
+         kMuted);
   screen.textHeadline =
-      Label(engine, *card, "Headline", {0, 250}, 56, "", Box({470, 80}, order)).gameObject().GetRef<TextLabel>();
-  SceneKit::Gradient(*screen.textHeadline, {1.0f, 0.86f, 0.4f, 1}, {1.0f, 0.5f, 0.2f, 1});
-  GameObject& emblem = SceneKit::Object(engine, "Emblem", card, {0, 40, 0});
-  SceneKit::Picture(engine, emblem, {220, 220}, art::kWhite, Color::White(), SceneKit::kLayer, order);
+      Label(engine, *card, "Headline", {0, 260}, 56, "", Box({470, 80}, order)).gameObject().GetRef<TextLabel>();
+  Themed(screen.textHeadline->gameObject(), kPrimary, {1.0f, 0.8f, 0.35f, 1});
+  GameObject& emblem = SceneKit::Object(engine, "Emblem", card, {0, 70, 0});
+  SceneKit::Picture(engine, emblem, {200, 200}, art::kWhite, Color::White(), SceneKit::kLayer, order);
   screen.picture = emblem.GetRef<Image>();
   screen.textBody =
-      Label(engine, *card, "Body", {0, -160}, 34, "", Box({470, 100}, order, kMuted)).gameObject().GetRef<TextLabel>();
-  SceneKit::TextButton(
-      engine, *card, "ButtonClose", {0, -310}, kPrimary, "Close",
-      [self] {
-        if (self) self->ButtonClose();
-      },
-      Face({300, 100}, 54, kInterstitialOrder));
+      Label(engine, *card, "Body", {0, -110}, 34, "", Box({470, 100}, order, kMuted)).gameObject().GetRef<TextLabel>();
+  Themed(screen.textBody->gameObject(), kDayMuted, kMuted);
+  // The card's offer can be taken at once; its own look while pressed, like every button.
+  GameObject& play =
+      SceneKit::TextButton(engine, *card, "ButtonPlay", {0, -240}, SceneKit::kPlay, "Play",
+                           [self] {
+                             if (self) self->ButtonPlay();
+                           },
+                           {.size = {420, 100}, .fontSize = 46, .order = kInterstitialOrder + 1, .textOrder = order});
+  screen.textPlay = play.FindChild("ButtonPlay Text")->GetRef<TextLabel>();
+  SceneKit::TextButton(engine, *card, "ButtonClose", {0, -345}, kPrimary, "Close",
+                       [self] {
+                         if (self) self->ButtonClose();
+                       },
+                       {.size = {260, 76}, .fontSize = 42, .order = kInterstitialOrder + 1, .textOrder = order});
   return screen.gameObject();
 }
 

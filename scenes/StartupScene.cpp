@@ -17,6 +17,7 @@
 #include "presentation/PlayGameScript.h"
 #include "presentation/Rotate.h"
 #include "presentation/ThemeModeController.h"
+#include "presentation/ThemeTint.h"
 #include "scenes/GameSettings.h"
 #include "scenes/PersistentObjects.h"
 #include "scenes/SceneKit.h"
@@ -32,7 +33,9 @@ GameObject& BuildTitle(Engine& engine) {
   GameObject& canvas = SceneKit::Object(engine, "Canvas", nullptr, {}, 0.01f);
   TextLabel& label = SceneKit::Label(engine, canvas, "Title", {0, 120}, 100, "Gridfall",
                                      {.width = 520, .height = 160, .layer = "UI", .order = 0});
-  SceneKit::Gradient(label, {1.0f, 0.85f, 0.35f, 1}, {1.0f, 0.45f, 0.2f, 1});
+  auto& tint = label.gameObject().AddComponent<ThemeTint>();
+  tint.day = SceneKit::kLogoDay;
+  tint.night = SceneKit::kLogoNight;
   return canvas;
 }
 

@@ -24,6 +24,7 @@ GameObject& BuildGameOverTumble(Engine& engine, GameObject* parent) {
   TextLabel& points = Label(engine, *card, "FinalPoints", {0, 60}, 110, "0");
   SceneKit::Gradient(points, {1.0f, 0.86f, 0.4f, 1}, {1.0f, 0.5f, 0.2f, 1});
   screen.textFinalPoints = points.gameObject().GetRef<TextLabel>();
+  screen.textBestScore = Label(engine, *card, "BestScore", {0, -15}, 40, "").gameObject().GetRef<TextLabel>();
   const Ref<CanvasGameOverTumble> self = screen.gameObject().GetRef<CanvasGameOverTumble>();
   SceneKit::TextButton(engine, *card, "ButtonRestart", {0, -110}, SceneKit::kPrimary, "Restart", [self] {
     if (self) self->RestartGame();

@@ -1,12 +1,13 @@
 // The routes of the API, the checks every request passes and the JSON errors.
 #include "server/Api.h"
 
+#include <cctype>
 #include <charconv>
 #include <nlohmann/json.hpp>
 
 #include "records/ModeTable.h"
 #include "server/LeaderboardRules.h"
-#include "server/ScoreVerification.h"
+#include "server/ReportVerifier.h"
 #include "server/Tokens.h"
 
 namespace gridfall::server {
@@ -47,6 +48,14 @@ json RowJson(const RankedEntry& row) {
 std::string TokenHashOf(const ApiRequest& request) {
   const std::string token = Tokens::FromAuthorization(request.Header("authorization"));
   return token.empty() ? "" : Tokens::Hash(token);
+}
+
+// Ids the client makes for its reports: long enough to be unique, plain enough for any key.
+bool IsReportId(const std::string& id) {
+  if (id.size() < 8 || id.size() > 64) return false;
+  for (const char c : id)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') return false;
+  return true;
 }
 
 ApiResponse Unauthorized() { return ApiResponse::Error(401, "unauthorized", "a valid player token is needed"); }
@@ -158,6 +167,14 @@ ApiResponse Api::ReportScore(const ApiRequest& request) {
   const BodyKind kind = ParseObject(request.body, body);
   if (kind == BodyKind::NumberTooLarge) return InvalidScore();
   if (kind == BodyKind::Malformed) return Malformed();
+  // A report sent again under its id answers as the first one did and ranks nothing new.
+  std::string reportId;
+  if (const auto id = body.find("id"); id != body.end()) {
+    if (!id->is_string() || !IsReportId(id->get<std::string>()))
+      return ApiResponse::Error(422, "invalid_report_id", "the report id must be 8 to 64 letters, digits, '-' or '_'");
+    reportId = id->get<std::string>();
+    if (const auto kept = store_.KeptAnswer(player->id, reportId)) return ApiResponse::Json(200, json::parse(*kept));
+  }
   const auto board = body.find("board");
   if (board == body.end() || !board->is_string() || !LeaderboardRules::IsKnownBoard(board->get<std::string>())) {
     return ApiResponse::Error(422, "invalid_board", "the board must be one of " + ModeTable::ServerBoardList());
@@ -168,26 +185,27 @@ ApiResponse Api::ReportScore(const ApiRequest& request) {
       !LeaderboardRules::IsScoreInRange(score->get<std::int64_t>())) {
     return InvalidScore();
   }
-  auto value = score->get<std::int64_t>();
-  // A report with its game's replay ranks the replayed score, or is refused with the reason.
+  // The score that ranks is the one the replay makes again; a report it does not prove is refused.
   const auto replay = body.find("replay");
-  if (replay != body.end()) {
-    if (!replay->is_string()) return ApiResponse::Error(422, "invalid_replay", "the replay must be a base64 string");
-    const ScoreCheck check = ScoreVerification::Check(board->get<std::string>(), replay->get<std::string>(), value);
-    if (!check.ok) {
-      if (log_)
-        log_("score refused: player " + player->id + ", board " + board->get<std::string>() + ", claimed " +
-             std::to_string(value) + ": " + check.reason);
-      return ApiResponse::Error(422, "replay_refused", check.reason);
-    }
-    value = check.score;
+  const auto checked =
+      replay != body.end() && !replay->is_string()
+          ? ReportVerifier::Result{0, ReportVerifier::Refusal{"invalid_replay", "the replay must be base64 text"}}
+          : ReportVerifier::Verify(board->get<std::string>(), score->get<std::int64_t>(),
+                                   replay == body.end() ? std::string() : replay->get<std::string>());
+  if (!checked.ok()) {
+    if (log_)
+      log_("score refused: player " + player->id + ", " + checked.refusal->code + ": " + checked.refusal->reason);
+    return ApiResponse::Error(422, checked.refusal->code, checked.refusal->reason);
   }
+  const auto value = checked.score;
   const auto outcome = store_.ReportScore(board->get<std::string>(), player->id, value);
-  return ApiResponse::Json(200, json{{"board", board->get<std::string>()},
-                                     {"score", value},
-                                     {"best", outcome.best},
-                                     {"improved", outcome.improved},
-                                     {"rank", outcome.rank}});
+  const json answer{{"board", board->get<std::string>()},
+                    {"score", value},
+                    {"best", outcome.best},
+                    {"improved", outcome.improved},
+                    {"rank", outcome.rank}};
+  if (reportId.empty()) return ApiResponse::Json(200, answer);
+  return ApiResponse::Json(200, json::parse(store_.KeepAnswer(player->id, reportId, answer.dump())));
 }
 
 ApiResponse Api::ReadBoard(const ApiRequest& request, const std::string& board) {

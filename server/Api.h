@@ -2,7 +2,8 @@
 //
 //   GET  /api/health                     {"ok":true} when the store answers, else 503 store_unavailable
 //   POST /api/players                    {"name"} -> 201 {"player","name","token"}; the token is shown once
-//   POST /api/scores          (token)    {"board","score"} -> {"board","score","best","improved","rank"}
+//   POST /api/scores          (token)    {"board","score","replay"} -> {"board","score","best","improved","rank"};
+//                                        ranks only a score the replay makes again
 //   GET  /api/leaderboards/BOARD?limit=N [token] -> {"board","total","entries":[{"rank","player","name",
 //                                        "score"}],"me":row or null}; "me" only when a token is sent
 //   GET  /api/config                     the configuration object, as the operator's file holds it
@@ -10,7 +11,8 @@
 //
 // The token travels as "Authorization: Bearer TOKEN". Every error is {"error":CODE,"message":TEXT}
 // with its status: 400 malformed_body or invalid_limit, 401 unauthorized, 404 unknown_board or
-// not_found, 413 body_too_large, 422 invalid_name, invalid_board or invalid_score, 429 rate_limited
+// not_found, 413 body_too_large, 422 invalid_name, invalid_board, invalid_score or a refused replay
+// (replay_required, invalid_replay, wrong_board, illegal_move, unfinished_replay, score_mismatch), 429 rate_limited
 // (with Retry-After), 503 store_unavailable. A request that fails changes nothing.
 #pragma once
 

@@ -25,7 +25,7 @@ struct MHD_Connection;
 namespace gridfall::server {
 
 struct ApiSettings {
-  std::size_t maxBodyBytes = 4096;  // chunked or not; more is a 413 while the body is still coming
+  std::size_t maxBodyBytes = 65536;  // a long game's replay fits; more is a 413 while the body is still coming
   // Requests a second (and bursts) per player token and per client address; 0 turns a limit off.
   double tokenRate = 2;
   double tokenBurst = 20;

@@ -186,4 +186,38 @@ std::unique_ptr<RateLimit> RedisStore::MakeRateLimiter(const std::string& name, 
   return std::make_unique<RedisRateLimiter>(primary_, name, perSecond, burst);
 }
 
+namespace {
+
+// A client resends a report for as long as it cannot hear an answer; a month covers any outage.
+constexpr const char* kReportAnswerSeconds = "2592000";
+
+std::string ReportKey(const std::string& playerId, const std::string& reportId) {
+  return "gridfall:report:" + playerId + ":" + reportId;
+}
+
+}  // namespace
+
+std::optional<std::string> RedisStore::KeptAnswer(const std::string& playerId, const std::string& reportId) {
+  // The primary: the answer kept a moment ago may not have reached a replica yet.
+  const auto answer = primary_->Run(
+      [&](RedisConnection& connection) { return connection.Command({"GET", ReportKey(playerId, reportId)}); });
+  if (IsNil(answer.get())) return std::nullopt;
+  return Text(answer.get());
+}
+
+std::string RedisStore::KeepAnswer(const std::string& playerId, const std::string& reportId,
+                                   const std::string& answer) {
+  const std::string key = ReportKey(playerId, reportId);
+  const auto kept = primary_->Run([&](RedisConnection& connection) {
+    connection.Append({"SET", key, answer, "NX", "EX", kReportAnswerSeconds});
+    connection.Append({"GET", key});
+    AppendWait(connection);
+    connection.Next();
+    auto reply = connection.Next();
+    CheckWait(connection);
+    return reply;
+  });
+  return IsNil(kept.get()) ? answer : Text(kept.get());
+}
+
 }  // namespace gridfall::server

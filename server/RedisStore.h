@@ -34,6 +34,8 @@ class RedisStore : public Store {
   std::vector<RankedEntry> Top(const std::string& board, int count) override;
   std::optional<RankedEntry> Rank(const std::string& board, const std::string& playerId) override;
   std::int64_t Count(const std::string& board) override;
+  std::optional<std::string> KeptAnswer(const std::string& playerId, const std::string& reportId) override;
+  std::string KeepAnswer(const std::string& playerId, const std::string& reportId, const std::string& answer) override;
   std::unique_ptr<RateLimit> MakeRateLimiter(const std::string& name, double perSecond, double burst) override;
 
  private:

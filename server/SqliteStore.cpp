@@ -1,4 +1,5 @@
-// The embedded store on SQLite: players(id, name, token_hash) and scores(board, player, score).
+// The embedded store on SQLite: players(id, name, token_hash), scores(board, player, score) and
+// reports(player, id, answer), the answers to ranked reports by their ids.
 #include "server/SqliteStore.h"
 
 #include <sqlite3.h>
@@ -73,6 +74,9 @@ SqliteStore::SqliteStore(const std::string& path) {
       "CREATE TABLE IF NOT EXISTS scores(board TEXT NOT NULL, player INTEGER NOT NULL REFERENCES players(id),"
       " score INTEGER NOT NULL, PRIMARY KEY(board, player))");
   Execute("CREATE INDEX IF NOT EXISTS scores_order ON scores(board, score DESC, player)");
+  Execute(
+      "CREATE TABLE IF NOT EXISTS reports(player INTEGER NOT NULL, id TEXT NOT NULL, answer TEXT NOT NULL,"
+      " PRIMARY KEY(player, id))");
 }
 
 SqliteStore::~SqliteStore() { sqlite3_close(db_); }
@@ -159,6 +163,24 @@ std::int64_t SqliteStore::Count(const std::string& board) {
   Statement count(*this, "SELECT COUNT(*) FROM scores WHERE board = ?");
   count.Bind(1, board).Step();
   return count.Int(0);
+}
+
+std::optional<std::string> SqliteStore::KeptAnswer(const std::string& playerId, const std::string& reportId) {
+  std::lock_guard lock(mutex_);
+  Statement find(*this, "SELECT answer FROM reports WHERE player = ? AND id = ?");
+  if (!find.Bind(1, PlayerNumber(playerId)).Bind(2, reportId).Step()) return std::nullopt;
+  return find.Text(0);
+}
+
+std::string SqliteStore::KeepAnswer(const std::string& playerId, const std::string& reportId,
+                                    const std::string& answer) {
+  const std::int64_t player = PlayerNumber(playerId);
+  std::lock_guard lock(mutex_);
+  Statement keep(*this, "INSERT OR IGNORE INTO reports(player, id, answer) VALUES(?, ?, ?)");
+  keep.Bind(1, player).Bind(2, reportId).Bind(3, answer).Step();
+  Statement find(*this, "SELECT answer FROM reports WHERE player = ? AND id = ?");
+  if (!find.Bind(1, player).Bind(2, reportId).Step()) Fail("keep report");
+  return find.Text(0);
 }
 
 }  // namespace gridfall::server

@@ -55,6 +55,14 @@ class Store {
   // A rate limiter named `name` ("token", "address") whose buckets live where this store keeps
   // them: in this process by default, shared by every server of the store otherwise.
   virtual std::unique_ptr<RateLimit> MakeRateLimiter(const std::string& name, double perSecond, double burst);
+
+  // A report the client sends again (it never heard the first answer) gets the first answer back.
+  // The answer kept for a player's report id, or none when no report with that id was ranked.
+  virtual std::optional<std::string> KeptAnswer(const std::string& playerId, const std::string& reportId) = 0;
+  // Keeps the answer to a ranked report and returns the one kept for its id: the first, when two
+  // reports with the same id were ranked at once.
+  virtual std::string KeepAnswer(const std::string& playerId, const std::string& reportId,
+                                 const std::string& answer) = 0;
 };
 
 // How a store is opened, beyond its address.

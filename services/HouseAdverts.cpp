@@ -29,10 +29,27 @@ std::string HouseAdverts::NextOffer(int playing, int& turn) {
   return kOffers[0].name;
 }
 
+int HouseAdverts::ModeOf(const std::string& offer) {
+  for (const Offer& known : kOffers)
+    if (offer == known.name) return known.mode;
+  return -1;
+}
+
+void HouseAdverts::StartOffer(const std::string& offer) {
+  const int mode = ModeOf(offer);
+  if (mode >= 0 && starter_) starter_(mode);
+}
+
 void HouseAdverts::RequestInterstitial() {
   const RemoteConfigHandler* flags = RemoteConfigHandler::Instance;
   if (!flags || !flags->InterstitialAd) return;
   const double now = engine_.clock().time();
+  if (!everRequested_) {
+    everRequested_ = true;
+    everShown_ = true;
+    lastShownAt_ = now;
+    return;
+  }
   if (everShown_ && now - lastShownAt_ < kInterstitialSpacingSeconds) return;
   const std::string offer = NextOffer(playing_ ? playing_() : -1, turn_);
   if (!InterstitialScreen::Open(engine_, offer)) return;

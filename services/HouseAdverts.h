@@ -28,11 +28,16 @@ class HouseAdverts : public Adverts {
   // falling-block game, -1 for neither.
   using Playing = std::function<int()>;
 
-  HouseAdverts(Engine& engine, Playing playing) : engine_(engine), playing_(std::move(playing)) {}
+  // Leaves what is being played for the offer's mode (1 to 3) or the falling-block game (0).
+  using Starter = std::function<void(int mode)>;
+
+  HouseAdverts(Engine& engine, Playing playing, Starter starter = nullptr)
+      : engine_(engine), playing_(std::move(playing)), starter_(std::move(starter)) {}
 
   // The full-screen card for another mode or the other game, when `InterstitialAd` is on and the
-  // last card showed at least the spacing ago. The rewarded, app-open and medium-rectangle kinds
-  // are never requested by the game, so this component never shows them.
+  // last card showed at least the spacing ago. The first request of a launch shows none: a player
+  // who pauses at once meets the pause screen, and the spacing counts from then. The rewarded, app-open and
+  // medium-rectangle kinds are never requested by the game, so this component never shows them.
   void RequestInterstitial() override;
 
   // The banner of the grid scene tells what it showed.
@@ -44,10 +49,16 @@ class HouseAdverts : public Adverts {
 
   // The next offer in turn that is not what is being played.
   static std::string NextOffer(int playing, int& turn);
+  // The mode an offer is (0: the falling-block game), -1 for none of them.
+  static int ModeOf(const std::string& offer);
+  // The card's play button: starts what `offer` advertises.
+  void StartOffer(const std::string& offer);
 
  private:
   Engine& engine_;
   Playing playing_;
+  Starter starter_;
+  bool everRequested_ = false;
   std::vector<ShownAdvert> shown_;
   bool everShown_ = false;
   double lastShownAt_ = 0;

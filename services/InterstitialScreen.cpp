@@ -6,6 +6,7 @@
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/TextLabel.h"
+#include "services/HouseAdverts.h"
 
 namespace gridfall {
 
@@ -16,6 +17,11 @@ std::string InterstitialScreen::PitchOf(const std::string& offer) {
   return "Rows fall, you turn them.\nFind it in the main menu.";
 }
 
+void InterstitialScreen::ButtonPlay() {
+  if (isClosing()) return;
+  if (HouseAdverts* adverts = HouseAdverts::Current()) adverts->StartOffer(offer);
+}
+
 InterstitialScreen* InterstitialScreen::Open(Engine& engine, const std::string& offer) {
   GameObject* object = engine.Instantiate(resourcePath);
   InterstitialScreen* screen = object ? object->GetComponent<InterstitialScreen>() : nullptr;
@@ -23,6 +29,7 @@ InterstitialScreen* InterstitialScreen::Open(Engine& engine, const std::string& 
   screen->offer = offer;
   if (screen->textHeadline) screen->textHeadline->text = "Try " + offer;
   if (screen->textBody) screen->textBody->text = PitchOf(offer);
+  if (screen->textPlay) screen->textPlay->text = PlayTextOf(offer);
   if (screen->picture) {
     const std::string emblem = offer == "Bomb mode" ? art::kBomb : offer == "Hard mode" ? art::SkinCellPath(1, 5)
                                : offer == "Classic mode" ? art::SkinCellPath(1, 2) : art::SkinCellPath(1, 4);

@@ -27,6 +27,12 @@ class InterstitialScreen : public CanvasGame {
   static std::string PitchOf(const std::string& offer);
 
   void ButtonClose() { HidePanelMain(); }
+  // Leaves for what the card advertises.
+  void ButtonPlay();
+  // The play button's text: "Play Bomb mode", "Play Falling blocks".
+  static std::string PlayTextOf(const std::string& offer) { return "Play " + offer; }
+
+  Ref<TextLabel> textPlay;
 };
 
 }  // namespace gridfall

@@ -11,7 +11,8 @@ namespace gridfall {
 
 namespace {
 
-constexpr Color kTabLit{1.0f, 0.62f, 0.2f, 1};
+// The lit tab is the buttons' deep orange, under which white reads at 5:1.
+constexpr Color kTabLit{0.72f, 0.3f, 0.0f, 1};
 constexpr Color kTabDim{0.3f, 0.33f, 0.45f, 1};
 constexpr Color kRowText = Color::White();
 constexpr Color kMineText{1.0f, 0.86f, 0.4f, 1};

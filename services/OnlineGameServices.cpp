@@ -27,8 +27,22 @@ std::string StringOf(const json& object, const char* key) {
 
 }  // namespace
 
+namespace {
+
+// The queue lives beside the account file, in the data directory.
+std::string QueuePathBeside(const std::string& accountPath) {
+  const auto slash = accountPath.find_last_of('/');
+  return (slash == std::string::npos ? std::string() : accountPath.substr(0, slash + 1)) + ReportQueue::fileName;
+}
+
+}  // namespace
+
 OnlineGameServices::OnlineGameServices(Engine& engine, std::string serverUrl, std::string accountPath)
-    : engine_(engine), later_(engine), serverUrl_(std::move(serverUrl)), accountPath_(std::move(accountPath)) {
+    : engine_(engine),
+      later_(engine),
+      serverUrl_(std::move(serverUrl)),
+      accountPath_(std::move(accountPath)),
+      queue_(QueuePathBeside(accountPath_)) {
   while (!serverUrl_.empty() && serverUrl_.back() == '/') serverUrl_.pop_back();
   account_ = OnlineAccount::Load(accountPath_);
   source_ = std::make_shared<LeaderboardSource>(
@@ -54,6 +68,8 @@ HttpRequest OnlineGameServices::Request(const std::string& method, const std::st
 void OnlineGameServices::Finish(bool success, const Completion& completion) {
   signedIn_ = signedIn_ || success;
   completion(success);
+  // Reports that found no server last time go out once the player is signed in again.
+  if (success) SendQueued();
 }
 
 void OnlineGameServices::SignIn(Completion completion) {
@@ -125,12 +141,44 @@ void OnlineGameServices::ReportScore(std::int64_t score, const std::string& lead
 void OnlineGameServices::ReportScoreWithReplay(std::int64_t score, const std::string& leaderboardId,
                                                const std::string& replay, Completion completion) {
   if (!signedIn_ || !account_) return later_.Post([completion] { completion(false); });
+  if (replay.empty()) {
+    // Nothing can prove this score, so the server refuses it: it is sent once and never queued.
+    HttpRequest request = Request("POST", "/api/scores");
+    request.body = json{{"board", leaderboardId}, {"score", score}}.dump();
+    engine_.http().Send(std::move(request), [completion](const HttpResponse& answer) { completion(answer.ok()); });
+    return;
+  }
+  // The report is on the disk before it goes out; the server replays the game to check the score.
+  const std::string id = ReportQueue::IdOf(replay);
+  if (auto owed = waiting_.find(id); owed != waiting_.end()) {
+    const Completion earlier = owed->second;
+    later_.Post([earlier] { earlier(false); });
+  }
+  waiting_[id] = std::move(completion);
+  queue_.Add({id, leaderboardId, score, replay});
+  SendQueued();
+}
+
+void OnlineGameServices::SendQueued() {
+  if (sending_ || !account_ || queue_.Empty()) return;
+  const ReportQueue::Report report = queue_.Front();
   HttpRequest request = Request("POST", "/api/scores");
-  json body{{"board", leaderboardId}, {"score", score}};
-  // The server replays the game to check the score.
-  if (!replay.empty()) body["replay"] = replay;
-  request.body = body.dump();
-  engine_.http().Send(std::move(request), [completion](const HttpResponse& answer) { completion(answer.ok()); });
+  request.body =
+      json{{"board", report.board}, {"score", report.score}, {"replay", report.replay}, {"id", report.id}}.dump();
+  sending_ = true;
+  engine_.http().Send(std::move(request), [this, alive = Alive(), id = report.id](const HttpResponse& answer) {
+    if (alive.expired()) return;
+    sending_ = false;
+    // Any answer but a server error or a slow-down is final: a refused report is refused for good.
+    const bool final = answer.answered && answer.status < 500 && answer.status != 429;
+    if (final && !queue_.Empty() && queue_.Front().id == id) queue_.PopFront();
+    if (auto owed = waiting_.find(id); owed != waiting_.end()) {
+      const Completion completion = std::move(owed->second);
+      waiting_.erase(owed);
+      completion(final && answer.ok());
+    }
+    if (final) SendQueued();
+  });
 }
 
 void OnlineGameServices::ShowLeaderboard() { LeaderboardScreen::Open(engine_, source_); }

@@ -1,6 +1,7 @@
 // The online game services: our own sign-in question, a player registered with the leaderboard server.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include "services/LeaderboardPage.h"
 #include "services/MainThreadCalls.h"
 #include "services/OnlineAccount.h"
+#include "services/ReportQueue.h"
 
 namespace gridfall {
 
@@ -47,6 +49,9 @@ class OnlineGameServices : public GameServices {
   void AskAndRegister(Completion completion);
   void Register(const std::string& name, Completion completion);
   void Finish(bool success, const Completion& completion);
+  // Sends the queue's first report, and on a final answer the next; stops at the first that finds
+  // no server (no answer, 5xx or 429), to go again on the next sign-in or report.
+  void SendQueued();
   std::weak_ptr<bool> Alive() const { return alive_; }
 
   Engine& engine_;
@@ -57,6 +62,9 @@ class OnlineGameServices : public GameServices {
   bool signedIn_ = false;
   bool asking_ = false;  // one question on screen at a time
   std::shared_ptr<LeaderboardSource> source_;
+  ReportQueue queue_;
+  bool sending_ = false;
+  std::map<std::string, Completion> waiting_;  // by report id: the calls still owed an answer
   // Screens and requests may outlive the provider (a question still up when the app quits): what
   // they call back checks this first.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -26,6 +26,7 @@ var gridfallHost = (function () {
   });
   Module.onRuntimeInitialized = function () {
     ready = true;
+    if (sideways.matches) onTurn();
     dispatchEvent(new Event("gridfall-ready"));
   };
 
@@ -68,6 +69,17 @@ var gridfallHost = (function () {
       finish("");
     }
   });
+
+  // A phone held sideways would pillarbox the game to a strip: the page shows its "turn your
+  // phone" card instead (index.html), and the game stands still under it as it does in the
+  // background. Upright again, it goes on.
+  var sideways = window.matchMedia("(orientation: landscape) and (pointer: coarse) and (max-height: 600px)");
+  function onTurn() {
+    if (!ready || document.hidden) return;
+    Module._gridfall_page_hidden(sideways.matches ? 1 : 0);
+    if (sideways.matches) flush();
+  }
+  sideways.addEventListener("change", onTurn);
 
   // One write-back at a time; a request during one runs once more when it ends, so the last save
   // always reaches the store.
@@ -137,7 +149,7 @@ var gridfallHost = (function () {
   function onVisibility() {
     if (!ready) return;
     var hidden = document.visibilityState === "hidden";
-    Module._gridfall_page_hidden(hidden ? 1 : 0);
+    Module._gridfall_page_hidden(hidden || sideways.matches ? 1 : 0);
     audioContexts().forEach(function (context) {
       if (hidden && context.state === "running") context.suspend();
       else if (!hidden && soundUnlocked && context.state !== "running") context.resume();

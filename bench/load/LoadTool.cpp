@@ -27,8 +27,21 @@
 
 #include "bench/load/RedisLoad.h"
 #include "server/LocalServers.h"
+#include "tests/server/BotReport.h"
 
 namespace {
+
+// Reports the server can prove: a few bot games of each board, sent over and over.
+const std::vector<std::string>& ReportBodies(gridfall::GameMode mode) {
+  static const auto bodies = [] {
+    std::vector<std::vector<std::string>> all(4);
+    for (const auto each : {gridfall::GameMode::Classic, gridfall::GameMode::Bomb, gridfall::GameMode::Hard})
+      for (std::uint64_t seed = 1; seed <= 8; ++seed)
+        all[static_cast<int>(each)].push_back(gridfall::server::testing::BotGame(each, seed).Body());
+    return all;
+  }();
+  return bodies[static_cast<int>(mode)];
+}
 
 using Clock = std::chrono::steady_clock;
 
@@ -153,8 +166,9 @@ bool LoadOneStore(const Settings& settings, const std::string& store) {
       const char* boards[] = {"classic", "bomb", "hard"};
       phases.arrive_and_wait();
       Drive(reports[c], settings.seconds, [&](long i) {
-        const std::string body = "{\"board\":\"" + std::string(boards[i % 3]) +
-                                 "\",\"score\":" + std::to_string((i * 7919 + c * 31) % 100000) + "}";
+        const gridfall::GameMode modes[] = {gridfall::GameMode::Classic, gridfall::GameMode::Bomb,
+                                            gridfall::GameMode::Hard};
+        const std::string& body = ReportBodies(modes[i % 3])[(i / 3 + c) % 8];
         const auto result = client.Post("/api/scores", bearer, body, "application/json");
         return result && result->status == 200;
       });
@@ -295,7 +309,7 @@ bool SiegeOneStore(const Settings& settings, const std::string& store) {
       const std::string token = RegisterPlayer(client, "Normal " + std::to_string(c));
       const httplib::Headers bearer = {{"Authorization", "Bearer " + token}};
       Drive(phases[c], settings.seconds, [&](long i) {
-        const std::string body = "{\"board\":\"classic\",\"score\":" + std::to_string(i) + "}";
+        const std::string& body = ReportBodies(gridfall::GameMode::Classic)[i % 8];
         const auto result = client.Post("/api/scores", bearer, body, "application/json");
         return result && result->status == 200;
       });
@@ -331,7 +345,7 @@ bool BurstOneStore(const Settings& settings, const std::string& store) {
         const std::string token = RegisterPlayer(client, "Burst " + std::to_string(c));
         const auto report =
             client.Post("/api/scores", {{"Authorization", "Bearer " + token}},
-                        "{\"board\":\"hard\",\"score\":" + std::to_string(round) + "}", "application/json");
+                        ReportBodies(gridfall::GameMode::Hard)[round % 8], "application/json");
         const bool ok = !token.empty() && report && report->status == 200;
         ok ? ++done : ++errors;
       }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "server/LocalServers.h"
+#include "tests/server/BotReport.h"
 
 namespace gridfall::load {
 
@@ -97,6 +98,17 @@ std::string Register(httplib::Client& client, const std::string& name) {
   return "";
 }
 
+// Reports the server can prove: a few bot games of each board, sent over and over.
+const std::vector<gridfall::server::testing::BotReport>& ProvableGames(gridfall::GameMode mode) {
+  static const auto games = [] {
+    std::vector<std::vector<gridfall::server::testing::BotReport>> all(4);
+    for (const auto each : {gridfall::GameMode::Classic, gridfall::GameMode::Bomb, gridfall::GameMode::Hard})
+      all[static_cast<int>(each)] = gridfall::server::testing::BotGamesByScore(each, 8);
+    return all;
+  }();
+  return games[static_cast<int>(mode)];
+}
+
 // The clients' two phases, reports then reads, against `ports` (client c on ports[c % size]).
 std::pair<Figures, Figures> RunClients(const RedisLoadSettings& settings, const std::vector<int>& ports) {
   const int clients = settings.clients;
@@ -113,8 +125,9 @@ std::pair<Figures, Figures> RunClients(const RedisLoadSettings& settings, const 
       const char* boards[] = {"classic", "bomb", "hard"};
       phases.arrive_and_wait();
       Drive(reports[c], settings.seconds, [&](long i) {
-        const std::string body = "{\"board\":\"" + std::string(boards[i % 3]) +
-                                 "\",\"score\":" + std::to_string((i * 7919 + c * 31) % 100000) + "}";
+        const gridfall::GameMode modes[] = {gridfall::GameMode::Classic, gridfall::GameMode::Bomb,
+                                            gridfall::GameMode::Hard};
+        const std::string body = ProvableGames(modes[i % 3])[static_cast<std::size_t>(i / 3 + c) % 8].Body();
         const auto result = client.Post("/api/scores", bearer, body, "application/json");
         return result && result->status == 200;
       });
@@ -292,13 +305,13 @@ bool LoadRedisFailover(const RedisLoadSettings& settings) {
       while (!stop && token.empty()) token = Register(client, "Load " + std::to_string(c));
       const httplib::Headers bearer = {{"Authorization", "Bearer " + token}};
       std::int64_t best = -1;
-      for (std::int64_t score = 1; !stop; ++score) {
-        const auto result =
-            client.Post("/api/scores", bearer, "{\"board\":\"classic\",\"score\":" + std::to_string(score) + "}",
-                        "application/json");
+      const auto& games = ProvableGames(gridfall::GameMode::Classic);
+      for (std::size_t i = 0; !stop; ++i) {
+        const auto& game = games[i % games.size()];
+        const auto result = client.Post("/api/scores", bearer, game.Body(), "application/json");
         const int slot = slotNow();
         if (result && result->status == 200) {
-          best = score;
+          best = std::max(best, game.score);
           ++ok[slot];
         } else {
           ++(!result ? unanswered : result->status == 503 ? unavailable : other)[slot];

@@ -2,18 +2,12 @@
 #include "grid/core/ReplayFile.h"
 
 #include "platform/PersistentFiles.h"
+#include "records/ModeTable.h"
 
 namespace gridfall {
 
 std::string ReplayFile::FileNameOf(GameMode mode) {
-  switch (EffectiveMode(mode)) {
-    case GameMode::Bomb:
-      return "progress-bomb.replay";
-    case GameMode::Hard:
-      return "progress-hard.replay";
-    default:
-      return "progress-classic.replay";
-  }
+  return "progress-" + std::string(ModeTable::Of(mode).leaderboard) + ".replay";
 }
 
 bool ReplayFile::Save(GameMode mode, const Replay* replay) {

@@ -10,6 +10,9 @@ namespace gridfall {
 void BackNavigation::Back(Engine& engine) {
   const std::vector<CanvasGame*> screens = CanvasGame::OpenScreens(engine);
   if (!screens.empty()) return screens.front()->Back();
+  // A press during a screen's close (the 0.2 s after a resume or a restart) would open a pause
+  // screen that the close then plays on under.
+  if (CanvasGame::AnyClosing(engine)) return;
   if (ScreenGame* game = ScreenGame::Current()) game->PauseFromBack();
 }
 

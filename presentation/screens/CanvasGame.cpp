@@ -82,7 +82,17 @@ std::vector<CanvasGame*> CanvasGame::OpenScreens(const Engine& engine) {
     if (&object.engine() == &engine && !object.destroyed() && object.activeInHierarchy())
       open.insert(open.begin(), screen);
   }
+  std::stable_sort(open.begin(), open.end(),
+                   [](const CanvasGame* a, const CanvasGame* b) { return a->stackOrder > b->stackOrder; });
   return open;
+}
+
+bool CanvasGame::AnyClosing(const Engine& engine) {
+  for (const CanvasGame* screen : LiveScreens()) {
+    const GameObject& object = screen->gameObject();
+    if (screen->isClosing_ && &object.engine() == &engine && !object.destroyed()) return true;
+  }
+  return false;
 }
 
 }  // namespace gridfall

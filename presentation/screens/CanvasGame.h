@@ -20,6 +20,9 @@ class CanvasGame : public Component {
   ObjectHandle panelBgr;   // faded out on close
   ObjectHandle panelMain;  // slides
   Vec3 finalPosition{};    // where the main panel rests: the canvas centre, set at the start step
+  // Screens drawn over others (the house card, the sign-in question) take a higher order, and
+  // are above them for Esc as well, whenever they were opened.
+  int stackOrder = 0;
 
   CanvasGame();
   ~CanvasGame() override;
@@ -41,10 +44,12 @@ class CanvasGame : public Component {
   // Once the hide has begun, the screen no longer counts as open.
   bool isClosing() const { return isClosing_; }
 
-  // The open screens of the engine, the top one (the newest) first. Every screen enters a list of
-  // its own when it is made and leaves it when it goes, so asking walks only the screens, never
-  // the scene's components (the game asks on every frame).
+  // The open screens of the engine, the top one first: the highest order, then the newest. Every
+  // screen enters a list of its own when it is made and leaves it when it goes, so asking walks
+  // only the screens, never the scene's components (the game asks on every frame).
   static std::vector<CanvasGame*> OpenScreens(const Engine& engine);
+  // Whether a screen is in its close: what it leads to (a resumed game) has not happened yet.
+  static bool AnyClosing(const Engine& engine);
 
   // The canvas size W × H.
   Vec2 CanvasSize() const;

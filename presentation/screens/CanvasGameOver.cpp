@@ -50,6 +50,7 @@ void CanvasGameOver::DidShowPanelMain() {
   ScreenGame* game = ScreenGame::Current();
   if (game && textFinalPoints)
     Utilities::CoroutineIncreasePoint(gameObject(), *textFinalPoints, kCountUpSeconds, 0, game->ScreenPoints());
+  if (game && textBestScore) textBestScore->text = ScreenGame::BestScoreText(*game);
 }
 
 void CanvasGameOver::RestartGame() {

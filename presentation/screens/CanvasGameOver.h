@@ -18,6 +18,7 @@ class CanvasGameOver : public CanvasGame {
 
   ObjectHandle panelMessage;  // shown before the main panel, when the screen has one
   Ref<TextLabel> textFinalPoints;
+  Ref<TextLabel> textBestScore;  // the mode's best, shown with the final score
   Ref<TextLabel> textTitle;
   Ref<TextLabel> textMessage;  // the message panel's words
   // Set in the screen's template and by the game right after it creates the screen; the title

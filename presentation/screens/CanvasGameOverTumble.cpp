@@ -16,6 +16,7 @@ void CanvasGameOverTumble::DidShowPanelMain() {
   const ScreenGame* game = ScreenGame::Current();
   if (game && textFinalPoints)
     Utilities::CoroutineIncreasePoint(gameObject(), *textFinalPoints, kCountUpSeconds, 0, game->ScreenPoints());
+  if (game && textBestScore) textBestScore->text = ScreenGame::BestScoreText(*game);
 }
 
 void CanvasGameOverTumble::RestartGame() {

@@ -14,6 +14,7 @@ class CanvasGameOverTumble : public CanvasGame {
   static constexpr float kCountUpSeconds = 0.5f;
 
   Ref<TextLabel> textFinalPoints;
+  Ref<TextLabel> textBestScore;  // the game's best, shown with the final score
 
   // The game-over sound and the final score counting up from 0.
   void DidShowPanelMain() override;

@@ -12,9 +12,14 @@ void CanvasMagicHatTutorial::ButtonNextPage() {
     if (GameObject* first = textContent1.get()) first->SetActive(false);
     if (GameObject* second = textContent2.get()) second->SetActive(true);
     if (textPage) textPage->text = "2/2";
+    if (textNext) textNext->text = "Got it";
     return;
   }
-  HidePanelMain();
+  ButtonClose();
+}
+
+void CanvasMagicHatTutorial::ButtonClose() {
+  if (!isClosing()) HidePanelMain();
 }
 
 }  // namespace gridfall

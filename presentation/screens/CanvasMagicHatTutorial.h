@@ -14,8 +14,11 @@ class CanvasMagicHatTutorial : public CanvasGame {
   ObjectHandle textContent1;
   ObjectHandle textContent2;  // hidden at first
   int page = 1;
+  Ref<TextLabel> textNext;  // the next button's text, which says the help ends on the last page
 
   void ButtonNextPage();
+  // The cross and a tap beside the card: closes from either page.
+  void ButtonClose();
 };
 
 }  // namespace gridfall

@@ -5,6 +5,10 @@
 
 namespace gridfall {
 
+std::string ScreenGame::BestScoreText(const ScreenGame& game) {
+  return (game.ScreenBeatBest() ? "New best! " : "Best ") + std::to_string(game.ScreenBest());
+}
+
 namespace {
 [[maybe_unused]] const bool registered = ProcessState::AddReset([] { ScreenGame::SetCurrent(nullptr); });
 }  // namespace

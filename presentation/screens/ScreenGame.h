@@ -24,6 +24,11 @@ class ScreenGame {
   virtual bool IsOver() const = 0;
   // Esc, the back button or the pause key during play: pause if the game runs; false when it does not.
   virtual bool PauseFromBack() = 0;
+  // The best score of the game's mode, and whether the game that just ended raised it.
+  virtual int ScreenBest() const { return 0; }
+  virtual bool ScreenBeatBest() const { return false; }
+  // The game-over screens' line under the final score: "Best 120", or "New best! 150".
+  static std::string BestScoreText(const ScreenGame& game);
   // The pause screen has finished hiding: play goes on.
   virtual void ResumeFromPause() = 0;
   // Restart from a pause or game-over screen.

@@ -8,7 +8,7 @@
 
 namespace gridfall::testing {
 
-DriverSession::DriverSession(const DataDirectory& data, unsigned seed) {
+DriverSession::DriverSession(const DataDirectory& data, unsigned seed, const std::vector<std::string>& extra) {
   int input[2], output[2];
   if (pipe(input) != 0 || pipe(output) != 0) throw std::runtime_error("no pipes for the driver");
   pid_ = fork();
@@ -17,9 +17,13 @@ DriverSession::DriverSession(const DataDirectory& data, unsigned seed) {
     dup2(output[1], STDOUT_FILENO);
     close(input[1]);
     close(output[0]);
-    const std::string seedText = std::to_string(seed);
-    execl(GRIDFALL_BINARY, GRIDFALL_BINARY, "--headless", "--script", "-", "--seed", seedText.c_str(), "--data-dir",
-          data.path().c_str(), static_cast<char*>(nullptr));
+    std::vector<std::string> arguments = {GRIDFALL_BINARY, "--headless",         "--script",   "-",
+                                          "--seed",        std::to_string(seed), "--data-dir", data.path()};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    execv(GRIDFALL_BINARY, argv.data());
     _exit(127);
   }
   close(input[0]);

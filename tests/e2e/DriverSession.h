@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -11,7 +12,8 @@ namespace gridfall::testing {
 
 class DriverSession {
  public:
-  DriverSession(const DataDirectory& data, unsigned seed);
+  // `extra` goes on the command line after the driver's own options (a "--server URL", say).
+  DriverSession(const DataDirectory& data, unsigned seed, const std::vector<std::string>& extra = {});
   ~DriverSession();  // closes the program's input and waits for it
   DriverSession(const DriverSession&) = delete;
   DriverSession& operator=(const DriverSession&) = delete;

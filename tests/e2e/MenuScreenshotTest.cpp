@@ -52,7 +52,7 @@ TEST(MenuScreenshot, TheMenuTheModeChoiceAndTheSkinsShowTheirControls) {
   {
     Shot menu(data.file("menu.png"));
     ASSERT_TRUE(menu.loaded());
-    EXPECT_TRUE(Looks(Beside(menu, dumps[0], "ButtonPlay", width * 0.3), Tint(0.26f, 0.63f, 0.28f)));
+    EXPECT_TRUE(Looks(Beside(menu, dumps[0], "ButtonPlay", width * 0.3), Tint(0.13f, 0.45f, 0.16f)));
     EXPECT_TRUE(Looks(Beside(menu, dumps[0], "ButtonPlayTumble", width * 0.3), Tint(0.2f, 0.5f, 0.9f)));
     EXPECT_TRUE(Looks(Beside(menu, dumps[0], "ButtonRate", 0, -width * 0.07), Of(0xE53958)));
   }
@@ -62,7 +62,7 @@ TEST(MenuScreenshot, TheMenuTheModeChoiceAndTheSkinsShowTheirControls) {
     EXPECT_TRUE(Looks(Beside(modes, dumps[1], "ButtonBombMode", width * 0.3), Tint(0.85f, 0.3f, 0.25f)));
     EXPECT_TRUE(Looks(Beside(modes, dumps[1], "ButtonHardMode", width * 0.3), Tint(0.45f, 0.3f, 0.75f)));
     // The menu's play button lies under the card and does not show through.
-    EXPECT_FALSE(Looks(Beside(modes, dumps[1], "ButtonPlay", width * 0.3), Tint(0.26f, 0.63f, 0.28f), 60));
+    EXPECT_FALSE(Looks(Beside(modes, dumps[1], "ButtonPlay", width * 0.3), Tint(0.13f, 0.45f, 0.16f), 60));
   }
   {
     Shot skins(data.file("skins.png"));
@@ -95,7 +95,7 @@ TEST(MenuScreenshot, PauseShowsTheSwitchFacesAndGameOverItsMessageThenItsCard) {
     ASSERT_TRUE(pause.loaded());
     EXPECT_TRUE(Looks(Beside(pause, dumps[0], "ButtonSound", 0, -badge), Of(0x78809A)));  // sound off
     EXPECT_TRUE(Looks(Beside(pause, dumps[0], "ButtonMusic", 0, -badge), Of(0x8E24AA)));  // music on
-    EXPECT_TRUE(Looks(Beside(pause, dumps[0], "ButtonResume", width * 0.25), Tint(1.0f, 0.62f, 0.2f)));
+    EXPECT_TRUE(Looks(Beside(pause, dumps[0], "ButtonResume", width * 0.25), Tint(0.72f, 0.3f, 0.0f)));
   }
   {
     Shot message(data.file("message.png"));
@@ -107,7 +107,7 @@ TEST(MenuScreenshot, PauseShowsTheSwitchFacesAndGameOverItsMessageThenItsCard) {
   {
     Shot over(data.file("over.png"));
     ASSERT_TRUE(over.loaded());
-    EXPECT_TRUE(Looks(Beside(over, dumps[2], "ButtonRestart", width * 0.25), Tint(1.0f, 0.62f, 0.2f)));
+    EXPECT_TRUE(Looks(Beside(over, dumps[2], "ButtonRestart", width * 0.25), Tint(0.72f, 0.3f, 0.0f)));
     EXPECT_TRUE(Looks(Beside(over, dumps[2], "ButtonHome", 0, -badge), Of(0x00897B)));
   }
 }
@@ -122,7 +122,7 @@ TEST(MenuScreenshot, TheFallingBlockGameOverScreenShowsItsControls) {
   Shot over(data.file("over.png"));
   ASSERT_TRUE(over.loaded());
   const double width = 540, badge = width * 40 / 562.5;
-  EXPECT_TRUE(Looks(Beside(over, dumps[0], "ButtonRestart", width * 0.25), Tint(1.0f, 0.62f, 0.2f)));
+  EXPECT_TRUE(Looks(Beside(over, dumps[0], "ButtonRestart", width * 0.25), Tint(0.72f, 0.3f, 0.0f)));
   EXPECT_TRUE(Looks(Beside(over, dumps[0], "ButtonHome", 0, -badge), Of(0x00897B)));
   // The card covers the well's cells, filled to the top by the game's end.
   EXPECT_TRUE(Looks(Beside(over, dumps[0], "ButtonRestart", -width * 0.3, width * 0.17), Tint(0.16f, 0.17f, 0.24f), 25));

@@ -4,8 +4,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "grid/core/FitRules.h"
+#include "grid/core/GridRules.h"
+#include "grid/core/ReplayVerifier.h"
 #include "server/LocalServers.h"
 #include "tests/e2e/DriverRun.h"
+#include "tests/e2e/DriverSession.h"
 
 namespace gridfall::testing {
 namespace {
@@ -33,6 +37,73 @@ json NearlyOverClassicGame() {
            {{"progressClassic", saved}, {"progressBomb", nullptr}, {"progressHard", nullptr}, {"progressTumble", nullptr}}}};
 }
 
+// A Classic game one placement from its end, saved with the replay that led to it, so that the
+// server can prove its score: a bot plays a whole game, and all but its last move are saved.
+struct ProvableGame {
+  json progress;
+  std::string replay;    // the replay file's text
+  std::string lastMove;  // the driver's command for the move that ends it
+  int score = 0;         // what the game ends with
+};
+
+ProvableGame NearlyOverProvableGame() {
+  using Rule = GridRules::Move;
+  for (std::uint64_t seed = 1;; ++seed) {
+    Replay replay;
+    replay.seed = seed;
+    GridState state;
+    state.random.SeekTo(seed, 0);
+    GridRules::StartGame(state, GameMode::Classic, 0);
+    while (!state.over) {
+      const int slot = *GridRules::FirstFittingPiece(state);
+      replay.moves.push_back(
+          {Rule::Kind::Place, slot, *FitRules::FirstFit(state.Occupancy(), *state.tray[slot].shape)});
+      GridRules::Play(state, replay.moves.back());
+    }
+    const Rule last = replay.moves.back();
+    replay.moves.pop_back();
+    const GridState before = ReplayGame(replay).state;
+    // The resumed game deals its colours again; its last move must still end it.
+    GridState after = before;
+    GridRules::Play(after, Rule{Rule::Kind::Resume});
+    if (GridRules::Play(after, last) || !after.over) continue;
+
+    json cells = json::array();
+    for (int column = 0; column < 10; ++column) {
+      json rows = json::array();
+      for (int row = 0; row < 10; ++row) {
+        const GridCell& cell = before.cells[column][row];
+        rows.push_back(cell.filled ? json{{"shapeColorName", cell.colour}, {"bombCount", cell.bombCount}}
+                                   : json(nullptr));
+      }
+      cells.push_back(rows);
+    }
+    json tray = json::array();
+    for (const GridPiece& piece : before.tray) {
+      json matrix = json::array();
+      for (int x = 0; x < piece.shape->Width(); ++x) {
+        json column = json::array();
+        for (int y = 0; y < piece.shape->Height(); ++y) column.push_back(piece.shape->At(x, y));
+        matrix.push_back(column);
+      }
+      tray.push_back({{"matrix", matrix}, {"blockColor", piece.colour}});
+    }
+    const json saved = {{"matrix", cells},
+                        {"blockList", tray},
+                        {"pointsScored", before.pointsScored},
+                        {"bombGenerateCount", before.bombGenerateCount}};
+    return {{{"ProgressData",
+              {{"progressClassic", saved},
+               {"progressBomb", nullptr},
+               {"progressHard", nullptr},
+               {"progressTumble", nullptr}}}},
+            replay.ToBase64() + "\n",
+            "place " + std::to_string(last.slot) + " " + std::to_string(last.at.column) + " " +
+                std::to_string(last.at.row) + "\n",
+            after.pointsScored};
+  }
+}
+
 // The grid game; a new game (no saved one) first shows the magic hat's two pages of help.
 const char* kGridGame = "scene GameScene\nframes 40\n";
 const char* kPastTheHelp = "click ButtonNextPage\nclick ButtonNextPage\nseconds 0.5\n";
@@ -50,7 +121,7 @@ class OnlineServices : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
     std::ofstream(data.file("config.json")) << R"({"BannerAd": true, "InterstitialAd": true})";
-    std::vector<std::string> arguments{"--config", data.file("config.json")};
+    arguments = {"--config", data.file("config.json")};
     if (std::string(GetParam()) == "redis") {
       redis = std::make_unique<local::LocalRedis>();
       ASSERT_TRUE(redis->ready()) << "redis-server did not start";
@@ -71,6 +142,8 @@ class OnlineServices : public ::testing::TestWithParam<const char*> {
   std::string Url() const { return "http://127.0.0.1:" + std::to_string(server->port()); }
   DriverResult Play(const std::string& script) { return RunDriver(script, game, 5, {"--server", Url()}); }
 
+  std::vector<std::string> arguments;  // the server's command line
+
   DataDirectory data;  // the server's files
   DataDirectory game{true};  // the game's data directory
   std::unique_ptr<local::LocalRedis> redis;
@@ -78,7 +151,10 @@ class OnlineServices : public ::testing::TestWithParam<const char*> {
 };
 
 TEST_P(OnlineServices, ASignedInGameOverReachesTheServerAndItsLeaderboard) {
-  const DriverResult run = Play(Launch("ButtonSignIn") + kFinishAndLook);
+  const ProvableGame provable = NearlyOverProvableGame();
+  ASSERT_TRUE(WriteRecordFile(game.file("progress.gd"), provable.progress));
+  std::ofstream(game.file("progress-classic.replay")) << provable.replay;
+  const DriverResult run = Play(Launch("ButtonSignIn") + provable.lastMove + "network\ndump\nleaderboard\nnetwork\ndump\n");
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   ASSERT_EQ(run.dumps.size(), 3u);
   EXPECT_TRUE(run.dumps[0]["signInAsked"]);
@@ -88,7 +164,7 @@ TEST_P(OnlineServices, ASignedInGameOverReachesTheServerAndItsLeaderboard) {
   const json board = run.dumps[2]["leaderboard"];
   ASSERT_TRUE(board.is_object()) << run.dumps[2].dump();
   ASSERT_EQ(board["rows"].size(), 1u);
-  EXPECT_EQ(board["rows"][0]["score"], 730);
+  EXPECT_EQ(board["rows"][0]["score"], provable.score);
   EXPECT_TRUE(board["rows"][0]["mine"]);
   EXPECT_EQ(board["footer"], "Your rank: 1 of 1");
 
@@ -134,14 +210,86 @@ TEST_P(OnlineServices, TheServersConfigurationTurnsInterstitialsOffAndIsCachedFo
   EXPECT_EQ(offline.dumps[1]["adFlags"]["InterstitialAd"], false);
 }
 
+// The reports still waiting in the game's queue file.
+std::size_t Queued(const DataDirectory& game) {
+  std::ifstream file(game.file("reports.queue"));
+  const json queue = json::parse(file, nullptr, false);
+  return queue.is_array() ? queue.size() : 0;
+}
+
+const char* kRelaunchAndLook = "scene 0\nnetwork\nframes 40\nnetwork\nleaderboard\nnetwork\ndump\n";
+
+TEST_P(OnlineServices, AKillBetweenGameOverAndSendReportsOnceAfterTheRestart) {
+  const ProvableGame provable = NearlyOverProvableGame();
+  ASSERT_TRUE(WriteRecordFile(game.file("progress.gd"), provable.progress));
+  std::ofstream(game.file("progress-classic.replay")) << provable.replay;
+  {
+    // The program is killed right after the last move, before its answer could be heard.
+    DriverSession session(game, 5, {"--server", Url()});
+    session.Send(std::string("scene 0\nframes 40\nclick CanvasSignIn/ButtonSignIn\nnetwork\nseconds 2\nframes 40\n") +
+                 kGridGame + provable.lastMove);
+    EXPECT_EQ(session.Dump()["gameState"], "GameOver");
+    session.Kill();
+  }
+  EXPECT_EQ(Queued(game), 1u) << "the report is on the disk before it goes out";
+
+  for (int launch = 0; launch < 2; ++launch) {
+    SCOPED_TRACE(launch);
+    const DriverResult again = Play(kRelaunchAndLook);
+    ASSERT_EQ(again.exitCode, 0) << again.errors;
+    const json board = again.dumps.back()["leaderboard"];
+    ASSERT_TRUE(board.is_object()) << again.dumps.back().dump();
+    ASSERT_EQ(board["rows"].size(), 1u);
+    EXPECT_EQ(board["rows"][0]["score"], provable.score);
+    EXPECT_EQ(Queued(game), 0u);
+  }
+}
+
+TEST_P(OnlineServices, AServerDownForAWholeGameReportsOnceWhenItIsBack) {
+  const ProvableGame provable = NearlyOverProvableGame();
+  ASSERT_TRUE(WriteRecordFile(game.file("progress.gd"), provable.progress));
+  std::ofstream(game.file("progress-classic.replay")) << provable.replay;
+  {
+    // Signed in at launch; the server goes away while the game is played.
+    DriverSession session(game, 5, {"--server", Url()});
+    session.Send(std::string("scene 0\nframes 40\nclick CanvasSignIn/ButtonSignIn\nnetwork\nseconds 2\nframes 40\n") +
+                 kGridGame);
+    ASSERT_TRUE(session.Dump()["signedIn"]);
+    server.reset();
+    session.Send(provable.lastMove + "network");
+    EXPECT_EQ(session.Dump()["gameState"], "GameOver");
+    EXPECT_EQ(Queued(game), 1u);
+    EXPECT_EQ(session.Finish(), 0);
+  }
+
+  // The same store behind a new server process (on a new port).
+  server = std::make_unique<local::LocalGridfallServer>(GRIDFALL_SERVER_BINARY, arguments);
+  ASSERT_TRUE(server->ready());
+  for (int launch = 0; launch < 2; ++launch) {
+    SCOPED_TRACE(launch);
+    const DriverResult back = Play(kRelaunchAndLook);
+    ASSERT_EQ(back.exitCode, 0) << back.errors;
+    const json board = back.dumps.back()["leaderboard"];
+    ASSERT_TRUE(board.is_object()) << back.dumps.back().dump();
+    ASSERT_EQ(board["rows"].size(), 1u);
+    EXPECT_EQ(board["rows"][0]["score"], provable.score);
+    EXPECT_EQ(Queued(game), 0u);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, OnlineServices, ::testing::Values("sqlite", "redis"));
 
 TEST(OnlineServicesDown, AServerThatIsDownFailsTheSignInAndThePlayGoesOn) {
   DataDirectory game(/*houseCards=*/true);
   const std::string url = "http://127.0.0.1:" + std::to_string(local::FreeLoopbackPort());
-  const DriverResult run = RunDriver(Launch("ButtonSignIn", true) + "click ButtonPause\nframes 40\ndump\n" +
-                                         "click CanvasInterstitial/ButtonClose\nframes 40\nleaderboard\nframes 40\ndump\n",
-                                     game, 5, {"--server", url});
+  const DriverResult run =
+      RunDriver(Launch("ButtonSignIn", true) +
+                    // The first pause of a launch shows no card; the next one,
+                    // after the card's spacing, does.
+                    "click ButtonPause\nframes 40\nclick ButtonResume\nseconds 91\n"
+                    "click ButtonPause\nframes 40\ndump\n" +
+                    "click CanvasInterstitial/ButtonClose\nframes 40\nleaderboard\nframes 40\ndump\n",
+                game, 5, {"--server", url});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(run.errors, "Login failed\n") << "the question still up at the end answers nothing";
   const json paused = run.dumps[1];

@@ -1,5 +1,6 @@
 // The falling-block game played through the driver: the countdown, two buttons held by two
-// fingers, pausing during the countdown, background save and resume, game over across runs.
+// fingers, the keys, pausing during the countdown, the game standing still in the background, background
+// save and resume, game over across runs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -108,6 +109,38 @@ TEST(TumbleDriver, TheGameOverRemovesTheSaveAndKeepsAHigherBestScore) {
   EXPECT_EQ(second.dumps[0]["score"], 0);
   EXPECT_EQ(second.dumps[0]["bestScore"], 77);
   for (const auto& row : second.dumps[0]["well"]) EXPECT_EQ(row, "..........");
+}
+
+TEST(TumbleDriver, TheArrowAndSpaceKeysPlayTheGame) {
+  DataDirectory data;
+  const auto run = RunDriver("scene MainTumbleGame\nseconds 4\ndump\nkey left\nframes 2\ndump\nkey up\ndump\n"
+                             "key space\ndump\n",
+                             data, 4);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  ASSERT_EQ(run.dumps.size(), 4u);
+  EXPECT_EQ(LeftmostColumn(run.dumps[1]), LeftmostColumn(run.dumps[0]) - 1);
+  EXPECT_NE(run.dumps[2]["piece"]["cells"], run.dumps[1]["piece"]["cells"]);  // turned
+  int lowest = 0;
+  for (const auto& cell : run.dumps[3]["piece"]["cells"]) lowest = std::max(lowest, cell[0].get<int>());
+  EXPECT_EQ(lowest, 20);  // dropped to the floor of the empty well
+}
+
+TEST(TumbleDriver, TheGameStandsStillInTheBackgroundAndGoesOnWhenItComesBack) {
+  DataDirectory data;
+  const auto run = RunDriver(
+      "scene MainTumbleGame\nseconds 4.5\ndump\nbackground\nseconds 5\ndump\nforeground\ndump\n"
+      "seconds 1\ndump\n",
+      data, 4);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  ASSERT_EQ(run.dumps.size(), 4u);
+  const json &before = run.dumps[0], &away = run.dumps[1], &back = run.dumps[2], &later = run.dumps[3];
+  ASSERT_EQ(before["isPaused"], false);
+  for (const char* field : {"piece", "well", "score", "interval"}) {
+    EXPECT_EQ(away[field], before[field]) << field;
+    EXPECT_EQ(back[field], before[field]) << field;  // the time away counts for nothing
+  }
+  EXPECT_EQ(back["isPaused"], false);  // no pause screen: play goes straight on
+  EXPECT_GT(TopRow(later), TopRow(before));
 }
 
 }  // namespace

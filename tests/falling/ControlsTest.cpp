@@ -1,5 +1,5 @@
 // The buttons of the falling-block game played through real touches: the hold repeat, both sides
-// held, the turbo, the turn and the square, the rotate key, and the gestures on the well.
+// held, the turbo, the turn and the square, the rotate key, the arrow keys, and the gestures on the well.
 #include "tests/falling/TumbleFixture.h"
 
 namespace gridfall {
@@ -136,6 +136,28 @@ TEST_F(ControlsTest, GesturesOnTheWellDragSwipeDownAndTap) {
   touch(TouchPhase::Began, screen(10, 1));  // a tap beside the piece turns it
   touch(TouchPhase::Ended, screen(10, 1));
   EXPECT_EQ(Cells()[0].column, Cells()[1].column);
+}
+
+TEST_F(ControlsTest, EveryQuickLeftPressMovesOneColumnOnAFrameOfItsOwn) {
+  // Presses closer than a frame: all reported at one poll, or one at each poll while the key still
+  // shows as held from the press before.
+  struct Case {
+    const char* what;
+    int pressesAtOnce;
+    int polls;
+  };
+  for (const Case c : {Case{"four at one poll", 4, 1}, Case{"one at each of three polls", 1, 3}}) {
+    OpenAndPlay();
+    SetLyingI(7);
+    for (int poll = 0; poll < c.polls; ++poll) {
+      for (int i = 0; i < c.pressesAtOnce; ++i) backend.QueueKeyDown(Key::Left);
+      Frames(1);
+    }
+    Frames(c.pressesAtOnce + 1);
+    EXPECT_EQ(Column(), 7 - c.pressesAtOnce * c.polls) << c.what;
+    Frames(60);  // the last press has lifted: no hold repeat follows
+    EXPECT_EQ(Column(), 7 - c.pressesAtOnce * c.polls) << c.what;
+  }
 }
 
 }  // namespace

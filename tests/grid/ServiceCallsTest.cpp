@@ -54,6 +54,8 @@ TEST_F(ServiceCalls, PausingWithInterstitialsSwitchedOffShowsThePauseScreenAndNo
   StartGame();
   HouseAdverts adverts(*engine, [] { return 1; });
   Adverts::Install(&adverts);
+  adverts.RequestInterstitial();  // the launch's first pause, which never shows a card
+  Seconds(91);
   game().PauseGame();
   Frames(40);
   EXPECT_EQ(game().gameState, GameState::Pause);
@@ -67,6 +69,8 @@ TEST_F(ServiceCalls, PausingWithInterstitialsOnShowsTheCardOverThePauseScreen) {
   StartGame();
   HouseAdverts adverts(*engine, [] { return 1; });
   Adverts::Install(&adverts);
+  adverts.RequestInterstitial();  // the launch's first pause, which never shows a card
+  Seconds(91);
   game().PauseGame();
   Frames(40);
   EXPECT_NE(engine->Find("CanvasPause"), nullptr);

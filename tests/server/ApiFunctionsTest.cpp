@@ -7,6 +7,7 @@
 #include "server/RateLimiter.h"
 #include "server/RequestLog.h"
 #include "server/Tokens.h"
+#include "tests/server/BotReport.h"
 #include "tests/server/StoreFixture.h"
 
 namespace gridfall::server {
@@ -27,6 +28,12 @@ class UnreachableStore : public Store {
     throw StoreError("connection refused");
   }
   std::int64_t Count(const std::string&) override { throw StoreError("connection refused"); }
+  std::optional<std::string> KeptAnswer(const std::string&, const std::string&) override {
+    throw StoreError("connection refused");
+  }
+  std::string KeepAnswer(const std::string&, const std::string&, const std::string&) override {
+    throw StoreError("connection refused");
+  }
 };
 
 class ApiFunctionsTest : public ::testing::Test {
@@ -67,7 +74,51 @@ TEST_F(ApiFunctionsTest, ScoreBodiesGetTheirDocumentedError) {
     EXPECT_EQ(json::parse(reply.body)["error"], expected.second);
   }
   EXPECT_EQ(store->Count("classic"), 0);
-  EXPECT_EQ(api.Handle(Post("/api/scores", R"({"board":"classic","score":12})", token)).status, 200);
+  EXPECT_EQ(api.Handle(Post("/api/scores", testing::BotGame(GameMode::Classic, 1).Body(), token)).status, 200);
+}
+
+TEST_F(ApiFunctionsTest, OnlyAScoreItsReplayMakesAgainRanks) {
+  const std::string token = Register(api);
+  const testing::BotReport game = testing::BotGame(GameMode::Classic, 3);
+  const auto body = [&](std::int64_t score, const nlohmann::json& replay, const std::string& board = "classic") {
+    json report{{"board", board}, {"score", score}};
+    if (!replay.is_null()) report["replay"] = replay;
+    return report.dump();
+  };
+  Replay cut = game.replay, beyond = game.replay, illegal = game.replay;
+  cut.moves.pop_back();
+  beyond.moves.push_back(beyond.moves.front());
+  illegal.moves[1].slot = 7;
+  const std::pair<std::string, const char*> cases[] = {
+      {body(game.score + 1, game.replay.ToBase64()), "score_mismatch"},
+      {body(0, nullptr), "replay_required"},
+      {body(game.score, 42), "invalid_replay"},
+      {body(game.score, "not base64 at all!"), "invalid_replay"},
+      {body(game.score, "AAAA"), "invalid_replay"},
+      {body(game.score, cut.ToBase64()), "unfinished_replay"},
+      {body(game.score, beyond.ToBase64()), "illegal_move"},
+      {body(game.score, illegal.ToBase64()), "illegal_move"},
+      {body(game.score, game.replay.ToBase64(), "hard"), "wrong_board"},
+  };
+  for (const auto& [report, error] : cases) {
+    SCOPED_TRACE(report.substr(0, 80));
+    logged.clear();
+    const auto reply = api.Handle(Post("/api/scores", report, token));
+    EXPECT_EQ(reply.status, 422);
+    EXPECT_EQ(json::parse(reply.body)["error"], error);
+    EXPECT_FALSE(json::parse(reply.body)["message"].get<std::string>().empty());
+    ASSERT_EQ(logged.size(), 1u) << "every refusal is logged";
+    EXPECT_NE(logged[0].find(error), std::string::npos) << logged[0];
+  }
+  EXPECT_EQ(store->Count("classic") + store->Count("hard"), 0);
+
+  // Every mode's game ranks on its own board with the score it replays to.
+  for (const GameMode mode : {GameMode::Classic, GameMode::Bomb, GameMode::Hard}) {
+    const testing::BotReport played = testing::BotGame(mode, 5);
+    const auto reply = api.Handle(Post("/api/scores", played.Body(), token));
+    ASSERT_EQ(reply.status, 200) << reply.body;
+    EXPECT_EQ(store->Top(played.board, 1).at(0).score, played.score);
+  }
 }
 
 TEST_F(ApiFunctionsTest, RoutesByMethodAndPath) {

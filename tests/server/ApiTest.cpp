@@ -9,6 +9,7 @@
 
 #include "grid/core/ReplayVerifier.h"
 #include "server/ApiServer.h"
+#include "tests/server/BotReport.h"
 #include "tests/server/StoreFixture.h"
 
 namespace gridfall::server {
@@ -90,14 +91,18 @@ TEST_P(ApiTest, RegisterReportAndReadTheBoard) {
   EXPECT_NE(ada, bob);
   EXPECT_FALSE(store->FindPlayer(ada)) << "the token itself is never stored";
 
-  auto first = Report(ada, R"({"board":"hard","score":900})");
+  const auto games = testing::BotGamesByScore(GameMode::Hard, 3);
+  const auto &low = games[0], &middle = games[1], &high = games[2];
+  auto first = Report(ada, middle.Body());
   EXPECT_EQ(first.status, 200);
-  EXPECT_EQ(first.body, json({{"board", "hard"}, {"score", 900}, {"best", 900}, {"improved", true}, {"rank", 1}}));
+  EXPECT_EQ(
+      first.body,
+      json({{"board", "hard"}, {"score", middle.score}, {"best", middle.score}, {"improved", true}, {"rank", 1}}));
   // A lower score is still reported, but the best stays.
-  const auto lower = Report(ada, R"({"board":"hard","score":730})");
-  EXPECT_EQ(lower.body["best"], 900);
+  const auto lower = Report(ada, low.Body());
+  EXPECT_EQ(lower.body["best"], middle.score);
   EXPECT_EQ(lower.body["improved"], false);
-  EXPECT_EQ(Report(bob, R"({"board":"hard","score":1200})").body["rank"], 1);
+  EXPECT_EQ(Report(bob, high.Body()).body["rank"], 1);
 
   const auto open = Board("/api/leaderboards/hard");
   EXPECT_EQ(open.status, 200);
@@ -105,12 +110,12 @@ TEST_P(ApiTest, RegisterReportAndReadTheBoard) {
   EXPECT_FALSE(open.body.contains("me"));
   ASSERT_EQ(open.body["entries"].size(), 2u);
   EXPECT_EQ(open.body["entries"][0]["name"], "Calm Heron");
-  EXPECT_EQ(open.body["entries"][1]["score"], 900);
+  EXPECT_EQ(open.body["entries"][1]["score"], middle.score);
 
   const auto mine = Board("/api/leaderboards/hard?limit=1", ada);
   EXPECT_EQ(mine.body["entries"].size(), 1u);
   EXPECT_EQ(mine.body["me"]["rank"], 2);
-  EXPECT_EQ(mine.body["me"]["score"], 900);
+  EXPECT_EQ(mine.body["me"]["score"], middle.score);
   EXPECT_TRUE(Board("/api/leaderboards/classic", ada).body["me"].is_null());
 }
 
@@ -119,7 +124,7 @@ TEST_P(ApiTest, BadInputGetsAClearErrorAndChangesNothing) {
   settings.maxBodyBytes = 1024;
   Start(settings);
   const std::string token = Register("Brisk Otter");
-  ASSERT_EQ(Report(token, R"({"board":"classic","score":500})").status, 200);
+  ASSERT_EQ(Report(token, testing::BotGame(GameMode::Classic, 1).Body()).status, 200);
   const std::string huge(4096, 'x');
   struct Case {
     const char* what;
@@ -164,11 +169,36 @@ TEST_P(ApiTest, BadInputGetsAClearErrorAndChangesNothing) {
   EXPECT_EQ(Board("/api/nothing").body["error"], "not_found");
 
   EXPECT_EQ(store->Count("classic"), 1);
-  EXPECT_EQ(store->Top("classic", 10).at(0).score, 500);
+  EXPECT_EQ(store->Top("classic", 10).at(0).score, testing::BotGame(GameMode::Classic, 1).score);
   EXPECT_EQ(store->Count("zen"), 0);
   // The only player is still the first one: no failed registration added anybody.
   EXPECT_EQ(From(server->client().Post("/api/players", R"({"name":"Next"})", "application/json")).body["player"],
             "000000000002");
+}
+
+TEST_P(ApiTest, AReportSentAgainUnderItsIdAnswersAsTheFirstAndRanksNothingNew) {
+  Start();
+  const std::string ada = Register("Brisk Otter");
+  const auto games = testing::BotGamesByScore(GameMode::Hard, 2);
+  const auto withId = [](const testing::BotReport& game, const json& id) {
+    json body = json::parse(game.Body());
+    body["id"] = id;
+    return body.dump();
+  };
+  const auto first = Report(ada, withId(games[0], "report-0001"));
+  ASSERT_EQ(first.status, 200);
+  EXPECT_EQ(Report(ada, withId(games[0], "report-0001")).body, first.body);
+  EXPECT_EQ(Report(ada, withId(games[1], "report-0001")).body, first.body) << "a used id ranks nothing, even better";
+  EXPECT_EQ(store->Top("hard", 1).at(0).score, games[0].score);
+  // Ids belong to their player, and a new id ranks.
+  EXPECT_EQ(Report(Register("Calm Heron"), withId(games[1], "report-0001")).body["rank"], 1);
+  EXPECT_EQ(Report(ada, withId(games[1], "report-0002")).body["improved"], true);
+  for (const json& bad : {json(7), json("short"), json("has spaces in it"), json(std::string(65, 'a'))}) {
+    SCOPED_TRACE(bad.dump());
+    const auto refused = Report(ada, withId(games[0], bad));
+    EXPECT_EQ(refused.status, 422);
+    EXPECT_EQ(refused.body["error"], "invalid_report_id");
+  }
 }
 
 TEST_P(ApiTest, FloodFromOneTokenOrOneAddressIsTurnedAway) {
@@ -178,8 +208,9 @@ TEST_P(ApiTest, FloodFromOneTokenOrOneAddressIsTurnedAway) {
   Start(settings);
   const std::string token = Register("Brisk Otter");
   std::vector<int> statuses;
-  for (int score = 1; score <= 6; ++score) {
-    const auto reply = Report(token, json{{"board", "bomb"}, {"score", score * 100}}.dump());
+  const auto games = testing::BotGamesByScore(GameMode::Bomb, 6);
+  for (const auto& game : games) {
+    const auto reply = Report(token, game.Body());
     statuses.push_back(reply.status);
     if (reply.status == 429) {
       EXPECT_EQ(reply.body["error"], "rate_limited");
@@ -187,9 +218,9 @@ TEST_P(ApiTest, FloodFromOneTokenOrOneAddressIsTurnedAway) {
     }
   }
   EXPECT_EQ(statuses, (std::vector<int>{200, 200, 200, 429, 429, 429}));
-  EXPECT_EQ(store->Top("bomb", 1).at(0).score, 300) << "turned-away reports change nothing";
+  EXPECT_EQ(store->Top("bomb", 1).at(0).score, games[2].score) << "turned-away reports change nothing";
   // Another player from the same address is not held back by the first one's token.
-  EXPECT_EQ(Report(Register("Calm Heron"), R"({"board":"bomb","score":1})").status, 200);
+  EXPECT_EQ(Report(Register("Calm Heron"), games[0].Body()).status, 200);
 
   server.reset();
   settings = Unlimited();
@@ -230,20 +261,19 @@ TEST_P(ApiTest, AReportWithAReplayRanksTheReplayedScoreOrIsRefused) {
     std::string board;
     int claimed;
     json replay;
-    std::string reason;
+    const char* code;
   };
   const Case refused[] = {
-      {"a forged score", "bomb", score + 1000, replay, "is not the replayed score"},
-      {"a replay of another mode", "classic", score, replay, "not a game of the classic board"},
-      {"a replay that does not parse", "bomb", score, "@@@@", "does not parse"},
-      {"a replay cut short", "bomb", score, replay.substr(0, replay.size() - 4), "does not parse"},
+      {"a forged score", "bomb", score + 1000, replay, "score_mismatch"},
+      {"a replay of another mode", "classic", score, replay, "wrong_board"},
+      {"a replay that does not parse", "bomb", score, "@@@@", "invalid_replay"},
+      {"a replay cut short", "bomb", score, replay.substr(0, replay.size() - 4), "invalid_replay"},
   };
   for (const Case& c : refused) {
     SCOPED_TRACE(c.name);
     const Reply reply = report(c.board, c.claimed, c.replay);
     EXPECT_EQ(reply.status, 422);
-    EXPECT_EQ(reply.body["error"], "replay_refused") << reply.body.dump();
-    EXPECT_NE(reply.body.dump().find(c.reason), std::string::npos) << reply.body.dump();
+    EXPECT_EQ(reply.body["error"], c.code) << reply.body.dump();
   }
   EXPECT_EQ(report("bomb", score, 5).status, 422);
   EXPECT_EQ(Board("/api/leaderboards/bomb").body["total"], 0) << "a refused report ranks nothing";

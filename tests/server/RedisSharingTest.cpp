@@ -10,6 +10,7 @@
 #include "server/LocalServers.h"
 #include "server/RedisStore.h"
 #include "server/Tokens.h"
+#include "tests/server/BotReport.h"
 #include "tests/server/StoreFixture.h"
 
 namespace gridfall::server {
@@ -48,20 +49,20 @@ TEST(RedisSharing, TwoServersOverOneRedisAreOneServerToTheirClients) {
   ASSERT_TRUE(player && player->status == 201);
   const httplib::Headers bearer = {
       {"Authorization", "Bearer " + json::parse(player->body)["token"].get<std::string>()}};
-  auto report = [&](httplib::Client& client, int score) {
-    const auto answer =
-        client.Post("/api/scores", bearer, json{{"board", "bomb"}, {"score", score}}.dump(), "application/json");
+  const auto games = testing::BotGamesByScore(GameMode::Bomb, 3);
+  auto report = [&](httplib::Client& client, const testing::BotReport& game) {
+    const auto answer = client.Post("/api/scores", bearer, game.Body(), "application/json");
     return answer ? answer->status : 0;
   };
-  EXPECT_EQ(report(toB, 400), 200) << "B knows the player A registered";
-  EXPECT_EQ(report(toA, 900), 200);
-  EXPECT_EQ(report(toB, 100), 200);
-  EXPECT_EQ(report(toA, 1000), 429) << "the token's burst of 3 is spent on both servers together";
-  EXPECT_EQ(report(toB, 1000), 429);
+  EXPECT_EQ(report(toB, games[1]), 200) << "B knows the player A registered";
+  EXPECT_EQ(report(toA, games[2]), 200);
+  EXPECT_EQ(report(toB, games[0]), 200);
+  EXPECT_EQ(report(toA, games[2]), 429) << "the token's burst of 3 is spent on both servers together";
+  EXPECT_EQ(report(toB, games[2]), 429);
 
   const auto board = toB.Get("/api/leaderboards/bomb");
   ASSERT_TRUE(board);
-  EXPECT_EQ(json::parse(board->body)["entries"][0]["score"], 900);
+  EXPECT_EQ(json::parse(board->body)["entries"][0]["score"], games[2].score);
   const auto configA = toA.Get("/api/config"), configB = toB.Get("/api/config");
   ASSERT_TRUE(configA && configB);
   EXPECT_EQ(configA->body, configB->body);

@@ -3,10 +3,12 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <nlohmann/json.hpp>
 
 #include "server/Tokens.h"
+#include "tests/server/BotReport.h"
 
 namespace gridfall::server::testing {
 
@@ -16,6 +18,16 @@ ReportLoad::ReportLoad(std::vector<int> ports, int clients) : clients_(static_ca
     threads_.emplace_back([this, i, port] { Client(i, port); });
   }
 }
+
+namespace {
+
+// The games the clients report, over and over: the server proves each one.
+const std::vector<BotReport>& Games() {
+  static const std::vector<BotReport> games = BotGamesByScore(GameMode::Classic, 24);
+  return games;
+}
+
+}  // namespace
 
 void ReportLoad::Client(int index, int port) {
   Acknowledged& mine = clients_[static_cast<std::size_t>(index)];
@@ -36,11 +48,12 @@ void ReportLoad::Client(int index, int port) {
     }
   }
   const httplib::Headers bearer = {{"Authorization", "Bearer " + mine.token}};
-  for (std::int64_t score = 1; !stop_; ++score) {
-    const auto answer = client.Post("/api/scores", bearer,
-                                    nlohmann::json{{"board", "classic"}, {"score", score}}.dump(), "application/json");
+  const std::vector<BotReport>& games = Games();
+  for (std::size_t i = static_cast<std::size_t>(index); !stop_; ++i) {
+    const BotReport& game = games[i % games.size()];
+    const auto answer = client.Post("/api/scores", bearer, game.Body(), "application/json");
     if (answer && answer->status == 200) {
-      mine.best = score;
+      mine.best = std::max(mine.best, game.score);
       ++acknowledged_;
     } else {
       ++failed_;

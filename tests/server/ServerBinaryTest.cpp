@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "server/LocalServers.h"
+#include "tests/server/BotReport.h"
 #include "tests/server/StoreFixture.h"
 
 namespace gridfall::server {
@@ -18,27 +19,27 @@ using nlohmann::json;
 class ServerBinaryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("gridfall-server-" + std::to_string(getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = std::filesystem::temp_directory_path() / ("gridfall-server-" + std::to_string(getpid()) + "-" +
+                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir);
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
   std::filesystem::path dir;
 };
 
-// Registers a player, reports a score and reads it back through the running program.
-void PlayOneGame(int port, std::int64_t score) {
+// Registers a player, reports a bot's Hard game and reads it back through the running program;
+// returns the game's score.
+std::int64_t PlayOneGame(int port, std::uint64_t seed) {
+  const testing::BotReport game = testing::BotGame(GameMode::Hard, seed);
   httplib::Client client("127.0.0.1", port);
   const auto player = client.Post("/api/players", R"({"name":"Brisk Otter"})", "application/json");
-  ASSERT_TRUE(player);
-  ASSERT_EQ(player->status, 201);
+  EXPECT_TRUE(player && player->status == 201);
+  if (!player || player->status != 201) return -1;
   const std::string token = json::parse(player->body)["token"];
   const httplib::Headers bearer = {{"Authorization", "Bearer " + token}};
-  const auto report = client.Post("/api/scores", bearer, json{{"board", "hard"}, {"score", score}}.dump(),
-                                  "application/json");
-  ASSERT_TRUE(report);
-  EXPECT_EQ(report->status, 200);
+  const auto report = client.Post("/api/scores", bearer, game.Body(), "application/json");
+  EXPECT_TRUE(report && report->status == 200);
+  return game.score;
 }
 
 std::int64_t TopScore(int port) {
@@ -51,15 +52,16 @@ std::int64_t TopScore(int port) {
 
 TEST_F(ServerBinaryTest, SqliteFileKeepsTheBoardAcrossRestarts) {
   const std::string store = "sqlite:" + (dir / "board.db").string();
+  std::int64_t score = -1;
   {
     local::LocalGridfallServer server(GRIDFALL_SERVER_BINARY, {"--store", store});
     ASSERT_TRUE(server.ready());
-    PlayOneGame(server.port(), 730);
+    score = PlayOneGame(server.port(), 7);
     EXPECT_EQ(server.Stop(), 0) << "a polite kill ends the program cleanly";
   }
   local::LocalGridfallServer again(GRIDFALL_SERVER_BINARY, {"--store", store});
   ASSERT_TRUE(again.ready());
-  EXPECT_EQ(TopScore(again.port()), 730);
+  EXPECT_EQ(TopScore(again.port()), score);
 }
 
 TEST_F(ServerBinaryTest, RunsOnARealRedis) {
@@ -68,8 +70,8 @@ TEST_F(ServerBinaryTest, RunsOnARealRedis) {
   testing::FreshStore("redis");  // empties it
   local::LocalGridfallServer server(GRIDFALL_SERVER_BINARY, {"--store", redis.storeSpec()});
   ASSERT_TRUE(server.ready());
-  PlayOneGame(server.port(), 1200);
-  EXPECT_EQ(TopScore(server.port()), 1200);
+  const std::int64_t score = PlayOneGame(server.port(), 12);
+  EXPECT_EQ(TopScore(server.port()), score);
 }
 
 TEST_F(ServerBinaryTest, RedisPasswordComesFromTheEnvironment) {
@@ -87,14 +89,13 @@ TEST_F(ServerBinaryTest, RedisPasswordComesFromTheEnvironment) {
 
 TEST_F(ServerBinaryTest, ServesTlsAndAStaticDirectoryOnTheSameOrigin) {
   const std::string key = (dir / "key.pem").string(), cert = (dir / "cert.pem").string();
-  local::LocalProcess openssl({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out",
-                               cert, "-days", "1", "-subj", "/CN=localhost"});
+  local::LocalProcess openssl({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert,
+                               "-days", "1", "-subj", "/CN=localhost"});
   ASSERT_EQ(openssl.Wait(30), 0);
   std::filesystem::create_directories(dir / "web");
   std::ofstream(dir / "web" / "index.html") << "<p>Gridfall</p>";
-  local::LocalGridfallServer server(GRIDFALL_SERVER_BINARY,
-                                    {"--store", "sqlite:" + (dir / "x.db").string(), "--cert", cert, "--key", key,
-                                     "--web", (dir / "web").string()});
+  local::LocalGridfallServer server(GRIDFALL_SERVER_BINARY, {"--store", "sqlite:" + (dir / "x.db").string(), "--cert",
+                                                             cert, "--key", key, "--web", (dir / "web").string()});
   ASSERT_TRUE(server.ready());
   httplib::SSLClient client("127.0.0.1", server.port());
   client.enable_server_certificate_verification(false);  // our own throwaway certificate

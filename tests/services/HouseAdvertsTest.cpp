@@ -34,6 +34,12 @@ class HouseAdvertsTest : public ServicesTest {
 
 TEST_F(HouseAdvertsTest, ACardShowsWhenItsFlagIsOnAndAtMostOnceEveryNinetySeconds) {
   Adverts::RequestInterstitialAd();
+  EXPECT_EQ(Cards(), 0) << "the first pause of a launch shows the pause screen alone";
+  Wait(89);
+  Adverts::RequestInterstitialAd();
+  EXPECT_EQ(Cards(), 0) << "the spacing counts from the first pause";
+  Wait(1.5);
+  Adverts::RequestInterstitialAd();
   EXPECT_EQ(Cards(), 1);
   ASSERT_NE(engine.Find("CanvasInterstitial"), nullptr);
   Wait(89);
@@ -60,13 +66,25 @@ TEST_F(HouseAdvertsTest, TheCardNeverOffersWhatIsBeingPlayedAndItsCloseControlRe
     EXPECT_NE(HouseAdverts::NextOffer(0, next), "Falling blocks");
   }
   Adverts::RequestInterstitialAd();
+  Wait(91);
+  Adverts::RequestInterstitialAd();
   ASSERT_EQ(adverts.shown().size(), 1u);
   EXPECT_EQ(adverts.shown()[0].advert, "Falling blocks");
   auto* card = engine.Find("CanvasInterstitial")->GetComponent<InterstitialScreen>();
   EXPECT_EQ(card->textHeadline->text, "Try Falling blocks");
+  EXPECT_EQ(card->textPlay->text, "Play Falling blocks");
   card->ButtonClose();
   Frames(60);
   EXPECT_EQ(engine.Find("CanvasInterstitial"), nullptr);
+}
+
+// The card's play button leaves for what it advertises, and only that.
+TEST_F(HouseAdvertsTest, ThePlayButtonStartsWhatTheCardAdvertises) {
+  std::vector<int> started;
+  HouseAdverts starting{engine, [] { return 1; }, [&started](int mode) { started.push_back(mode); }};
+  for (const char* offer : {"Bomb mode", "Falling blocks", "Hard mode", "Classic mode", "Something else"})
+    starting.StartOffer(offer);
+  EXPECT_EQ(started, (std::vector<int>{2, 0, 3, 1}));
 }
 
 }  // namespace

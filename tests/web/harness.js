@@ -253,4 +253,13 @@ async function hide(page) {
   });
 }
 
-Object.assign(module.exports, { hide, screenMapping, toPage, frames, settled, fits, placeAt, playToGameOver, waitForFlushes });
+// Shown again: the visibility reads "visible" once more.
+async function show(page) {
+  await page.evaluate(() => {
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => "visible" });
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => false });
+    document.dispatchEvent(new Event("visibilitychange"));
+  });
+}
+
+Object.assign(module.exports, { hide, show, phoneTap, screenMapping, toPage, frames, settled, fits, placeAt, playToGameOver, waitForFlushes });

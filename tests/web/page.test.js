@@ -1,5 +1,5 @@
 // The game's page in Chromium on a phone's screen: drawing, touch, saves across reloads and hidden
-// pages, offline play, two fingers, and sound only after the first tap.
+// pages, a hidden page standing the falling-block game still, offline play, two fingers, and sound only after the first tap.
 "use strict";
 const { test, before, after } = require("node:test");
 const assert = require("node:assert/strict");
@@ -125,6 +125,22 @@ test("a hidden page saves, and a reload resumes the game and keeps the best scor
   assert.equal(resumed.bestScore, over.bestScore);
 });
 
+test("a hidden page stands the falling-block game still, and shown again it plays on", options, async (t) => {
+  const { page } = await fresh(t, false);
+  await h.pressButton(page, "ButtonPlayTumble", h.phoneTap);
+  const top = (d) => Math.min(...d.piece.cells.map((cell) => cell[0]));
+  const playing = await h.waitForDump(page, (d) => d.scene === "MainTumbleGame" && d.isPaused === false && d.piece);
+  await h.waitForDump(page, (d) => top(d) > top(playing));
+  await h.hide(page);
+  const hidden = await h.dump(page);
+  await page.waitForTimeout(1500);  // more than three fall steps
+  const still = await h.dump(page);
+  assert.deepEqual(still.piece, hidden.piece);
+  assert.deepEqual(still.well, hidden.well);
+  await h.show(page);
+  await h.waitForDump(page, (d) => top(d) > top(still));
+});
+
 test("after one visit the game loads and plays with the network off", options, async (t) => {
   const { site, context, page } = await fresh(t);
   await page.evaluate(() => navigator.serviceWorker.ready);
@@ -177,4 +193,23 @@ test("on a desktop browser the mouse drags pieces, and the page asks for no full
   const after = await h.settled(page);
   assert.ok(after.pointsScored > 0, "the piece was placed");
   assert.deepEqual(errors, []);
+});
+
+test("a phone held sideways gets the turn-your-phone card and the game goes to the background", options, async (t) => {
+  const { page } = await fresh(t);
+  const shown = () => page.evaluate(() => getComputedStyle(document.getElementById("turn")).display !== "none");
+  assert.equal(await shown(), false);
+  const flushed = (await page.evaluate(() => window.gridfallStorage())).flushes;
+  await page.setViewportSize({ width: 640, height: 360 });
+  await page.waitForFunction(() => getComputedStyle(document.getElementById("turn")).display !== "none");
+  const card = await page.evaluate(() => {
+    const box = document.getElementById("turn").getBoundingClientRect();
+    return { width: box.width, height: box.height, text: document.getElementById("turn").textContent };
+  });
+  assert.deepEqual([card.width, card.height], [640, 360], "the card covers the whole page");
+  assert.match(card.text, /Turn your phone/);
+  await h.waitForFlushes(page, flushed + 1);  // saved as on going to the background
+  await page.setViewportSize({ width: 360, height: 640 });
+  await page.waitForFunction(() => getComputedStyle(document.getElementById("turn")).display === "none");
+  assert.deepEqual(page.errors, []);
 });

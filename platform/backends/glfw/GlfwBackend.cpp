@@ -110,6 +110,13 @@ void GlfwBackend::UpdateLetterbox() {
 Vec2 GlfwBackend::screenSize() const { return {letterbox_.area().width, letterbox_.area().height}; }
 
 float GlfwBackend::BeginFrame() {
+  if (background_ || hostBackground_) {
+    // A phone runs no frames for an app in the background, so its games stand still: here the frames
+    // that still run have no length, and the first one back counts none of the time away.
+    if (Host::pacesFrames()) glfwWaitEventsTimeout(0.1);
+    lastFrameStart_ = glfwGetTime();
+    return 0;
+  }
   if (Host::pacesFrames() && lastFrameStart_ >= 0) {
     const double framePeriod = targetFrameRate_ > 0 ? 1.0 / targetFrameRate_ : 0;
     if (idleWaits_ && nextFrameWithin_ > framePeriod) {
@@ -134,7 +141,10 @@ void GlfwBackend::PollInput(Input& input, const std::function<void(AppEvent)>& o
   UpdateLetterbox();
   for (const TouchEvent& event : mouse_.TakeEvents()) input.Queue(event);
   std::vector<TouchEvent> hostTouches;
+  const std::size_t fromHost = appEvents_.size();
   GlfwHost::TakeHostInput(letterbox_, hostTouches, appEvents_);
+  for (std::size_t i = fromHost; i < appEvents_.size(); ++i)
+    if (appEvents_[i] != AppEvent::Quit) hostBackground_ = appEvents_[i] == AppEvent::Background;
   for (const TouchEvent& event : hostTouches) input.Queue(event);
   for (const auto& [key, pressed] : keys_) {
     if (pressed) input.QueueKeyDown(key);

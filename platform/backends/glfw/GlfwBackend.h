@@ -95,7 +95,8 @@ class GlfwBackend : public Backend {
   std::vector<AppEvent> appEvents_;
   bool focused_ = true;
   bool iconified_ = false;
-  bool background_ = false;
+  bool background_ = false;      // the window lost the focus or was iconified
+  bool hostBackground_ = false;  // the host's own word: the page is hidden
   bool quitSent_ = false;
   double lastFrameStart_ = -1;
   double nextFrameWithin_ = 0;
