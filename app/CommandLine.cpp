@@ -1,10 +1,10 @@
 // Reads the program's options and checks the script file they name.
 #include "app/CommandLine.h"
 
-#include <cerrno>
 #include <sys/stat.h>
-#include <system_error>
 #include <unistd.h>
+#include <cerrno>
+#include <system_error>
 
 #include "services/ServicesSettings.h"
 
@@ -49,6 +49,18 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments, std::s
         return options;
       }
       options.seed = seed;
+    } else if (argument == "--replay" && hasValue) {
+      options.replay = arguments[++i];
+    } else if (argument == "--import-replay" && hasValue) {
+      options.importReplay = arguments[++i];
+    } else if (argument == "--export-replay" && i + 3 < arguments.size()) {
+      std::uint64_t rank = 0;
+      if (!ParseSeed(arguments[i + 2], rank) || rank < 1 || rank > 1000000) {
+        error = "--export-replay takes BOARD RANK FILE with a RANK from 1, not '" + arguments[i + 2] + "'";
+        return options;
+      }
+      options.exportReplay = ReplayExport{arguments[i + 1], static_cast<int>(rank), arguments[i + 3]};
+      i += 3;
     } else if (argument == "--server" && hasValue) {
       if (!ServicesSettings::IsServerUrl(arguments[++i])) {
         error = "--server takes an http:// or https:// address, not '" + arguments[i] + "'";
@@ -57,17 +69,24 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments, std::s
       options.server = arguments[i];
     } else {
       const bool takesValue = argument == "--script" || argument == "--data-dir" || argument == "--seed" ||
-                              argument == "--server" || argument == "--store";
+                              argument == "--server" || argument == "--store" || argument == "--replay" ||
+                              argument == "--import-replay" || argument == "--export-replay";
       error = takesValue ? "option '" + argument + "' needs a value" : "unknown option '" + argument + "'";
       return options;
     }
   }
   if (options.headless && !options.script) error = "--headless needs --script FILE";
+  if ((options.exportReplay ? 1 : 0) + (options.importReplay ? 1 : 0) + (options.replay ? 1 : 0) > 1)
+    error = "--replay, --export-replay and --import-replay go one at a time";
   return options;
 }
 
 const char* CommandLine::Usage() {
-  return "usage: gridfall [--headless] [--script FILE|-] [--seed N] [--data-dir DIR] [--server URL] [--store https://HOST]";
+  return "usage: gridfall [--headless] [--script FILE|-] [--seed N] [--data-dir DIR] [--server URL] [--store "
+         "https://HOST]\n"
+         "       gridfall [--headless --script FILE] --replay FILE\n"
+         "       gridfall [--data-dir DIR] --export-replay classic|bomb|hard RANK FILE\n"
+         "       gridfall [--data-dir DIR] --import-replay FILE";
 }
 
 std::string ScriptFileProblem(const std::string& path) {

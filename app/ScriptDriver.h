@@ -34,6 +34,8 @@ class ScriptDriver {
   void setRecordedAudio(RecordingAudioDevice* audio) { recordedAudio_ = audio; }
   void setScreenshot(std::function<bool(const std::string& path)> take) { screenshot_ = std::move(take); }
 
+  // The caller has opened a scene already: the script goes on from it.
+  void markStarted() { started_ = true; }
   // Runs the script line by line as it arrives; 0 at its end or at quit, 2 at a bad line, 3 once
   // the game has asked for a scene or template that nobody registered.
   int Run(std::istream& script);

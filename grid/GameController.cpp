@@ -108,6 +108,8 @@ void GameController::BeginReplay() {
 
 void GameController::ResumeReplay(const GameProgressGrid& saved) {
   replay.reset();
+  // As for a new game, the catalogue's own first deal must not draw from the restored source.
+  BlockRandomData::getSharedInstance();
   std::optional<Replay> loaded = ReplayFile::Load(gameMode);
   if (!loaded || loaded->mode != EffectiveMode(gameMode)) return;
   const ReplayedGame game = ReplayGame(*loaded);

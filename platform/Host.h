@@ -31,6 +31,10 @@ class Host {
   // set, when it cannot hold them. A host with threads also sets the saves to go behind the game
   // here (PersistentFiles::SetSavesBehind).
   static bool PrepareDataDirectory(const std::string& directory, std::string& problem);
+  // The leaderboard server this host offers when neither the command line nor the settings file
+  // names one; empty for none. The browser's page offers its own origin when that origin's
+  // /api/health answers as gridfall-server does (web/host.js asks before the game starts).
+  static std::string DefaultServer();
   // Runs after each record file has been completely replaced (the browser flushes its storage here).
   static void AfterSave();
 

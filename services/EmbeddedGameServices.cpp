@@ -9,12 +9,13 @@ EmbeddedGameServices::EmbeddedGameServices(Engine& engine, std::string databaseP
     : engine_(engine), later_(engine), leaderboard_(std::move(databasePath)) {
   // A leaderboard screen may outlive the provider; what it asks for then is never answered.
   std::weak_ptr<bool> alive = alive_;
-  source_ = std::make_shared<LeaderboardSource>([this, alive](const std::string& board, LeaderboardSource::Delivery delivery) {
-    if (alive.expired()) return;
-    later_.Post([this, alive, board, delivery] {
-      if (!alive.expired()) delivery(PageOf(board));
-    });
-  });
+  source_ = std::make_shared<LeaderboardSource>(
+      [this, alive](const std::string& board, LeaderboardSource::Delivery delivery) {
+        if (alive.expired()) return;
+        later_.Post([this, alive, board, delivery] {
+          if (!alive.expired()) delivery(PageOf(board));
+        });
+      });
 }
 
 void EmbeddedGameServices::SignIn(Completion completion) {
@@ -22,7 +23,12 @@ void EmbeddedGameServices::SignIn(Completion completion) {
 }
 
 void EmbeddedGameServices::ReportScore(std::int64_t score, const std::string& leaderboardId, Completion completion) {
-  const bool stored = score >= 0 && leaderboard_.AddGame(leaderboardId, score);
+  ReportScoreWithReplay(score, leaderboardId, std::string(), std::move(completion));
+}
+
+void EmbeddedGameServices::ReportScoreWithReplay(std::int64_t score, const std::string& leaderboardId,
+                                                 const std::string& replay, Completion completion) {
+  const bool stored = score >= 0 && leaderboard_.AddGame(leaderboardId, score, replay);
   later_.Post([completion, stored] { completion(stored); });
 }
 

@@ -22,6 +22,9 @@ class EmbeddedGameServices : public GameServices {
   bool IsSignedIn() const override { return true; }
   void SignIn(Completion completion) override;
   void ReportScore(std::int64_t score, const std::string& leaderboardId, Completion completion) override;
+  // The game is kept with its replay, which can be exported and watched later.
+  void ReportScoreWithReplay(std::int64_t score, const std::string& leaderboardId, const std::string& replay,
+                             Completion completion) override;
   void ShowLeaderboard() override;
 
   // The page the leaderboard screen shows for `board`: the best ten and the recent games.

@@ -17,6 +17,8 @@ struct LocalLeaderboard::Store {
     if (database) sqlite3_close(database);
   }
   bool Open(const std::string& path);
+  // A database made before the games kept their replays gets the column; its old games have none.
+  bool AddReplayColumn(const std::string& board);
   std::optional<std::vector<Game>> Query(const std::string& board, const char* order, int count);
 };
 
@@ -40,9 +42,11 @@ bool LocalLeaderboard::Store::Open(const std::string& path) {
   std::string create = "BEGIN;";
   for (const ModeFacts& mode : ModeTable::kModes)
     create += "CREATE TABLE IF NOT EXISTS " + TableOf(mode.leaderboard) +
-              " (game INTEGER PRIMARY KEY AUTOINCREMENT, score INTEGER NOT NULL);";
+              " (game INTEGER PRIMARY KEY AUTOINCREMENT, score INTEGER NOT NULL, replay TEXT NOT NULL DEFAULT '');";
   create += "COMMIT;";
-  if (sqlite3_exec(database, create.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+  bool made = sqlite3_exec(database, create.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  for (const ModeFacts& mode : ModeTable::kModes) made = made && AddReplayColumn(mode.leaderboard);
+  if (!made) {
     sqlite3_close(database);
     database = nullptr;
     return false;
@@ -50,13 +54,26 @@ bool LocalLeaderboard::Store::Open(const std::string& path) {
   return true;
 }
 
-bool LocalLeaderboard::AddGame(const std::string& board, std::int64_t score) {
+bool LocalLeaderboard::Store::AddReplayColumn(const std::string& board) {
+  const std::string columns = "SELECT 1 FROM pragma_table_info('" + TableOf(board) + "') WHERE name = 'replay'";
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(database, columns.c_str(), -1, &statement, nullptr) != SQLITE_OK) return false;
+  const int step = sqlite3_step(statement);
+  sqlite3_finalize(statement);
+  if (step == SQLITE_ROW) return true;
+  if (step != SQLITE_DONE) return false;
+  const std::string add = "ALTER TABLE " + TableOf(board) + " ADD COLUMN replay TEXT NOT NULL DEFAULT ''";
+  return sqlite3_exec(database, add.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool LocalLeaderboard::AddGame(const std::string& board, std::int64_t score, const std::string& replay) {
   if (!IsBoard(board) || !store_->Open(path_)) return false;
   sqlite3* database = store_->database;
-  const std::string insert = "INSERT INTO " + TableOf(board) + " (score) VALUES (?)";
+  const std::string insert = "INSERT INTO " + TableOf(board) + " (score, replay) VALUES (?, ?)";
   sqlite3_stmt* statement = nullptr;
   if (sqlite3_prepare_v2(database, insert.c_str(), -1, &statement, nullptr) != SQLITE_OK) return false;
   sqlite3_bind_int64(statement, 1, score);
+  sqlite3_bind_text(statement, 2, replay.data(), static_cast<int>(replay.size()), SQLITE_TRANSIENT);
   const bool done = sqlite3_step(statement) == SQLITE_DONE;
   sqlite3_finalize(statement);
   return done;
@@ -64,14 +81,17 @@ bool LocalLeaderboard::AddGame(const std::string& board, std::int64_t score) {
 
 std::optional<std::vector<LocalLeaderboard::Game>> LocalLeaderboard::Store::Query(const std::string& board,
                                                                                   const char* order, int count) {
-  const std::string select = "SELECT game, score FROM " + TableOf(board) + " ORDER BY " + order + " LIMIT ?";
+  const std::string select = "SELECT game, score, replay FROM " + TableOf(board) + " ORDER BY " + order + " LIMIT ?";
   sqlite3_stmt* statement = nullptr;
   if (sqlite3_prepare_v2(database, select.c_str(), -1, &statement, nullptr) != SQLITE_OK) return std::nullopt;
   sqlite3_bind_int(statement, 1, count);
   std::vector<Game> games;
   int step;
-  while ((step = sqlite3_step(statement)) == SQLITE_ROW)
-    games.push_back({sqlite3_column_int64(statement, 0), sqlite3_column_int64(statement, 1)});
+  while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+    const auto* replay = reinterpret_cast<const char*>(sqlite3_column_text(statement, 2));
+    games.push_back({sqlite3_column_int64(statement, 0), sqlite3_column_int64(statement, 1),
+                     replay ? std::string(replay) : std::string()});
+  }
   sqlite3_finalize(statement);
   if (step != SQLITE_DONE) return std::nullopt;
   return games;
@@ -80,6 +100,13 @@ std::optional<std::vector<LocalLeaderboard::Game>> LocalLeaderboard::Store::Quer
 std::optional<std::vector<LocalLeaderboard::Game>> LocalLeaderboard::Best(const std::string& board, int count) {
   if (!IsBoard(board) || !store_->Open(path_)) return std::nullopt;
   return store_->Query(board, "score DESC, game ASC", count);
+}
+
+std::optional<LocalLeaderboard::Game> LocalLeaderboard::Ranked(const std::string& board, int rank) {
+  if (rank < 1) return std::nullopt;
+  auto best = Best(board, rank);
+  if (!best || static_cast<int>(best->size()) < rank) return std::nullopt;
+  return std::move(best->back());
 }
 
 std::optional<std::vector<LocalLeaderboard::Game>> LocalLeaderboard::Recent(const std::string& board, int count) {

@@ -18,6 +18,7 @@ class LocalLeaderboard {
   struct Game {
     std::int64_t number = 0;  // games count up from 1 per board
     std::int64_t score = 0;
+    std::string replay;  // base64; empty for a game kept without one
   };
 
   // Opens (and makes) the database at `path` on first use.
@@ -33,9 +34,11 @@ class LocalLeaderboard {
   }
 
   // False when the board is unknown or the database cannot be written.
-  bool AddGame(const std::string& board, std::int64_t score);
+  bool AddGame(const std::string& board, std::int64_t score, const std::string& replay = std::string());
   // Best first (an earlier game first among equals); none when the database cannot be read.
   std::optional<std::vector<Game>> Best(const std::string& board, int count);
+  // The game at `rank` (1 is the best) of the board; none when there is no such game or no database.
+  std::optional<Game> Ranked(const std::string& board, int rank);
   // The latest first.
   std::optional<std::vector<Game>> Recent(const std::string& board, int count);
 

@@ -14,10 +14,13 @@ struct ServicesSettings {
 
   // An address the game can talk to: http:// or https://, a host, no spaces or control characters.
   static bool IsServerUrl(const std::string& url);
-  // The command line wins over the file. A file that cannot be used is described in `warning` and
-  // then counts as absent, so the game still starts with the embedded services.
+  // The command line wins over the file, and the file over `hostServer` (the server the host offers
+  // by default: the browser's page names its own origin when gridfall-server serves it). A file
+  // whose "server" is the empty string asks for the embedded services whatever the host offers. A
+  // file that cannot be used is described in `warning` and then counts as absent, so the game still
+  // starts, with the host's server or else the embedded services.
   static ServicesSettings Resolve(const std::optional<std::string>& commandLineServer, const std::string& settingsPath,
-                                  std::string& warning);
+                                  std::string& warning, const std::string& hostServer = std::string());
 };
 
 }  // namespace gridfall

@@ -1,5 +1,5 @@
 // The page's side of the browser host, run before the game starts: the stored data directory, the
-// touches, the sound unlock, the page's visibility and the test hooks.
+// touches, the sound unlock, the page's visibility, the server the page came from and the test hooks.
 var gridfallHost = (function () {
   var DATA = "/data";
   var ready = false;       // the game has started and can take calls
@@ -29,6 +29,46 @@ var gridfallHost = (function () {
     if (sideways.matches) onTurn();
     dispatchEvent(new Event("gridfall-ready"));
   };
+
+  // A page that gridfall-server serves plays online with that server: before the game starts, the
+  // page asks its own origin's /api/health, and only the server's own answer (200 with a JSON
+  // {"ok": true}) makes the origin the game's default server. A plain file server answers otherwise
+  // (or not within the wait), and the game keeps the local board; a settings file still decides first.
+  var pageServer = "";
+  var PROBE_MS = 3000;
+  Module.preRun.push(function () {
+    if (!/^https?:$/.test(location.protocol) || typeof Worker != "function") return;
+    addRunDependency("gridfall-server-probe");
+    var done = false;
+    function finish(server) {
+      if (done) return;
+      done = true;
+      pageServer = server;
+      removeRunDependency("gridfall-server-probe");
+    }
+    setTimeout(function () { finish(""); }, PROBE_MS);
+    // Asked from a worker of its own: a plain file server's 404 is then no error of the page's.
+    var ask = 'onmessage = function (event) {' +
+              '  fetch(event.data + "/api/health", { cache: "no-store" })' +
+              '    .then(function (answer) {' +
+              '      var type = answer.headers.get("Content-Type") || "";' +
+              '      return answer.ok && type.indexOf("application/json") === 0 ? answer.json() : null;' +
+              '    })' +
+              '    .then(function (body) { postMessage(!!body && body.ok === true); },' +
+              '          function () { postMessage(false); });' +
+              '};';
+    try {
+      var worker = new Worker(URL.createObjectURL(new Blob([ask], { type: "text/javascript" })));
+      worker.onmessage = function (event) {
+        worker.terminate();
+        finish(event.data === true ? location.origin : "");
+      };
+      worker.onerror = function () { finish(""); };
+      worker.postMessage(location.origin);
+    } catch (error) {
+      finish("");
+    }
+  });
 
   // A phone held sideways would pillarbox the game to a strip: the page shows its "turn your
   // phone" card instead (index.html), and the game stands still under it as it does in the
@@ -136,6 +176,7 @@ var gridfallHost = (function () {
 
   return {
     dataDirectory: DATA,
+    get pageServer() { return pageServer; },
     flush: flush,
     frameDone: function (milliseconds) {
       if (firstFrameMs === null) firstFrameMs = performance.now();

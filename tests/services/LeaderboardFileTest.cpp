@@ -38,5 +38,20 @@ TEST(LeaderboardFile, OrdersLikeTheDatabaseAndNeverWritesOverADamagedFile) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), damaged) << "the damaged file stays as it was";
 }
 
+TEST(LeaderboardFile, KeepsEachGamesReplayBesideGamesKeptWithout) {
+  ScratchDirectory scratch("gridfall-leaderboard-file");
+  const std::string path = (scratch.path() / "leaderboards.db").string();
+  std::ofstream(path) << R"({"bomb": [[1, 300]]})";
+  LocalLeaderboard leaderboard(path);
+  ASSERT_TRUE(leaderboard.AddGame("bomb", 500, "AQIDBA=="));
+  ASSERT_TRUE(leaderboard.AddGame("bomb", 100));
+  EXPECT_EQ(leaderboard.Ranked("bomb", 1)->replay, "AQIDBA==");
+  EXPECT_EQ(leaderboard.Ranked("bomb", 2)->score, 300);
+  EXPECT_EQ(leaderboard.Ranked("bomb", 2)->replay, "");
+  EXPECT_FALSE(leaderboard.Ranked("bomb", 4));
+  LocalLeaderboard reopened(path);
+  EXPECT_EQ(reopened.Ranked("bomb", 1)->replay, "AQIDBA==") << "the replay is in the file";
+}
+
 }  // namespace
 }  // namespace gridfall

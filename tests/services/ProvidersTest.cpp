@@ -1,4 +1,5 @@
 // The two providers' own rules: the local database, the server's pages, the kept account, the settings.
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
@@ -37,6 +38,35 @@ TEST_F(Providers, EmbeddedScoresShowBestFirstWithTheRecentGamesUnderThem) {
   EXPECT_EQ(page.rows[3].score, 45);
   EXPECT_EQ(page.footer, "Recent: 730, 45, 730, 120");
   EXPECT_TRUE(services.PageOf("classic").rows.empty());
+}
+
+TEST_F(Providers, EmbeddedGamesKeepTheirReplaysAlsoInADatabaseFromBeforeReplays) {
+  const std::string path = (directory / "leaderboards.db").string();
+  {
+    // The table as the game made it before the games kept their replays.
+    sqlite3* old = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &old), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(old,
+                           "CREATE TABLE games_classic (game INTEGER PRIMARY KEY AUTOINCREMENT, score INTEGER NOT NULL);"
+                           "INSERT INTO games_classic (score) VALUES (300);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(old);
+  }
+  EmbeddedGameServices services(engine, path);
+  services.ReportScoreWithReplay(500, "classic", "AQIDBA==", [](bool ok) { EXPECT_TRUE(ok); });
+  services.ReportScore(100, "classic", [](bool ok) { EXPECT_TRUE(ok); });
+  Frames(1);
+  LocalLeaderboard leaderboard(path);
+  const auto best = leaderboard.Ranked("classic", 1);
+  ASSERT_TRUE(best);
+  EXPECT_EQ(best->score, 500);
+  EXPECT_EQ(best->replay, "AQIDBA==");
+  ASSERT_TRUE(leaderboard.Ranked("classic", 2));
+  EXPECT_EQ(leaderboard.Ranked("classic", 2)->score, 300);
+  EXPECT_EQ(leaderboard.Ranked("classic", 2)->replay, "") << "an old game has none";
+  EXPECT_FALSE(leaderboard.Ranked("classic", 4));
+  EXPECT_FALSE(leaderboard.Ranked("classic", 0));
 }
 
 TEST_F(Providers, EmbeddedLeaderboardScreenFillsItsRowsAndSwitchesTabs) {
@@ -170,6 +200,32 @@ TEST_F(Providers, TheServerComesFromTheCommandLineOrElseAUsableSettingsFile) {
             "https://scores.example");
   for (const char* bad : {"http://", "http:///x", "127.0.0.1:8080", "https://host\n"})
     EXPECT_FALSE(ServicesSettings::IsServerUrl(bad)) << bad;
+}
+
+TEST_F(Providers, TheHostsServerIsTheDefaultThatTheSettingsFileOverrides) {
+  const std::string path = (directory / ServicesSettings::fileName).string();
+  const std::string page = "http://127.0.0.1:8080";
+  std::string warning;
+  EXPECT_EQ(ServicesSettings::Resolve(std::nullopt, path, warning, page).serverUrl, page) << "no settings file";
+  struct Case {
+    const char* file;
+    const char* server;
+  };
+  const Case cases[] = {
+      {R"({})", "http://127.0.0.1:8080"},
+      {R"({"server": ""})", ""},  // asks for the local board
+      {R"({"server": "https://scores.example"})", "https://scores.example"},
+      {R"({"server": 8080})", "http://127.0.0.1:8080"},  // unusable: as if absent
+      {"not json", "http://127.0.0.1:8080"},
+  };
+  for (const Case& c : cases) {
+    WriteFile(ServicesSettings::fileName, c.file);
+    EXPECT_EQ(ServicesSettings::Resolve(std::nullopt, path, warning, page).serverUrl, c.server) << c.file;
+  }
+  EXPECT_EQ(ServicesSettings::Resolve(std::string("https://cli.example"), path, warning, page).serverUrl,
+            "https://cli.example");
+  std::filesystem::remove(path);
+  EXPECT_EQ(ServicesSettings::Resolve(std::nullopt, path, warning, "file:///x").serverUrl, "") << "not a server";
 }
 
 TEST_F(Providers, AQuestionStillUpWhenTheOnlineProviderGoesAwayCallsNothingBack) {

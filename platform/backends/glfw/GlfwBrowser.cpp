@@ -140,6 +140,18 @@ std::vector<std::uint8_t> Host::FontBytes(std::string& problem) {
   return bytes;
 }
 
+// What web/host.js found at start: the page's origin when gridfall-server serves the page.
+std::string Host::DefaultServer() {
+  char origin[600] = {};
+  EM_ASM(
+      {
+        var server = (typeof gridfallHost != "undefined" && gridfallHost.pageServer) || "";
+        stringToUTF8(server, $0, $1);
+      },
+      origin, sizeof origin);
+  return origin;
+}
+
 // Only web addresses leave the game, in a tab of their own that cannot reach back into this page.
 std::string Host::OpenAddress(const std::string& address) {
   if (address.rfind("https://", 0) != 0 && address.rfind("http://", 0) != 0)

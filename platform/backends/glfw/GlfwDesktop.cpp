@@ -198,6 +198,9 @@ bool Host::PrepareDataDirectory(const std::string& directory, std::string& probl
 // Desktop files are on the disk once the replace has synced them; nothing is left to flush.
 void Host::AfterSave() {}
 
+// A desktop game plays locally unless told of a server.
+std::string Host::DefaultServer() { return ""; }
+
 // $GRIDFALL_FONT when it is set, else the DejaVu font every Debian desktop has.
 std::vector<std::uint8_t> Host::FontBytes(std::string& problem) {
   const char* configured = std::getenv("GRIDFALL_FONT");
