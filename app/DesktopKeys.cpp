@@ -59,8 +59,10 @@ void DesktopKeys::Update() {
 void DesktopKeys::Close(CanvasPause* pause, bool restart) {
   if (!pause) return;
   closing_ = pause->gameObject().handle();
-  if (restart) pause->RestartGame();
-  else pause->HidePanelMain();  // hiding the pause screen is the resume
+  if (restart)
+    pause->RestartGame();
+  else
+    pause->HidePanelMain();  // hiding the pause screen is the resume
 }
 
 }  // namespace gridfall

@@ -22,7 +22,8 @@ json Screens(Engine& engine) {
   for (const CanvasGame* screen : CanvasGame::OpenScreens(engine)) {
     json buttons = json::array();
     for (const auto& button : ScreenTap::Buttons(engine, screen->gameObject()))
-      buttons.push_back({{"name", button.name}, {"x", std::lround(button.centre.x)}, {"y", std::lround(button.centre.y)}});
+      buttons.push_back(
+          {{"name", button.name}, {"x", std::lround(button.centre.x)}, {"y", std::lround(button.centre.y)}});
     screens.push_back({{"name", screen->gameObject().name()}, {"buttons", buttons}});
   }
   return screens;
@@ -33,13 +34,16 @@ json Screens(Engine& engine) {
 void ScreenDump::Add(json& state, Engine& engine) {
   const GameData& data = GameData::getSharedGamedata();
   state["screens"] = Screens(engine);
-  state["settings"] = {{"skin", data.currentSkinIndex}, {"isDayMode", data.isDayMode}, {"isSoundOff", data.isSoundOff},
+  state["settings"] = {{"skin", data.currentSkinIndex},
+                       {"isDayMode", data.isDayMode},
+                       {"isSoundOff", data.isSoundOff},
                        {"isMusicOff", data.isMusicOff}};
   if (const Camera* camera = engine.mainCamera()) {
     const Color c = camera->backgroundColor;
     state["background"] = {c.r, c.g, c.b};
   }
-  if (const auto* headless = dynamic_cast<const HeadlessBackend*>(&engine.backend())) state["opened"] = headless->openedAddresses();
+  if (const auto* headless = dynamic_cast<const HeadlessBackend*>(&engine.backend()))
+    state["opened"] = headless->openedAddresses();
 }
 
 }  // namespace gridfall

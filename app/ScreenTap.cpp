@@ -19,7 +19,8 @@ bool Pressable(const GameObject& object) {
 Vec2 CentreOnScreen(const Camera& camera, const GameObject& object) {
   Vec2 corners[4];
   object.rectangle()->WorldCorners(corners);
-  const Vec3 screen = camera.WorldToScreenPoint({(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2, 0});
+  const Vec3 screen =
+      camera.WorldToScreenPoint({(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2, 0});
   return {screen.x, screen.y};
 }
 

@@ -74,18 +74,24 @@ bool ParseCoordinate(const std::string& text, float& value) {
 }
 
 bool ParsePhase(const std::string& text, TouchPhase& phase) {
-  if (text == "began") phase = TouchPhase::Began;
-  else if (text == "moved") phase = TouchPhase::Moved;
-  else if (text == "ended") phase = TouchPhase::Ended;
-  else if (text == "cancelled") phase = TouchPhase::Cancelled;
-  else return false;
+  if (text == "began")
+    phase = TouchPhase::Began;
+  else if (text == "moved")
+    phase = TouchPhase::Moved;
+  else if (text == "ended")
+    phase = TouchPhase::Ended;
+  else if (text == "cancelled")
+    phase = TouchPhase::Cancelled;
+  else
+    return false;
   return true;
 }
 
 bool WantCount(const std::vector<std::string>& words, std::size_t low, std::size_t high, std::string& error) {
   if (words.size() - 1 >= low && words.size() - 1 <= high) return true;
-  error = "'" + words[0] + "' takes " + (low == high ? std::to_string(low) : std::to_string(low) + " to " + std::to_string(high)) +
-          " argument" + (high == 1 ? "" : "s");
+  error = "'" + words[0] + "' takes " +
+          (low == high ? std::to_string(low) : std::to_string(low) + " to " + std::to_string(high)) + " argument" +
+          (high == 1 ? "" : "s");
   return false;
 }
 
@@ -149,15 +155,24 @@ struct ScriptDriver::Command {
 
 const std::vector<ScriptDriver::Command>& ScriptDriver::Commands() {
   static const std::vector<Command> commands{
-      {"scene", 1, 1, &ScriptDriver::Scene},          {"mode", 1, 1, &ScriptDriver::Mode},
-      {"frames", 1, 1, &ScriptDriver::Frames},        {"seconds", 1, 1, &ScriptDriver::Seconds},
-      {"touch", 3, 4, &ScriptDriver::Touch},          {"place", 3, 3, &ScriptDriver::Place},
-      {"key", 1, 1, &ScriptDriver::KeyPress},         {"background", 0, 0, &ScriptDriver::AppEventCommand},
-      {"foreground", 0, 0, &ScriptDriver::AppEventCommand}, {"quit", 0, 0, &ScriptDriver::QuitCommand},
-      {"dump", 0, 0, &ScriptDriver::Dump},            {"screenshot", 1, 1, &ScriptDriver::Screenshot},
-      {"hat", 1, 1, &ScriptDriver::Hat},              {"click", 1, 1, &ScriptDriver::Click},
-      {"press", 1, 1, &ScriptDriver::PressButton},    {"release", 1, 1, &ScriptDriver::PressButton},
-      {"leaderboard", 0, 0, &ScriptDriver::Leaderboard}, {"network", 0, 0, &ScriptDriver::Network},
+      {"scene", 1, 1, &ScriptDriver::Scene},
+      {"mode", 1, 1, &ScriptDriver::Mode},
+      {"frames", 1, 1, &ScriptDriver::Frames},
+      {"seconds", 1, 1, &ScriptDriver::Seconds},
+      {"touch", 3, 4, &ScriptDriver::Touch},
+      {"place", 3, 3, &ScriptDriver::Place},
+      {"key", 1, 1, &ScriptDriver::KeyPress},
+      {"background", 0, 0, &ScriptDriver::AppEventCommand},
+      {"foreground", 0, 0, &ScriptDriver::AppEventCommand},
+      {"quit", 0, 0, &ScriptDriver::QuitCommand},
+      {"dump", 0, 0, &ScriptDriver::Dump},
+      {"screenshot", 1, 1, &ScriptDriver::Screenshot},
+      {"hat", 1, 1, &ScriptDriver::Hat},
+      {"click", 1, 1, &ScriptDriver::Click},
+      {"press", 1, 1, &ScriptDriver::PressButton},
+      {"release", 1, 1, &ScriptDriver::PressButton},
+      {"leaderboard", 0, 0, &ScriptDriver::Leaderboard},
+      {"network", 0, 0, &ScriptDriver::Network},
   };
   return commands;
 }
@@ -165,7 +180,8 @@ const std::vector<ScriptDriver::Command>& ScriptDriver::Commands() {
 bool ScriptDriver::Execute(const Words& words, std::string& error) {
   for (const Command& command : Commands()) {
     if (words[0] != command.name) continue;
-    return WantCount(words, command.fewestArguments, command.mostArguments, error) && (this->*command.run)(words, error);
+    return WantCount(words, command.fewestArguments, command.mostArguments, error) &&
+           (this->*command.run)(words, error);
   }
   error = "unknown command '" + words[0] + "'";
   return false;
@@ -184,7 +200,8 @@ bool ScriptDriver::Mode(const Words& words, std::string& error) {
 bool ScriptDriver::Frames(const Words& words, std::string& error) {
   long count = 0;
   if (!ParseWhole(words[1], 0, kMostFrames, count)) {
-    error = "'frames' takes a whole number of frames from 0 to " + std::to_string(kMostFrames) + ", not '" + words[1] + "'";
+    error =
+        "'frames' takes a whole number of frames from 0 to " + std::to_string(kMostFrames) + ", not '" + words[1] + "'";
     return false;
   }
   RunFrames(count);
@@ -194,8 +211,8 @@ bool ScriptDriver::Frames(const Words& words, std::string& error) {
 bool ScriptDriver::Seconds(const Words& words, std::string& error) {
   double seconds = 0;
   if (!ParseNumber(words[1], 0, kMostSeconds, seconds)) {
-    error = "'seconds' takes a number of seconds from 0 to " + std::to_string(static_cast<long>(kMostSeconds)) + ", not '" +
-            words[1] + "'";
+    error = "'seconds' takes a number of seconds from 0 to " + std::to_string(static_cast<long>(kMostSeconds)) +
+            ", not '" + words[1] + "'";
     return false;
   }
   RunSeconds(static_cast<float>(seconds));

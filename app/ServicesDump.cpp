@@ -20,10 +20,11 @@ void ServicesDump::Add(json& state, Engine& engine) {
   const GameServices* services = GameServices::Instance();
   state["signedIn"] = services && services->IsSignedIn();
   if (const RemoteConfigHandler* flags = RemoteConfigHandler::Instance)
-    state["adFlags"] = {{"BannerAd", flags->BannerAd}, {"InterstitialAd", flags->InterstitialAd},
-                        {"RewardedAd", flags->RewardedAd}, {"RewardedInterstitialAd", flags->RewardedInterstitialAd},
-                        {"AppOpenAd", flags->AppOpenAd}, {"MRECAd", flags->MRECAd},
-                        {"isInitialized", flags->isInitialized}};
+    state["adFlags"] = {
+        {"BannerAd", flags->BannerAd},          {"InterstitialAd", flags->InterstitialAd},
+        {"RewardedAd", flags->RewardedAd},      {"RewardedInterstitialAd", flags->RewardedInterstitialAd},
+        {"AppOpenAd", flags->AppOpenAd},        {"MRECAd", flags->MRECAd},
+        {"isInitialized", flags->isInitialized}};
   json adverts = json::array();
   if (const HouseAdverts* house = HouseAdverts::Current())
     for (const ShownAdvert& shown : house->shown())

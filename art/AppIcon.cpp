@@ -17,7 +17,13 @@ struct IconCell {
 };
 // An L piece and a square beside it, on a 3 × 3 grid: readable as this game at any size.
 constexpr std::array<IconCell, 7> kCells = {{
-    {0, 0, 2}, {0, 1, 2}, {0, 2, 2}, {1, 2, 2}, {2, 0, 5}, {2, 1, 5}, {1, 0, 0},
+    {0, 0, 2},
+    {0, 1, 2},
+    {0, 2, 2},
+    {1, 2, 2},
+    {2, 0, 5},
+    {2, 1, 5},
+    {1, 0, 0},
 }};
 
 Rgba SpritePixel(const Sprite& sprite, int x, int y) {

@@ -11,18 +11,18 @@ inline std::string SkinCellPath(int skin, int colourIndex) {
 }
 
 // Sprites, all one scene unit across unless said otherwise.
-inline constexpr const char* kTileBackground = "Art/TileBackground";   // an empty board cell
-inline constexpr const char* kBoardBackground = "Art/BoardBackground"; // rounded board plate
-inline constexpr const char* kLineGlow = "Art/LineGlow";               // over a line about to complete
-inline constexpr const char* kFlash = "Art/Flash";                     // the bomb's flash
-inline constexpr const char* kPanel = "Art/Panel";                     // rounded panel for screens and slots
-inline constexpr const char* kWhite = "Art/White";                     // plain white, for bands and tints
-inline constexpr const char* kShadow = "Art/Shadow";                   // soft glow around the board
+inline constexpr const char* kTileBackground = "Art/TileBackground";    // an empty board cell
+inline constexpr const char* kBoardBackground = "Art/BoardBackground";  // rounded board plate
+inline constexpr const char* kLineGlow = "Art/LineGlow";                // over a line about to complete
+inline constexpr const char* kFlash = "Art/Flash";                      // the bomb's flash
+inline constexpr const char* kPanel = "Art/Panel";                      // rounded panel for screens and slots
+inline constexpr const char* kWhite = "Art/White";                      // plain white, for bands and tints
+inline constexpr const char* kShadow = "Art/Shadow";                    // soft glow around the board
 inline constexpr const char* kMagicHat = "Art/MagicHat";
 inline constexpr const char* kMagicWand = "Art/MagicWand";
 inline constexpr const char* kBomb = "Art/Bomb";
-inline constexpr const char* kBombWarning = "Art/BombWarning";         // red ring around a bomb
-inline constexpr const char* kParticle = "Art/Particle";               // a small soft dot
+inline constexpr const char* kBombWarning = "Art/BombWarning";  // red ring around a bomb
+inline constexpr const char* kParticle = "Art/Particle";        // a small soft dot
 inline constexpr const char* kPauseIcon = "Art/PauseIcon";
 inline constexpr const char* kSkinIcon = "Art/SkinIcon";
 inline constexpr const char* kStar = "Art/Star";

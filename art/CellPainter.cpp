@@ -30,14 +30,19 @@ void PaintGlossy(PixelCanvas& canvas, Rgba base) {
     const float upper = SmoothStep(-seam, seam, p.y - std::fabs(p.x));
     const float lower = SmoothStep(-seam, seam, -p.y - std::fabs(p.x));
     const float left = SmoothStep(-seam, seam, -p.x - std::fabs(p.y));
-    Rgba side = Darken(base, 0.22f);                      // right
+    Rgba side = Darken(base, 0.22f);  // right
     side = Mix(side, Lighten(base, 0.22f), left);
     side = Mix(side, Lighten(base, 0.5f), upper);
     side = Mix(side, Darken(base, 0.4f), lower);
     return side;
   });
-  canvas.Fill([](Vec2 p) { return Ellipse(p, {0, 0.42f}, {0.6f, 0.26f}); },
-              [](Vec2 p) { return Rgba{1, 1, 1, 0.12f + 0.3f * Clamp01((p.y - 0.2f) / 0.45f)}; });
+  canvas.Fill(
+      [](Vec2 p) {
+        return Ellipse(p, {0, 0.42f}, {0.6f, 0.26f});
+      },
+      [](Vec2 p) {
+        return Rgba{1, 1, 1, 0.12f + 0.3f * Clamp01((p.y - 0.2f) / 0.45f)};
+      });
   canvas.Fill([outer](Vec2 p) { return Outline(outer(p) + 0.02f, 0.05f); }, WithAlpha(Darken(base, 0.55f), 0.85f));
 }
 
@@ -111,12 +116,24 @@ SpritePtr CellPainter::Paint(int skin, int colourIndex) {
   PixelCanvas canvas(kCellPixels);
   const Rgba base = SkinPalettes::Colour(skin, colourIndex);
   switch (skin) {
-    case 0: PaintGlossy(canvas, base); break;
-    case 1: PaintFlat(canvas, base); break;
-    case 2: PaintPixelBrick(canvas, base); break;
-    case 3: PaintJelly(canvas, base); break;
-    case 4: PaintNeon(canvas, base); break;
-    default: PaintGlyphTile(canvas, base, colourIndex); break;
+    case 0:
+      PaintGlossy(canvas, base);
+      break;
+    case 1:
+      PaintFlat(canvas, base);
+      break;
+    case 2:
+      PaintPixelBrick(canvas, base);
+      break;
+    case 3:
+      PaintJelly(canvas, base);
+      break;
+    case 4:
+      PaintNeon(canvas, base);
+      break;
+    default:
+      PaintGlyphTile(canvas, base, colourIndex);
+      break;
   }
   return canvas.ToSprite("Skin/" + std::to_string(skin) + "/" + std::to_string(colourIndex + 1));
 }

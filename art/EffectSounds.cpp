@@ -102,7 +102,8 @@ AudioClipPtr EffectSounds::GameOver() {
   SoundSynth synth(kRate, 1.2f, 19);
   const float notes[5] = {79, 76, 72, 67, 60};
   for (int i = 0; i < 5; ++i)
-    synth.Tone(0.09f * i, 1.2f - 0.09f * i, NoteHz(notes[i]), NoteHz(notes[i]), Wave::Bell, {0.004f, 0.35f, 0.2f}, 0.4f);
+    synth.Tone(0.09f * i, 1.2f - 0.09f * i, NoteHz(notes[i]), NoteHz(notes[i]), Wave::Bell, {0.004f, 0.35f, 0.2f},
+               0.4f);
   synth.Tone(0.36f, 0.84f, NoteHz(48), NoteHz(48), Wave::Sine, {0.02f, 0.4f, 0.25f}, 0.35f);
   synth.Normalize(0.55f);
   return synth.ToClip("gameOver");
@@ -121,7 +122,8 @@ AudioClipPtr EffectSounds::NewMagicHat() {
 }
 
 AudioClipPtr EffectSounds::Collapse(int level, int layer, int variant) {
-  const std::string name = "collapseLevel" + std::to_string(level) + "_" + std::to_string(layer) + "/" + std::to_string(variant);
+  const std::string name =
+      "collapseLevel" + std::to_string(level) + "_" + std::to_string(layer) + "/" + std::to_string(variant);
   SoundSynth synth(kRate, 0.5f + 0.15f * level, static_cast<std::uint32_t>(100 + 10 * level + 3 * layer + variant));
   if (layer == 1) {
     // Chime: more lines climb further and ring longer; the top level doubles each note an octave up.
@@ -132,7 +134,8 @@ AudioClipPtr EffectSounds::Collapse(int level, int layer, int variant) {
       const float start = 0.06f * i;
       const float length = synth.seconds() - start;
       synth.Tone(start, length, NoteHz(note), NoteHz(note), Wave::Bell, {0.002f, 0.14f + 0.05f * level, 0.08f}, 0.5f);
-      if (level == 3) synth.Tone(start, length, NoteHz(note + 12), NoteHz(note + 12), Wave::Sine, {0.002f, 0.12f, 0.08f}, 0.18f);
+      if (level == 3)
+        synth.Tone(start, length, NoteHz(note + 12), NoteHz(note + 12), Wave::Sine, {0.002f, 0.12f, 0.08f}, 0.18f);
     }
     synth.Normalize(0.45f + 0.12f * level);
   } else {

@@ -28,7 +28,9 @@ float Triangle(Vec2 p, float s) {
   return Polygon(p, corners, 3) - 0.04f * s;
 }
 
-float HollowSquare(Vec2 p, float s) { return Outline(RoundedBox(p, {0, 0}, {0.7f * s, 0.7f * s}, 0.08f * s), 0.3f * s); }
+float HollowSquare(Vec2 p, float s) {
+  return Outline(RoundedBox(p, {0, 0}, {0.7f * s, 0.7f * s}, 0.08f * s), 0.3f * s);
+}
 
 float Diamond(Vec2 p, float s) {
   const Vec2 corners[4] = {{0, s}, {-0.85f * s, 0}, {0, -s}, {0.85f * s, 0}};
@@ -39,13 +41,20 @@ float Diamond(Vec2 p, float s) {
 
 float GlyphPainter::Distance(int colourIndex, Vec2 p, float size) {
   switch (colourIndex) {
-    case 0: return Spot(p, size);
-    case 1: return Stripes(p, size);
-    case 2: return Cross(p, size);
-    case 3: return Ring(p, size);
-    case 4: return Triangle(p, size);
-    case 5: return HollowSquare(p, size);
-    default: return Diamond(p, size);
+    case 0:
+      return Spot(p, size);
+    case 1:
+      return Stripes(p, size);
+    case 2:
+      return Cross(p, size);
+    case 3:
+      return Ring(p, size);
+    case 4:
+      return Triangle(p, size);
+    case 5:
+      return HollowSquare(p, size);
+    default:
+      return Diamond(p, size);
   }
 }
 

@@ -33,8 +33,11 @@ void PaintSparkle(PixelCanvas& canvas, Vec2 centre, float size) {
 // A round badge with a soft lower shade, the base of the two button icons.
 void PaintBadge(PixelCanvas& canvas, Rgba colour) {
   canvas.Fill([](Vec2 p) { return Circle(p, {0, -0.04f}, 0.92f); }, Darken(colour, 0.3f));
-  canvas.Fill([](Vec2 p) { return Circle(p, {0, 0.02f}, 0.9f); },
-              [colour](Vec2 p) { return Mix(Lighten(colour, 0.15f), colour, Clamp01((0.9f - p.y) / 1.8f)); });
+  canvas.Fill(
+      [](Vec2 p) {
+        return Circle(p, {0, 0.02f}, 0.9f);
+      },
+      [colour](Vec2 p) { return Mix(Lighten(colour, 0.15f), colour, Clamp01((0.9f - p.y) / 1.8f)); });
 }
 
 }  // namespace
@@ -97,8 +100,13 @@ SpritePtr IconPainter::Flash() {
 SpritePtr IconPainter::Panel() {
   // Its corners are sliced off, so a panel or button of any size keeps round corners.
   PixelCanvas canvas(128);
-  canvas.Fill([](Vec2 p) { return RoundedBox(p, {0, 0}, {0.97f, 0.97f}, 0.5f); },
-              [](Vec2 p) { return Mix(Rgba{1, 1, 1, 1}, Rgba{0.93f, 0.93f, 0.95f, 1}, Clamp01((0.4f - p.y) / 1.4f)); });
+  canvas.Fill(
+      [](Vec2 p) {
+        return RoundedBox(p, {0, 0}, {0.97f, 0.97f}, 0.5f);
+      },
+      [](Vec2 p) {
+        return Mix(Rgba{1, 1, 1, 1}, Rgba{0.93f, 0.93f, 0.95f, 1}, Clamp01((0.4f - p.y) / 1.4f));
+      });
   return canvas.ToSprite("Panel", 40);
 }
 
@@ -133,7 +141,9 @@ SpritePtr IconPainter::MagicHat() {
   canvas.Fill(brim, Darken(indigo, 0.3f));
   // The crown is lit from the left, like a cylinder.
   canvas.Fill([&](Vec2 p) { return Polygon(p, crown, 4); },
-              [indigo](Vec2 p) { return Mix(Lighten(indigo, 0.3f), Darken(indigo, 0.25f), Clamp01(std::fabs(p.x + 0.18f) / 0.6f)); });
+              [indigo](Vec2 p) {
+                return Mix(Lighten(indigo, 0.3f), Darken(indigo, 0.25f), Clamp01(std::fabs(p.x + 0.18f) / 0.6f));
+              });
   canvas.Fill([](Vec2 p) { return Ellipse(p, {0, 0.64f}, {0.44f, 0.09f}); }, Lighten(indigo, 0.15f));
   const Vec2 band[4] = {{-0.51f, -0.46f}, {0.51f, -0.46f}, {0.49f, -0.2f}, {-0.49f, -0.2f}};
   canvas.Fill([&](Vec2 p) { return Polygon(p, band, 4); },
@@ -176,9 +186,10 @@ SpritePtr IconPainter::Bomb() {
     const Vec2 from = at(i / 6.0f), to = at((i + 1) / 6.0f);
     canvas.Fill([=](Vec2 p) { return Segment(p, from, to, 0.075f); }, Hex(0xC8A165));
   }
-  canvas.Fill([=](Vec2 p) { return Circle(p, centre, 0.68f); }, [=](Vec2 p) {
-    return Mix(Hex(0x5C6178), Hex(0x15161E), Clamp01(Length(p - Vec2{-0.32f, 0.16f}) / 0.95f));
-  });
+  canvas.Fill([=](Vec2 p) { return Circle(p, centre, 0.68f); },
+              [=](Vec2 p) {
+                return Mix(Hex(0x5C6178), Hex(0x15161E), Clamp01(Length(p - Vec2{-0.32f, 0.16f}) / 0.95f));
+              });
   canvas.Fill([](Vec2 p) { return Ellipse(p, {-0.34f, 0.22f}, {0.17f, 0.1f}); }, Rgba{1, 1, 1, 0.5f});
   auto cap = [](Vec2 p) { return RoundedBox(Rotate(p - Vec2{0.34f, 0.4f}, -45), {0, 0}, {0.17f, 0.13f}, 0.03f); };
   canvas.Fill(cap, Hex(0x7C8296));
@@ -193,7 +204,8 @@ SpritePtr IconPainter::BombWarning() {
   PixelCanvas canvas(128);
   const Rgba red = Hex(0xE53935);
   auto ring = [](Vec2 p) { return Circle(p, {0, 0}, 0.8f); };
-  canvas.Fill(Everywhere(), [ring, red](Vec2 p) { return WithAlpha(red, 0.55f * std::exp(-std::fabs(ring(p)) / 0.09f)); });
+  canvas.Fill(Everywhere(),
+              [ring, red](Vec2 p) { return WithAlpha(red, 0.55f * std::exp(-std::fabs(ring(p)) / 0.09f)); });
   canvas.Fill([ring](Vec2 p) { return Outline(ring(p), 0.14f); }, red);
   canvas.Fill([ring](Vec2 p) { return Outline(ring(p), 0.04f); }, Lighten(red, 0.45f));
   return canvas.ToSprite("BombWarning");
@@ -226,8 +238,11 @@ SpritePtr IconPainter::SkinIcon() {
     const Rgba colour = SkinPalettes::Colour(0, colours[i]);
     canvas.Fill([at](Vec2 p) { return RoundedBox(p, at, {0.21f, 0.21f}, 0.06f); }, Darken(colour, 0.25f));
     canvas.Fill([at](Vec2 p) { return RoundedBox(p, at + Vec2{0, 0.03f}, {0.19f, 0.18f}, 0.05f); }, colour);
-    canvas.Fill([at](Vec2 p) { return Segment(p, at + Vec2{-0.1f, 0.1f}, at + Vec2{0.02f, 0.1f}, 0.05f); },
-                Rgba{1, 1, 1, 0.55f});
+    canvas.Fill(
+        [at](Vec2 p) {
+          return Segment(p, at + Vec2{-0.1f, 0.1f}, at + Vec2{0.02f, 0.1f}, 0.05f);
+        },
+        Rgba{1, 1, 1, 0.55f});
   }
   return canvas.ToSprite("SkinIcon");
 }

@@ -17,12 +17,12 @@ class IconPainter {
   static SpritePtr Flash();            // a hot round flash, for the bomb going off
   static SpritePtr Panel();            // a white rounded panel, tinted by the screen that uses it
   static SpritePtr White();
-  static SpritePtr Shadow();           // a soft white halo, tinted and set around the board by the scene
+  static SpritePtr Shadow();  // a soft white halo, tinted and set around the board by the scene
   static SpritePtr MagicHat();
   static SpritePtr MagicWand();
-  static SpritePtr Bomb();             // dark in the middle, where the game writes the count
-  static SpritePtr BombWarning();      // a red ring around the bomb
-  static SpritePtr Particle();         // a soft white dot, tinted by the effect
+  static SpritePtr Bomb();         // dark in the middle, where the game writes the count
+  static SpritePtr BombWarning();  // a red ring around the bomb
+  static SpritePtr Particle();     // a soft white dot, tinted by the effect
   static SpritePtr PauseIcon();
   static SpritePtr SkinIcon();
   static SpritePtr Star();

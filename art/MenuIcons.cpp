@@ -18,8 +18,11 @@ Vec2 Turn(Vec2 v, float degrees) {
 
 void Badge(PixelCanvas& canvas, Rgba colour) {
   canvas.Fill([](Vec2 p) { return Circle(p, {0, -0.04f}, 0.92f); }, Darken(colour, 0.3f));
-  canvas.Fill([](Vec2 p) { return Circle(p, {0, 0.02f}, 0.9f); },
-              [colour](Vec2 p) { return Mix(Lighten(colour, 0.18f), colour, Clamp01((0.9f - p.y) / 1.8f)); });
+  canvas.Fill(
+      [](Vec2 p) {
+        return Circle(p, {0, 0.02f}, 0.9f);
+      },
+      [colour](Vec2 p) { return Mix(Lighten(colour, 0.18f), colour, Clamp01((0.9f - p.y) / 1.8f)); });
 }
 
 // A slash across the figure: the switch is off.
@@ -29,16 +32,19 @@ void Slash(PixelCanvas& canvas, Rgba colour) {
 }
 
 void Speaker(PixelCanvas& canvas) {
-  const Vec2 body[6] = {{-0.5f, 0.16f}, {-0.26f, 0.16f}, {0.04f, 0.42f}, {0.04f, -0.42f}, {-0.26f, -0.16f}, {-0.5f, -0.16f}};
+  const Vec2 body[6] = {{-0.5f, 0.16f},  {-0.26f, 0.16f},  {0.04f, 0.42f},
+                        {0.04f, -0.42f}, {-0.26f, -0.16f}, {-0.5f, -0.16f}};
   canvas.Fill([body](Vec2 p) { return Polygon(p, body, 6); }, kFigure);
 }
 
 void Waves(PixelCanvas& canvas) {
   for (float radius : {0.22f, 0.4f})
-    canvas.Fill([radius](Vec2 p) {
-      const float ring = Outline(Circle(p, {0.04f, 0}, radius), 0.08f);
-      return p.x < 0.12f ? std::max(ring, 0.12f - p.x) : ring;
-    }, kFigure);
+    canvas.Fill(
+        [radius](Vec2 p) {
+          const float ring = Outline(Circle(p, {0.04f, 0}, radius), 0.08f);
+          return p.x < 0.12f ? std::max(ring, 0.12f - p.x) : ring;
+        },
+        kFigure);
 }
 
 void Note(PixelCanvas& canvas) {
@@ -87,11 +93,17 @@ SpritePtr MenuIcons::DayNight() {
   canvas.Fill([](Vec2 p) { return Circle(p, {-0.28f, 0.12f}, 0.2f); }, Hex(0xFFD54F));
   for (int i = 0; i < 8; ++i) {
     const Vec2 d = Turn({0, 1}, 45.0f * i);
-    canvas.Fill([d](Vec2 p) { return Segment(p, Vec2{-0.28f, 0.12f} + d * 0.28f, Vec2{-0.28f, 0.12f} + d * 0.38f, 0.06f); },
-                Hex(0xFFD54F));
+    canvas.Fill(
+        [d](Vec2 p) {
+          return Segment(p, Vec2{-0.28f, 0.12f} + d * 0.28f, Vec2{-0.28f, 0.12f} + d * 0.38f, 0.06f);
+        },
+        Hex(0xFFD54F));
   }
-  canvas.Fill([](Vec2 p) { return std::max(Circle(p, {0.3f, -0.18f}, 0.3f), -Circle(p, {0.44f, -0.06f}, 0.26f)); },
-              kFigure);
+  canvas.Fill(
+      [](Vec2 p) {
+        return std::max(Circle(p, {0.3f, -0.18f}, 0.3f), -Circle(p, {0.44f, -0.06f}, 0.26f));
+      },
+      kFigure);
   return Finish(canvas, "DayNight");
 }
 
@@ -133,18 +145,24 @@ SpritePtr MenuIcons::Home() {
   Badge(canvas, Hex(0x00897B));
   const Vec2 roof[3] = {{-0.52f, 0.02f}, {0, 0.5f}, {0.52f, 0.02f}};
   canvas.Fill([roof](Vec2 p) { return Polygon(p, roof, 3); }, kFigure);
-  canvas.Fill([](Vec2 p) { return std::max(RoundedBox(p, {0, -0.22f}, {0.34f, 0.26f}, 0.03f),
-                                            -RoundedBox(p, {0, -0.3f}, {0.09f, 0.2f}, 0.02f)); }, kFigure);
+  canvas.Fill(
+      [](Vec2 p) {
+        return std::max(RoundedBox(p, {0, -0.22f}, {0.34f, 0.26f}, 0.03f),
+                        -RoundedBox(p, {0, -0.3f}, {0.09f, 0.2f}, 0.02f));
+      },
+      kFigure);
   return Finish(canvas, "Home");
 }
 
 SpritePtr MenuIcons::Restart() {
   PixelCanvas canvas(128);
   Badge(canvas, Hex(0xFB8C00));
-  canvas.Fill([](Vec2 p) {
-    const float ring = Outline(Circle(p, {0, 0}, 0.36f), 0.13f);
-    return (p.x > 0 && p.y > 0 && p.y > p.x * 0.9f) ? std::max(ring, 0.01f) : ring;  // an opening at the top
-  }, kFigure);
+  canvas.Fill(
+      [](Vec2 p) {
+        const float ring = Outline(Circle(p, {0, 0}, 0.36f), 0.13f);
+        return (p.x > 0 && p.y > 0 && p.y > p.x * 0.9f) ? std::max(ring, 0.01f) : ring;  // an opening at the top
+      },
+      kFigure);
   const Vec2 head[3] = {{0.04f, 0.56f}, {0.04f, 0.16f}, {0.34f, 0.36f}};
   canvas.Fill([head](Vec2 p) { return Polygon(p, head, 3); }, kFigure);
   return Finish(canvas, "Restart");
@@ -153,35 +171,44 @@ SpritePtr MenuIcons::Restart() {
 SpritePtr MenuIcons::Close() {
   PixelCanvas canvas(128);
   Badge(canvas, Hex(0xD84343));
-  canvas.Fill([](Vec2 p) { return std::min(Segment(p, {-0.32f, 0.32f}, {0.32f, -0.32f}, 0.16f),
-                                            Segment(p, {-0.32f, -0.32f}, {0.32f, 0.32f}, 0.16f)); }, kFigure);
+  canvas.Fill(
+      [](Vec2 p) {
+        return std::min(Segment(p, {-0.32f, 0.32f}, {0.32f, -0.32f}, 0.16f),
+                        Segment(p, {-0.32f, -0.32f}, {0.32f, 0.32f}, 0.16f));
+      },
+      kFigure);
   return Finish(canvas, "Close");
 }
 
 SpritePtr MenuIcons::Back() {
   PixelCanvas canvas(128);
   Badge(canvas, Hex(0x546E7A));
-  canvas.Fill([](Vec2 p) { return std::min(std::min(Segment(p, {-0.36f, 0}, {0.4f, 0}, 0.15f),
-                                                    Segment(p, {-0.36f, 0}, {-0.06f, 0.3f}, 0.15f)),
-                                           Segment(p, {-0.36f, 0}, {-0.06f, -0.3f}, 0.15f)); }, kFigure);
+  canvas.Fill(
+      [](Vec2 p) {
+        return std::min(
+            std::min(Segment(p, {-0.36f, 0}, {0.4f, 0}, 0.15f), Segment(p, {-0.36f, 0}, {-0.06f, 0.3f}, 0.15f)),
+            Segment(p, {-0.36f, 0}, {-0.06f, -0.3f}, 0.15f));
+      },
+      kFigure);
   return Finish(canvas, "Back");
 }
 
 SpritePtr MenuIcons::Halo() {
   PixelCanvas canvas(256);
-  canvas.Fill([](Vec2 p) { return Length(p) - 0.98f; }, [](Vec2 p) {
-    const float angle = std::atan2(p.y, p.x);
-    const float ray = 0.5f + 0.5f * std::cos(angle * 12);
-    const float fade = 1 - Clamp01(Length(p) / 0.98f);
-    return Rgba{1, 0.86f, 0.45f, 0.55f * ray * fade};
-  });
+  canvas.Fill([](Vec2 p) { return Length(p) - 0.98f; },
+              [](Vec2 p) {
+                const float angle = std::atan2(p.y, p.x);
+                const float ray = 0.5f + 0.5f * std::cos(angle * 12);
+                const float fade = 1 - Clamp01(Length(p) / 0.98f);
+                return Rgba{1, 0.86f, 0.45f, 0.55f * ray * fade};
+              });
   return Finish(canvas, "Halo");
 }
 
 SpritePtr MenuIcons::Crown() {
   PixelCanvas canvas(128);
   const Vec2 corners[7] = {{-0.8f, -0.4f}, {-0.9f, 0.4f}, {-0.42f, 0.02f}, {0, 0.6f},
-                           {0.42f, 0.02f}, {0.9f, 0.4f}, {0.8f, -0.4f}};
+                           {0.42f, 0.02f}, {0.9f, 0.4f},  {0.8f, -0.4f}};
   canvas.Fill([corners](Vec2 p) { return Polygon(p, corners, 7) - 0.05f; }, Hex(0xC77800));
   canvas.Fill([corners](Vec2 p) { return Polygon(p, corners, 7); },
               [](Vec2 p) { return Mix(Hex(0xFFE066), Hex(0xFFB000), Clamp01((0.6f - p.y) / 1.0f)); });
@@ -202,7 +229,9 @@ SpritePtr MenuIcons::ChosenPanel() {
   auto panel = [](Vec2 p) { return RoundedBox(p, {0, 0}, {0.97f, 0.97f}, 0.5f); };
   canvas.Fill(panel, Hex(0xFFD43B));
   canvas.Fill([panel](Vec2 p) { return panel(p) + 0.12f; },
-              [](Vec2 p) { return Mix(Rgba{1, 1, 1, 1}, Rgba{0.93f, 0.93f, 0.95f, 1}, Clamp01((0.4f - p.y) / 1.4f)); });
+              [](Vec2 p) {
+                return Mix(Rgba{1, 1, 1, 1}, Rgba{0.93f, 0.93f, 0.95f, 1}, Clamp01((0.4f - p.y) / 1.4f));
+              });
   return canvas.ToSprite("ChosenPanel", 40);
 }
 

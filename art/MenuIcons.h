@@ -20,9 +20,9 @@ class MenuIcons {
   static SpritePtr Restart();
   static SpritePtr Close();
   static SpritePtr Back();
-  static SpritePtr Halo();   // rays around the logo, turned by the logo
-  static SpritePtr Crown();  // sits on top of the logo
-  static SpritePtr Ring();   // the highlight around the chosen skin
+  static SpritePtr Halo();         // rays around the logo, turned by the logo
+  static SpritePtr Crown();        // sits on top of the logo
+  static SpritePtr Ring();         // the highlight around the chosen skin
   static SpritePtr ChosenPanel();  // a panel with a bright rim: the selected item of a keyboard menu
 };
 

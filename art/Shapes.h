@@ -43,7 +43,7 @@ inline float Polygon(Vec2 p, const Vec2* corners, int count) {
     const Vec2 e = corners[j] - corners[i], w = p - corners[i];
     const Vec2 b = w - e * Clamp01(Dot(w, e) / Dot(e, e));
     best = std::min(best, Dot(b, b));
-    const bool c1 = p.y >= corners[i].y, c2 = p.y < corners[j].y, c3 = e.x * w.y > e.y * w.x;
+    const bool c1 = p.y >= corners[i].y, c2 = p.y<corners[j].y, c3 = e.x * w.y> e.y * w.x;
     if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) sign = -sign;
   }
   return sign * std::sqrt(best);

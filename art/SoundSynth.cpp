@@ -40,11 +40,16 @@ std::uint32_t PhaseStep(double step) {
 // partial and the chorus twin are out of tune on purpose and run on a phase of their own.
 float Oscillate(const std::vector<float>& t, Wave wave, std::uint32_t p, std::uint32_t other) {
   switch (wave) {
-    case Wave::Sine: return Sine(t, p);
-    case Wave::Triangle: return 0.81f * (Sine(t, p) - Sine(t, 3 * p) / 9 + Sine(t, 5 * p) / 25);
-    case Wave::Square: return 0.9f * (Sine(t, p) + Sine(t, 3 * p) / 3 + Sine(t, 5 * p) / 5 + Sine(t, 7 * p) / 7);
-    case Wave::Bell: return 0.7f * Sine(t, p) + 0.2f * Sine(t, 2 * p) + 0.1f * Sine(t, other);
-    case Wave::Chorus: return 0.64f * Sine(t, p) + 0.36f * Sine(t, other);
+    case Wave::Sine:
+      return Sine(t, p);
+    case Wave::Triangle:
+      return 0.81f * (Sine(t, p) - Sine(t, 3 * p) / 9 + Sine(t, 5 * p) / 25);
+    case Wave::Square:
+      return 0.9f * (Sine(t, p) + Sine(t, 3 * p) / 3 + Sine(t, 5 * p) / 5 + Sine(t, 7 * p) / 7);
+    case Wave::Bell:
+      return 0.7f * Sine(t, p) + 0.2f * Sine(t, 2 * p) + 0.1f * Sine(t, other);
+    case Wave::Chorus:
+      return 0.64f * Sine(t, p) + 0.36f * Sine(t, other);
   }
   return 0;
 }
@@ -118,7 +123,8 @@ float SoundSynth::NextNoise() {
 
 float SoundSynth::Chance() { return (NextNoise() + 1) * 0.5f; }
 
-void SoundSynth::Noise(float start, float length, float fromHz, float toHz, Envelope envelope, float gain, bool highPass) {
+void SoundSynth::Noise(float start, float length, float fromHz, float toHz, Envelope envelope, float gain,
+                       bool highPass) {
   const long first = std::lround(start * rate_);
   const long count = std::lround(length * rate_);
   const double glide = std::pow(static_cast<double>(toHz) / fromHz, 1.0 / std::max(count, 1L));

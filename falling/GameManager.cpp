@@ -76,7 +76,8 @@ float GameManager::CalculateYTransform(int y) const {
 int GameManager::CalculateXIndex(float xTransform) const {
   const GameObject* bg = rtBackground.get();
   // Rounded to the nearest whole number, halves to even (the default rounding mode).
-  return static_cast<int>(std::nearbyint((deltaX + xTransform - deltaXBackground - (bg ? bg->position().x : 0)) / brickSize));
+  return static_cast<int>(
+      std::nearbyint((deltaX + xTransform - deltaXBackground - (bg ? bg->position().x : 0)) / brickSize));
 }
 
 int GameManager::CalculateYIndex(float yTransform) const {
@@ -255,7 +256,8 @@ void GameManager::UpdateBlockSkin(GameObject& block, int randomIndex) {
       if (auto* tile = child->GetComponent<TumbleTile>()) tile->shapeColor = randomIndex;
       face->sortingOrder = randomIndex;
     }
-    if (ThemeModeController::currentSkin) face->sprite = ThemeModeController::currentSkin->GetBlockSprite(face->sortingOrder);
+    if (ThemeModeController::currentSkin)
+      face->sprite = ThemeModeController::currentSkin->GetBlockSprite(face->sortingOrder);
   }
 }
 

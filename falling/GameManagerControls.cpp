@@ -116,7 +116,8 @@ void GameManager::Rotate() {
   if (turn.shift != 0) MovePiece(moveRight * static_cast<float>(turn.shift));
   if (!turn.turned) return;
   for (int i = 0; i < 4; ++i)
-    piece->GetChild(i)->setPosition({CalculateXTransform(turn.cells[i].column), CalculateYTransform(turn.cells[i].row), 0});
+    piece->GetChild(i)->setPosition(
+        {CalculateXTransform(turn.cells[i].column), CalculateYTransform(turn.cells[i].row), 0});
 }
 
 void GameManager::DropPiece() {
@@ -186,7 +187,8 @@ void GameManager::UpdateGestures() {
       const float distance = std::sqrt(swipe.x * swipe.x + swipe.y * swipe.y);
       const double seconds = std::max(engine().clock().time() - gestureTime_, 1e-6);
       // The angle from straight down, in degrees.
-      const float fromDown = distance > 0 ? std::acos(std::clamp(-swipe.y / distance, -1.0f, 1.0f)) * 180 / 3.14159265f : 180;
+      const float fromDown =
+          distance > 0 ? std::acos(std::clamp(-swipe.y / distance, -1.0f, 1.0f)) * 180 / 3.14159265f : 180;
       const float dx = scene.x - gestureStart_.x, dy = scene.y - gestureStart_.y;
       if (distance / seconds > mMinVelocity && distance > mMinSwipeDist && fromDown <= mAngleRange) {
         DropPiece();
@@ -197,8 +199,11 @@ void GameManager::UpdateGestures() {
       gestureDown_ = gestureDrag_ = false;
       break;
     }
-    case TouchPhase::Cancelled: gestureDown_ = gestureDrag_ = false; break;
-    case TouchPhase::Stationary: break;
+    case TouchPhase::Cancelled:
+      gestureDown_ = gestureDrag_ = false;
+      break;
+    case TouchPhase::Stationary:
+      break;
   }
 }
 

@@ -84,8 +84,10 @@ void GameManager::TileScaleToComplete(const Ref<TumbleTile>& tile) {
   GameObject& cell = tile->gameObject();
   GameObject* group = cell.parent();
   // A piece's group goes with its last cell; resumed cells sit on the well itself.
-  if (group && group != background.get() && group->childCount() == 1) engine().Destroy(*group);
-  else engine().Destroy(cell);
+  if (group && group != background.get() && group->childCount() == 1)
+    engine().Destroy(*group);
+  else
+    engine().Destroy(cell);
 }
 
 void GameManager::RunCollapseAnimation() {
@@ -119,7 +121,8 @@ void GameManager::HideTextPoint() {
   if (GameObject* popup = objectPointsAdded.get()) popup->SetActive(false);
 }
 
-void GameManager::ShowMessage(TextLabel& textMessage, const std::string& updateFunction, const std::string& finishCallback) {
+void GameManager::ShowMessage(TextLabel& textMessage, const std::string& updateFunction,
+                              const std::string& finishCallback) {
   GameObject& label = textMessage.gameObject();
   label.SetActive(true);
   const Color c = textMessage.color;
@@ -129,20 +132,28 @@ void GameManager::ShowMessage(TextLabel& textMessage, const std::string& updateF
   auto update = [this, target, c, updateFunction](float alpha) {
     if (!target) return;
     const Color colour{c.r, c.g, c.b, alpha};
-    if (updateFunction == "SetAlphaCountdownText") SetAlphaCountdownText(colour);
-    else if (updateFunction == "SetAlphaClearLineText") SetAlphaClearLineText(colour);
-    else SetAlphaMessageText(*target.get(), colour);
+    if (updateFunction == "SetAlphaCountdownText")
+      SetAlphaCountdownText(colour);
+    else if (updateFunction == "SetAlphaClearLineText")
+      SetAlphaClearLineText(colour);
+    else
+      SetAlphaMessageText(*target.get(), colour);
   };
   auto finish = [this, finishCallback] {
-    if (finishCallback == "CountDown") CountDown();
-    else if (finishCallback == "ShowClearLineFinished") ShowClearLineFinished();
+    if (finishCallback == "CountDown")
+      CountDown();
+    else if (finishCallback == "ShowClearLineFinished")
+      ShowClearLineFinished();
   };
   Animations& animations = engine().animations();
   animations.Animate(label, Animation::MoveTo({0, 0, 0}).Local().Time(0.2f).WithEase(Ease::InQuad));
   animations.Animate(label, Animation::ValueTo(0, 1, update).Time(0.2f).WithEase(Ease::InQuad));
   animations.Animate(label, Animation::MoveTo({-0.8f, 0, 0}).Local().Delay(1.1f).Time(0.2f).WithEase(Ease::OutQuad));
-  animations.Animate(label, Animation::ValueTo(1, 0, update).Delay(1.1f).Time(0.2f).WithEase(Ease::OutQuad).OnComplete(
-                                finishCallback, gameObject().handle(), finish));
+  animations.Animate(label, Animation::ValueTo(1, 0, update)
+                                .Delay(1.1f)
+                                .Time(0.2f)
+                                .WithEase(Ease::OutQuad)
+                                .OnComplete(finishCallback, gameObject().handle(), finish));
 }
 
 void GameManager::SetAlphaMessageText(TextLabel& textMessage, Color color) {

@@ -9,7 +9,7 @@ WellCell RotationRules::Target(WellCell cell, WellCell pivot) {
   if (dr == 0 && dc == 0) return cell;
   if (dc == 0) return {pivot.row, pivot.column + dr};  // above or below the pivot
   if (dr == 0) return {pivot.row - dc, pivot.column};  // left or right of the pivot
-  const int q = dr / dc;  // truncates toward zero
+  const int q = dr / dc;                               // truncates toward zero
   if (q > 0) return {pivot.row - dr, cell.column};
   if (q < 0) return {cell.row, pivot.column - dc};
   return cell;  // further along the row than down the column: left where it is
@@ -24,14 +24,21 @@ RotationRules::Attempt RotationRules::Try(const WellRules::Space& space, const W
     attempt.targets[i] = target;
     if (i == pivotIndex) continue;
     Outcome blocked = Outcome::Turn;
-    if (target.row > WellRules::nRow - 1) blocked = Outcome::Refuse;
-    else if (target.column > WellRules::nCol - 1) blocked = Outcome::KickLeft;
-    else if (target.row < 0) blocked = Outcome::Refuse;
-    else if (target.column < 0) blocked = Outcome::KickRight;
+    if (target.row > WellRules::nRow - 1)
+      blocked = Outcome::Refuse;
+    else if (target.column > WellRules::nCol - 1)
+      blocked = Outcome::KickLeft;
+    else if (target.row < 0)
+      blocked = Outcome::Refuse;
+    else if (target.column < 0)
+      blocked = Outcome::KickRight;
     else if (space[target.row][target.column] != 0) {
-      if (target.row != cell.row) blocked = Outcome::Refuse;
-      else if (target.column > cell.column) blocked = Outcome::KickLeft;
-      else if (target.column < cell.column) blocked = Outcome::KickRight;
+      if (target.row != cell.row)
+        blocked = Outcome::Refuse;
+      else if (target.column > cell.column)
+        blocked = Outcome::KickLeft;
+      else if (target.column < cell.column)
+        blocked = Outcome::KickRight;
     }
     if (blocked != Outcome::Turn) return Attempt{blocked, {}};
   }

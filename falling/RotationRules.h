@@ -15,8 +15,8 @@ class RotationRules {
     WellRules::Piece targets{};  // where the cells go when the outcome is Turn
   };
   struct Result {
-    int shift = 0;        // columns the kicks moved the piece (negative: to the left)
-    bool turned = false;  // whether the turn itself took place after the kicks
+    int shift = 0;             // columns the kicks moved the piece (negative: to the left)
+    bool turned = false;       // whether the turn itself took place after the kicks
     WellRules::Piece cells{};  // the cells once shifted and, when turned, turned
   };
 

@@ -21,7 +21,9 @@ class WellRules {
   using Space = std::array<std::array<int, nCol>, nRow>;
   using Piece = std::array<WellCell, 4>;
 
-  static bool Inside(WellCell cell) { return cell.row >= 0 && cell.row < nRow && cell.column >= 0 && cell.column < nCol; }
+  static bool Inside(WellCell cell) {
+    return cell.row >= 0 && cell.row < nRow && cell.column >= 0 && cell.column < nCol;
+  }
   // Taken: locked, or outside the well. Positions above the top row count as free, as the fall
   // never looks there.
   static bool Taken(const Space& space, WellCell cell);

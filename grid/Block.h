@@ -3,12 +3,12 @@
 
 #include <vector>
 
-#include "records/GameMode.h"
 #include "grid/core/ShapeMatrix.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/ObjectHandle.h"
 #include "platform/Prefab.h"
+#include "records/GameMode.h"
 
 namespace gridfall {
 

@@ -5,11 +5,11 @@
 #include <array>
 #include <vector>
 
-#include "records/GameMode.h"
 #include "platform/Component.h"
 #include "platform/ObjectHandle.h"
 #include "platform/Prefab.h"
 #include "records/BlockData.h"
+#include "records/GameMode.h"
 
 namespace gridfall {
 

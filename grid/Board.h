@@ -6,10 +6,9 @@
 #include <optional>
 #include <vector>
 
-#include "records/GameMode.h"
-#include "grid/core/ShapeMatrix.h"
 #include "grid/core/FitRules.h"
 #include "grid/core/GridState.h"
+#include "grid/core/ShapeMatrix.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/ObjectHandle.h"

@@ -135,8 +135,10 @@ void GameController::RecordMove(const GridRules::Move& move) {
 
 void GameController::Start() {
   const std::shared_ptr<GameProgressGrid> saved = GetGameProgress();
-  if (saved) ResumeReplay(*saved);
-  else BeginReplay();
+  if (saved)
+    ResumeReplay(*saved);
+  else
+    BeginReplay();
   BlockRandomData::RandomShapeColors(gameMode);
   gameData = &GameData::getSharedGamedata();
   gameState = GameState::Playing;

@@ -7,11 +7,11 @@ namespace gridfall::LayoutRules {
 
 // Heights in scene units, with the camera centred at height 0.
 struct GridLayout {
-  float bannerHeight = 0;        // the band left for the banner at the bottom; the tray is as high
-  float trayY = 0;               // the tray's centre, 1.5 banner heights above the bottom edge
-  float expectedBoardHeight = 0; // what is left between the tray and the top panel
-  float boardY = 0;              // the centre of that area
-  Vec2 canvasHalfSize;           // the main canvas's half size in canvas units (100 per scene unit)
+  float bannerHeight = 0;         // the band left for the banner at the bottom; the tray is as high
+  float trayY = 0;                // the tray's centre, 1.5 banner heights above the bottom edge
+  float expectedBoardHeight = 0;  // what is left between the tray and the top panel
+  float boardY = 0;               // the centre of that area
+  Vec2 canvasHalfSize;            // the main canvas's half size in canvas units (100 per scene unit)
 };
 
 // `view` is the camera's view size; the panels' heights are in canvas units.

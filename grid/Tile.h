@@ -13,9 +13,9 @@ class Tile : public Component {
   static constexpr int kWarningCount = 3;
   static constexpr const char* kCountdownNotification = "DecreaseBombCount";
 
-  int shapeName = 0;        // the colour index 0..6
+  int shapeName = 0;  // the colour index 0..6
   bool isHaveBomb = false;
-  int bombCount = 0;        // 0 on a cell without a bomb
+  int bombCount = 0;  // 0 on a cell without a bomb
 
   // Draws the cell in the current skin's sprite for `colourIndex`; the index is also kept as the
   // sprite's drawing order, which is where skin refreshes read it back.

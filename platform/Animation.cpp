@@ -18,7 +18,9 @@ Animation Animation::MoveTo(Vec3 position) { return Make(AnimationKind::Move, An
 Animation Animation::MoveBy(Vec3 offset) { return Make(AnimationKind::Move, AnimationManner::By, offset); }
 Animation Animation::ScaleTo(Vec3 scale) { return Make(AnimationKind::Scale, AnimationManner::To, scale); }
 Animation Animation::ScaleFrom(Vec3 scale) { return Make(AnimationKind::Scale, AnimationManner::From, scale); }
-Animation Animation::RotateTo(Vec3 eulerDegrees) { return Make(AnimationKind::Rotate, AnimationManner::To, eulerDegrees); }
+Animation Animation::RotateTo(Vec3 eulerDegrees) {
+  return Make(AnimationKind::Rotate, AnimationManner::To, eulerDegrees);
+}
 Animation Animation::Shake(Vec3 amount) { return Make(AnimationKind::Shake, AnimationManner::To, amount); }
 Animation Animation::TintTo(Color color) { return Make(AnimationKind::Tint, AnimationManner::To, {}, color); }
 
@@ -41,8 +43,8 @@ bool Animation::SameParameters(const Animation& other) const {
   // same target, which is how the game tells its completions apart.
   return kind == other.kind && manner == other.manner && vector == other.vector && color == other.color &&
          fromValue == other.fromValue && toValue == other.toValue && time == other.time && delay == other.delay &&
-         ease == other.ease && loop == other.loop && local == other.local &&
-         onComplete.name == other.onComplete.name && onComplete.target == other.onComplete.target &&
+         ease == other.ease && loop == other.loop && local == other.local && onComplete.name == other.onComplete.name &&
+         onComplete.target == other.onComplete.target &&
          static_cast<bool>(onComplete) == static_cast<bool>(other.onComplete) &&
          static_cast<bool>(onUpdate) == static_cast<bool>(other.onUpdate);
 }

@@ -28,15 +28,15 @@ struct Completion {
 struct Animation {
   AnimationKind kind = AnimationKind::Move;
   AnimationManner manner = AnimationManner::To;
-  Vec3 vector{};          // position, scale, Euler angles or shake amount
-  Color color{};          // tint target; Fade uses color.a
-  float fromValue = 0;    // Value: the numbers animated between
+  Vec3 vector{};        // position, scale, Euler angles or shake amount
+  Color color{};        // tint target; Fade uses color.a
+  float fromValue = 0;  // Value: the numbers animated between
   float toValue = 0;
   float time = 1.0f;
   float delay = 0.0f;
   Ease ease = Ease::OutExpo;
   LoopType loop = LoopType::None;
-  bool local = false;     // Move and Rotate: local space instead of world space
+  bool local = false;  // Move and Rotate: local space instead of world space
   Completion onComplete;
   std::function<void(float)> onUpdate;  // Value: receives the current number every frame
 
@@ -51,11 +51,26 @@ struct Animation {
   static Animation ValueTo(float from, float to, std::function<void(float)> onUpdate);
   static Animation Shake(Vec3 amount);
 
-  Animation& Time(float seconds) { time = seconds; return *this; }
-  Animation& Delay(float seconds) { delay = seconds; return *this; }
-  Animation& WithEase(Ease value) { ease = value; return *this; }
-  Animation& Loop(LoopType value) { loop = value; return *this; }
-  Animation& Local() { local = true; return *this; }
+  Animation& Time(float seconds) {
+    time = seconds;
+    return *this;
+  }
+  Animation& Delay(float seconds) {
+    delay = seconds;
+    return *this;
+  }
+  Animation& WithEase(Ease value) {
+    ease = value;
+    return *this;
+  }
+  Animation& Loop(LoopType value) {
+    loop = value;
+    return *this;
+  }
+  Animation& Local() {
+    local = true;
+    return *this;
+  }
   Animation& OnComplete(std::string name, ObjectHandle target, std::function<void()> call) {
     onComplete = Completion{std::move(name), target, std::move(call)};
     return *this;

@@ -123,8 +123,12 @@ void Animations::Begin(Running& running, GameObject& object) {
     case AnimationKind::Shake:
       current = animation.local ? object.localPosition() : object.position();
       break;
-    case AnimationKind::Scale: current = object.localScale(); break;
-    case AnimationKind::Rotate: current = animation.local ? object.localEulerAngles() : object.eulerAngles(); break;
+    case AnimationKind::Scale:
+      current = object.localScale();
+      break;
+    case AnimationKind::Rotate:
+      current = animation.local ? object.localEulerAngles() : object.eulerAngles();
+      break;
     case AnimationKind::Fade:
     case AnimationKind::Tint: {
       running.spriteRenderer = object.GetComponent<SpriteRenderer>();
@@ -136,16 +140,19 @@ void Animations::Begin(Running& running, GameObject& object) {
       if (running.image) start = running.image->color;
       if (running.spriteRenderer) start = running.spriteRenderer->color;
       Color target = start;
-      if (animation.kind == AnimationKind::Fade) target.a = animation.color.a;
-      else target = animation.color;
-      if (animation.manner == AnimationManner::By) target = Add(start, animation.kind == AnimationKind::Fade
-                                                                            ? Color{0, 0, 0, animation.color.a}
-                                                                            : animation.color);
+      if (animation.kind == AnimationKind::Fade)
+        target.a = animation.color.a;
+      else
+        target = animation.color;
+      if (animation.manner == AnimationManner::By)
+        target =
+            Add(start, animation.kind == AnimationKind::Fade ? Color{0, 0, 0, animation.color.a} : animation.color);
       running.startColor = animation.manner == AnimationManner::From ? target : start;
       running.endColor = animation.manner == AnimationManner::From ? start : target;
       return;
     }
-    case AnimationKind::Value: return;
+    case AnimationKind::Value:
+      return;
   }
   if (animation.kind == AnimationKind::Shake) {
     running.startVector = running.endVector = current;
@@ -173,15 +180,21 @@ void Animations::Apply(Running& running, GameObject& object, float progress) {
   switch (animation.kind) {
     case AnimationKind::Move: {
       const Vec3 position = Towards(running.startVector, running.endVector, eased);
-      if (animation.local) object.setLocalPosition(position);
-      else object.setPosition(position);
+      if (animation.local)
+        object.setLocalPosition(position);
+      else
+        object.setPosition(position);
       break;
     }
-    case AnimationKind::Scale: object.setLocalScale(Towards(running.startVector, running.endVector, eased)); break;
+    case AnimationKind::Scale:
+      object.setLocalScale(Towards(running.startVector, running.endVector, eased));
+      break;
     case AnimationKind::Rotate: {
       const Vec3 angles = Towards(running.startVector, running.endVector, eased);
-      if (animation.local) object.setLocalEulerAngles(angles);
-      else object.setEulerAngles(angles);
+      if (animation.local)
+        object.setLocalEulerAngles(angles);
+      else
+        object.setEulerAngles(angles);
       break;
     }
     case AnimationKind::Fade: {
@@ -219,8 +232,10 @@ void Animations::Apply(Running& running, GameObject& object, float progress) {
         offset.z = random.Range(-1.0f, 1.0f) * animation.vector.z * left;
       }
       const Vec3 position = running.startVector + offset;
-      if (animation.local) object.setLocalPosition(position);
-      else object.setPosition(position);
+      if (animation.local)
+        object.setLocalPosition(position);
+      else
+        object.setPosition(position);
       break;
     }
   }

@@ -14,7 +14,7 @@ const AudioClip& AudioClip::Ready() const {
 }
 
 std::shared_ptr<const AudioClip> AudioClip::MadeLater(std::string name, int sampleRate,
-                                                     std::function<std::shared_ptr<const AudioClip>()> compose) {
+                                                      std::function<std::shared_ptr<const AudioClip>()> compose) {
   auto clip = std::make_shared<AudioClip>();
   clip->name = name;
   clip->sampleRate = sampleRate;

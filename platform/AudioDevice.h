@@ -11,7 +11,7 @@ struct SoundPlay {
   int sourceId = 0;
   std::string sourceName;  // the name of the source's object
   AudioClipPtr clip;
-  bool oneShot = false;    // overlaps what the source plays already
+  bool oneShot = false;  // overlaps what the source plays already
   bool loop = false;
   float volume = 1;
 };

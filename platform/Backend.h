@@ -16,7 +16,7 @@ class Backend {
  public:
   virtual ~Backend() = default;
 
-  virtual Vec2 screenSize() const = 0;        // pixels
+  virtual Vec2 screenSize() const = 0;  // pixels
   // The duration of the frame about to run, in seconds.
   virtual float BeginFrame() = 0;
   // Moves the host's input into `input` and reports app events through `onAppEvent`.

@@ -18,7 +18,7 @@ class Camera : public Component {
   float orthographicSize = 5;  // half the visible height in scene units
   Color backgroundColor = Color::Black();
 
-  Vec2 viewSize() const;       // scene units
+  Vec2 viewSize() const;                       // scene units
   Vec3 ScreenToWorldPoint(Vec3 screen) const;  // z of the result is 0
   Vec3 WorldToScreenPoint(Vec3 world) const;
   // The first touch area on the ray through the screen point: the nearest to the camera (the

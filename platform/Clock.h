@@ -9,7 +9,7 @@ class Clock {
   int BeginFrame(float frameDuration);
 
   float deltaTime() const { return deltaTime_; }
-  double time() const { return time_; }          // seconds since the engine started
+  double time() const { return time_; }  // seconds since the engine started
   long frameCount() const { return frameCount_; }
 
   // The fixed-step interval is process-wide: it keeps its last value across scene loads.

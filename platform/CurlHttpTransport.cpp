@@ -47,15 +47,17 @@ const Curl& LoadCurl() {
     Curl c{};
     void* library = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
     if (!library) return c;
-    c.loaded = Bind(library, "curl_global_init", c.global_init) && Bind(library, "curl_easy_init", c.easy_init) &&
-               Bind(library, "curl_easy_setopt", c.easy_setopt) && Bind(library, "curl_easy_getinfo", c.easy_getinfo) &&
-               Bind(library, "curl_easy_strerror", c.easy_strerror) && Bind(library, "curl_easy_cleanup", c.easy_cleanup) &&
-               Bind(library, "curl_slist_append", c.slist_append) && Bind(library, "curl_slist_free_all", c.slist_free_all) &&
-               Bind(library, "curl_multi_init", c.multi_init) && Bind(library, "curl_multi_add_handle", c.multi_add_handle) &&
-               Bind(library, "curl_multi_remove_handle", c.multi_remove_handle) &&
-               Bind(library, "curl_multi_perform", c.multi_perform) && Bind(library, "curl_multi_poll", c.multi_poll) &&
-               Bind(library, "curl_multi_wakeup", c.multi_wakeup) && Bind(library, "curl_multi_info_read", c.multi_info_read) &&
-               Bind(library, "curl_multi_cleanup", c.multi_cleanup);
+    c.loaded =
+        Bind(library, "curl_global_init", c.global_init) && Bind(library, "curl_easy_init", c.easy_init) &&
+        Bind(library, "curl_easy_setopt", c.easy_setopt) && Bind(library, "curl_easy_getinfo", c.easy_getinfo) &&
+        Bind(library, "curl_easy_strerror", c.easy_strerror) && Bind(library, "curl_easy_cleanup", c.easy_cleanup) &&
+        Bind(library, "curl_slist_append", c.slist_append) && Bind(library, "curl_slist_free_all", c.slist_free_all) &&
+        Bind(library, "curl_multi_init", c.multi_init) && Bind(library, "curl_multi_add_handle", c.multi_add_handle) &&
+        Bind(library, "curl_multi_remove_handle", c.multi_remove_handle) &&
+        Bind(library, "curl_multi_perform", c.multi_perform) && Bind(library, "curl_multi_poll", c.multi_poll) &&
+        Bind(library, "curl_multi_wakeup", c.multi_wakeup) &&
+        Bind(library, "curl_multi_info_read", c.multi_info_read) &&
+        Bind(library, "curl_multi_cleanup", c.multi_cleanup);
     if (c.loaded) c.global_init(CURL_GLOBAL_DEFAULT);
     return c;
   }();
@@ -107,7 +109,8 @@ struct CurlHttpTransport::Transfer {
       LoadCurl().easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(request.body.size()));
       LoadCurl().easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
     }
-    for (const auto& [name, value] : request.headers) headers = LoadCurl().slist_append(headers, (name + ": " + value).c_str());
+    for (const auto& [name, value] : request.headers)
+      headers = LoadCurl().slist_append(headers, (name + ": " + value).c_str());
     // No waiting for "100 Continue" before a body: our bodies are small.
     headers = LoadCurl().slist_append(headers, "Expect:");
     LoadCurl().easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
@@ -200,8 +203,8 @@ void CurlHttpTransport::FinishDone() {
     CURL* easy = message->easy_handle;
     const CURLcode result = message->data.result;
     LoadCurl().multi_remove_handle(Multi(multi_), easy);
-    const auto found = std::find_if(running_.begin(), running_.end(),
-                                    [easy](const auto& transfer) { return transfer->easy == easy; });
+    const auto found =
+        std::find_if(running_.begin(), running_.end(), [easy](const auto& transfer) { return transfer->easy == easy; });
     if (found == running_.end()) continue;
     std::unique_ptr<Transfer> transfer = std::move(*found);
     running_.erase(found);

@@ -21,17 +21,17 @@ struct DrawItem {
   float sliceBorder = 0;
   // Text only.
   std::string text;
-  float fontSize = 0;              // the height of a line in scene units
+  float fontSize = 0;  // the height of a line in scene units
   TextAlignment alignment = TextAlignment::Center;
-  Color bottomColor;               // with a gradient, the colour at the bottom of the glyphs
+  Color bottomColor;  // with a gradient, the colour at the bottom of the glyphs
   bool gradient = false;
 };
 
 struct DrawList {
   Color background = Color::Black();
-  Vec2 viewCenter;                 // the camera's view in scene units
+  Vec2 viewCenter;  // the camera's view in scene units
   Vec2 viewSize;
-  std::vector<DrawItem> items;     // in drawing order, back to front
+  std::vector<DrawItem> items;  // in drawing order, back to front
 };
 
 }  // namespace gridfall

@@ -42,18 +42,26 @@ float OutElastic(float t) {
 
 float ApplyEase(Ease ease, float t) {
   switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::OutExpo: return t >= 1 ? 1 : 1 - std::pow(2.0f, -10 * t);
-    case Ease::InOutBounce: return t < 0.5f ? (1 - OutBounce(1 - 2 * t)) / 2 : (1 + OutBounce(2 * t - 1)) / 2;
+    case Ease::Linear:
+      return t;
+    case Ease::OutExpo:
+      return t >= 1 ? 1 : 1 - std::pow(2.0f, -10 * t);
+    case Ease::InOutBounce:
+      return t < 0.5f ? (1 - OutBounce(1 - 2 * t)) / 2 : (1 + OutBounce(2 * t - 1)) / 2;
     case Ease::OutBack: {
       const float u = t - 1;
       return 1 + (kBack + 1) * u * u * u + kBack * u * u;
     }
-    case Ease::InOutBack: return InOutBack(t);
-    case Ease::OutElastic: return OutElastic(t);
-    case Ease::InQuad: return t * t;
-    case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
-    case Ease::OutCubic: return 1 - (1 - t) * (1 - t) * (1 - t);
+    case Ease::InOutBack:
+      return InOutBack(t);
+    case Ease::OutElastic:
+      return OutElastic(t);
+    case Ease::InQuad:
+      return t * t;
+    case Ease::OutQuad:
+      return 1 - (1 - t) * (1 - t);
+    case Ease::OutCubic:
+      return 1 - (1 - t) * (1 - t) * (1 - t);
   }
   return t;
 }

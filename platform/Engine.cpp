@@ -228,9 +228,15 @@ void Engine::DeliverAppEvent(AppEvent event) {
     Component* component = components[i];
     if (!component->awoken_ || component->gameObject().destroyed()) continue;
     switch (event) {
-      case AppEvent::Background: component->OnApplicationPause(true); break;
-      case AppEvent::Foreground: component->OnApplicationPause(false); break;
-      case AppEvent::Quit: component->OnApplicationQuit(); break;
+      case AppEvent::Background:
+        component->OnApplicationPause(true);
+        break;
+      case AppEvent::Foreground:
+        component->OnApplicationPause(false);
+        break;
+      case AppEvent::Quit:
+        component->OnApplicationQuit();
+        break;
     }
   }
 }
@@ -249,8 +255,10 @@ void Engine::RegisterComponent(Component& component) {
   if (auto* area = dynamic_cast<TouchArea*>(&component)) touchAreas_.push_back(area);
   if (auto* button = dynamic_cast<Button*>(&component)) buttons_.push_back(button);
   pendingStart_.push_back(&component);
-  if (buildDepth_ > 0) pendingAwake_.push_back(&component);
-  else Wake(component);
+  if (buildDepth_ > 0)
+    pendingAwake_.push_back(&component);
+  else
+    Wake(component);
 }
 
 void Engine::Wake(Component& component) {
@@ -294,9 +302,9 @@ void Engine::RunStarts() {
     component->Start();
   }
   if (!anyStarted) return;
-  pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
-                                     [](const Component* c) { return c->started_; }),
-                      pendingStart_.end());
+  pendingStart_.erase(
+      std::remove_if(pendingStart_.begin(), pendingStart_.end(), [](const Component* c) { return c->started_; }),
+      pendingStart_.end());
 }
 
 // In the order the components were added, as the whole component list would give them.
@@ -320,8 +328,10 @@ void Engine::RunUpdates(bool fixedStep) {
     if (!component->enabled) continue;
     const GameObject& object = component->gameObject();
     if (object.destroyed() || !object.activeInHierarchy()) continue;
-    if (fixedStep) component->FixedUpdate();
-    else component->Update();
+    if (fixedStep)
+      component->FixedUpdate();
+    else
+      component->Update();
   }
   // An update found empty is never called again.
   if (anyEmpty)
@@ -353,7 +363,8 @@ void Engine::DispatchButtonPresses() {
   if (!camera || (buttons_.empty() && presses_.empty())) return;
   for (const Touch& touch : input_.touches()) {
     if (touch.phase == TouchPhase::Stationary) continue;
-    auto press = std::find_if(presses_.begin(), presses_.end(), [&](const Press& p) { return p.fingerId == touch.fingerId; });
+    auto press =
+        std::find_if(presses_.begin(), presses_.end(), [&](const Press& p) { return p.fingerId == touch.fingerId; });
     const bool holding = press != presses_.end() && press->held;
     // A moving finger matters only while it holds a button: the look-up scans the interface.
     if (touch.phase == TouchPhase::Moved && !holding) continue;
@@ -447,10 +458,10 @@ void Engine::CollectDrawList(DrawList& list) const {
 }
 
 void Engine::SortDrawKeys() const {
-  const bool sameKeys = drawKeys_.size() == lastKeys_.size() &&
-                        std::equal(drawKeys_.begin(), drawKeys_.end(), lastKeys_.begin(), [](const DrawKey& a, const DrawKey& b) {
-                          return a.layer == b.layer && a.order == b.order;
-                        });
+  const bool sameKeys =
+      drawKeys_.size() == lastKeys_.size() &&
+      std::equal(drawKeys_.begin(), drawKeys_.end(), lastKeys_.begin(),
+                 [](const DrawKey& a, const DrawKey& b) { return a.layer == b.layer && a.order == b.order; });
   if (sameKeys) return;  // the order of the last build still holds
   lastKeys_ = drawKeys_;
   // The keys come in tree order and a scene has few distinct (layer, order) pairs: a counting sort
@@ -496,7 +507,8 @@ void Engine::CollectTree(const GameObject& object, bool parentMoved, std::vector
   }
   const bool moved = parentMoved || object.worldDirty_;
   if (moved) {
-    const Mat4 local = Mat4::TranslateRotateScale(object.localPosition(), object.localEulerAngles(), object.localScale());
+    const Mat4 local =
+        Mat4::TranslateRotateScale(object.localPosition(), object.localEulerAngles(), object.localScale());
     object.drawnWorld_ = object.parent() ? object.parent()->drawnWorld_ * local : local;
     object.worldDirty_ = false;
   }

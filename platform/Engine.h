@@ -82,9 +82,9 @@ class Engine {
   // From a template registered under a resource path; nullptr when none is, an error kept in
   // unknownNames().
   GameObject* Instantiate(const std::string& resourcePath, GameObject* parent = nullptr);
-  void Destroy(GameObject& object);              // at once
+  void Destroy(GameObject& object);               // at once
   void Destroy(GameObject& object, float delay);  // after a delay, unless already gone
-  void DontDestroyOnLoad(GameObject& object);    // the root of the object survives scene loads
+  void DontDestroyOnLoad(GameObject& object);     // the root of the object survives scene loads
   GameObject* Find(const std::string& name) const { return objects_.Find(name); }
 
   // Every scene and template asked for by a name nobody registered, in order: a misspelt name is

@@ -65,7 +65,8 @@ class FetchHttpTransport : public HttpTransport {
     emscripten_fetch_attr_init(&attributes);
     std::strncpy(attributes.requestMethod, transfer->method.c_str(), sizeof(attributes.requestMethod) - 1);
     attributes.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
-    attributes.timeoutMSecs = static_cast<unsigned long>(std::lround(std::fmin(std::fmax(request.timeoutSeconds, 0.05), 120) * 1000));
+    attributes.timeoutMSecs =
+        static_cast<unsigned long>(std::lround(std::fmin(std::fmax(request.timeoutSeconds, 0.05), 120) * 1000));
     attributes.requestHeaders = transfer->headers.data();
     if (!transfer->body.empty()) {
       attributes.requestData = transfer->body.data();

@@ -56,11 +56,11 @@ class GameObject {
     worldDirty_ = true;
   }
 
-  Vec3 position() const;              // world position
-  void setPosition(Vec3 world);       // keeps the parent, moves this object
-  Vec3 eulerAngles() const;           // world rotation (sum of the chain's angles)
+  Vec3 position() const;         // world position
+  void setPosition(Vec3 world);  // keeps the parent, moves this object
+  Vec3 eulerAngles() const;      // world rotation (sum of the chain's angles)
   void setEulerAngles(Vec3 world);
-  Vec3 lossyScale() const;            // world scale, component by component
+  Vec3 lossyScale() const;  // world scale, component by component
   Mat4 localToWorld() const;
   Mat4 worldToLocal() const { return localToWorld().InverseAffine(); }
   // The camera looks along +z; false when the object is seen edge-on or is flattened to nothing.
@@ -106,7 +106,9 @@ class GameObject {
     return found;
   }
   template <class T>
-  Ref<T> GetRef() const { return Ref<T>(handle_, GetComponent<T>()); }
+  Ref<T> GetRef() const {
+    return Ref<T>(handle_, GetComponent<T>());
+  }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
   // Typed look-ups kept as components are added, so the frame loop needs no casts.
   const std::vector<Drawable*>& drawables() const { return drawables_; }

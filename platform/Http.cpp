@@ -25,8 +25,8 @@ Http::RequestId Http::Send(HttpRequest request, Completion completion) {
   request.timeoutSeconds = std::clamp(request.timeoutSeconds, kShortestTimeout, kLongestTimeout);
   const RequestId id = ++lastId_;
   const auto allowance = std::chrono::duration<double>(request.timeoutSeconds + kOverrunMargin);
-  waiting_[id] = Waiting{std::move(completion),
-                         SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(allowance)};
+  waiting_[id] =
+      Waiting{std::move(completion), SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(allowance)};
   if (!transport_ && makeTransport_) transport_ = makeTransport_();
   std::weak_ptr<Inbox> inbox = inbox_;
   auto done = [inbox, id](HttpResponse response) {

@@ -16,10 +16,9 @@ Key KeyFromName(const std::string& name) {
     if (c >= '0' && c <= '9') return static_cast<Key>(static_cast<int>(Key::Digit0) + (c - '0'));
   }
   static const std::map<std::string, Key> named = {
-      {"up", Key::Up},         {"down", Key::Down},     {"left", Key::Left},
-      {"right", Key::Right},   {"space", Key::Space},   {"return", Key::Return},
-      {"enter", Key::Return},  {"escape", Key::Escape}, {"esc", Key::Escape},
-      {"backspace", Key::Backspace}, {"tab", Key::Tab},
+      {"up", Key::Up},       {"down", Key::Down},           {"left", Key::Left},    {"right", Key::Right},
+      {"space", Key::Space}, {"return", Key::Return},       {"enter", Key::Return}, {"escape", Key::Escape},
+      {"esc", Key::Escape},  {"backspace", Key::Backspace}, {"tab", Key::Tab},
   };
   const auto found = named.find(lower);
   return found == named.end() ? Key::Unknown : found->second;
@@ -42,8 +41,8 @@ void Input::BeginFrame() {
       continue;
     }
     fingersThisFrame_.push_back(event->fingerId);
-    auto touch = std::find_if(touches_.begin(), touches_.end(),
-                              [&](const Touch& t) { return t.fingerId == event->fingerId; });
+    auto touch =
+        std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == event->fingerId; });
     if (touch == touches_.end()) {
       // A finger we have not seen go down still shows, with the phase it was reported with.
       touches_.push_back(Touch{event->fingerId, event->phase, event->position});
@@ -59,14 +58,18 @@ void Input::BeginFrame() {
   keysDown_.clear();
   std::size_t kept = 0;
   for (Key key : pendingKeys_) {
-    if (keysDown_.insert(key).second) keysHeld_.insert(key);
-    else pendingKeys_[kept++] = key;
+    if (keysDown_.insert(key).second)
+      keysHeld_.insert(key);
+    else
+      pendingKeys_[kept++] = key;
   }
   pendingKeys_.resize(kept);
   kept = 0;
   for (Key key : pendingKeyUps_) {
-    if (std::find(pendingKeys_.begin(), pendingKeys_.end(), key) == pendingKeys_.end()) keysHeld_.erase(key);
-    else pendingKeyUps_[kept++] = key;
+    if (std::find(pendingKeys_.begin(), pendingKeys_.end(), key) == pendingKeys_.end())
+      keysHeld_.erase(key);
+    else
+      pendingKeyUps_[kept++] = key;
   }
   pendingKeyUps_.resize(kept);
 }

@@ -24,7 +24,8 @@ Rotation3 Multiply(const Rotation3& a, const Rotation3& b) {
 // already tilted sprite edge-on like a card.
 Rotation3 RotationFromEuler(Vec3 degrees) {
   const float x = degrees.x * kDegreesToRadians, y = degrees.y * kDegreesToRadians, z = degrees.z * kDegreesToRadians;
-  const float cx = std::cos(x), sx = std::sin(x), cy = std::cos(y), sy = std::sin(y), cz = std::cos(z), sz = std::sin(z);
+  const float cx = std::cos(x), sx = std::sin(x), cy = std::cos(y), sy = std::sin(y), cz = std::cos(z),
+              sz = std::sin(z);
   const Rotation3 aboutZ{{{cz, -sz, 0}, {sz, cz, 0}, {0, 0, 1}}};
   const Rotation3 aboutX{{{1, 0, 0}, {0, cx, -sx}, {0, sx, cx}}};
   const Rotation3 aboutY{{{cy, 0, sy}, {0, 1, 0}, {-sy, 0, cy}}};
@@ -56,8 +57,8 @@ Mat4 operator*(const Mat4& a, const Mat4& b) {
   for (int column = 0; column < 4; ++column) {
     const float w = column == 3 ? 1.0f : 0.0f;
     for (int row = 0; row < 3; ++row)
-      out.m[column][row] = a.m[0][row] * b.m[column][0] + a.m[1][row] * b.m[column][1] +
-                           a.m[2][row] * b.m[column][2] + a.m[3][row] * w;
+      out.m[column][row] =
+          a.m[0][row] * b.m[column][0] + a.m[1][row] * b.m[column][1] + a.m[2][row] * b.m[column][2] + a.m[3][row] * w;
   }
   return out;
 }
@@ -69,8 +70,7 @@ Vec3 Mat4::TransformPoint(Vec3 p) const {
 }
 
 Vec3 Mat4::TransformVector(Vec3 v) const {
-  return {m[0][0] * v.x + m[1][0] * v.y + m[2][0] * v.z,
-          m[0][1] * v.x + m[1][1] * v.y + m[2][1] * v.z,
+  return {m[0][0] * v.x + m[1][0] * v.y + m[2][0] * v.z, m[0][1] * v.x + m[1][1] * v.y + m[2][1] * v.z,
           m[0][2] * v.x + m[1][2] * v.y + m[2][2] * v.z};
 }
 

@@ -43,13 +43,13 @@ void Notifications::Post(const std::string& name, const void* sender) {
 
 std::size_t Notifications::subscriberCount(const std::string& name) const {
   return static_cast<std::size_t>(std::count_if(subscriptions_.begin(), subscriptions_.end(),
-      [&](const Subscription& s) { return !s.removed && s.name == name; }));
+                                                [&](const Subscription& s) { return !s.removed && s.name == name; }));
 }
 
 void Notifications::Compact() {
-  subscriptions_.erase(std::remove_if(subscriptions_.begin(), subscriptions_.end(),
-                                      [](const Subscription& s) { return s.removed; }),
-                       subscriptions_.end());
+  subscriptions_.erase(
+      std::remove_if(subscriptions_.begin(), subscriptions_.end(), [](const Subscription& s) { return s.removed; }),
+      subscriptions_.end());
 }
 
 }  // namespace gridfall

@@ -13,7 +13,7 @@ class ParticleEffect : public Drawable {
   float startDelay = 0;   // seconds; a negative delay starts at once
   float duration = 0.5f;  // seconds of one burst
   int count = 12;
-  float speed = 2;        // scene units per second at the start
+  float speed = 2;  // scene units per second at the start
   float particleSize = 0.12f;
   Color color = Color::White();
   bool playOnAwake = false;

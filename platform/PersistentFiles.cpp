@@ -1,18 +1,18 @@
 // The app's persistent data directory and the few file operations the record files need.
 #include "platform/PersistentFiles.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
 #include <limits>
 #include <string_view>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/ProcessState.h"
 #include "platform/SaveWriter.h"

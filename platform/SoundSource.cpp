@@ -31,8 +31,10 @@ bool SoundSource::isPlaying() const { return engine().audio().IsPlaying(sourceId
 void SoundSource::SetEnabled(bool on) {
   if (on == enabled) return;
   enabled = on;
-  if (!on) Stop();
-  else if (playOnAwake) Play();  // a source that plays on its own starts again when switched back on
+  if (!on)
+    Stop();
+  else if (playOnAwake)
+    Play();  // a source that plays on its own starts again when switched back on
 }
 
 }  // namespace gridfall

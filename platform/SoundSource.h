@@ -13,11 +13,11 @@ class SoundSource : public Component {
   bool playOnAwake = false;  // also: starts again when the source is enabled
   float volume = 1;
 
-  void Play();                         // the source's own clip, from its start
+  void Play();                          // the source's own clip, from its start
   void PlayOneShot(AudioClipPtr clip);  // overlaps whatever the source plays
   void Stop();
   bool isPlaying() const;
-  void SetEnabled(bool on);            // disabling stops it
+  void SetEnabled(bool on);  // disabling stops it
   bool isEnabled() const { return enabled; }
   int sourceId() const { return sourceId_; }
 

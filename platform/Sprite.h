@@ -12,7 +12,7 @@ namespace gridfall {
 
 struct Sprite {
   std::string name;
-  int width = 0;   // pixels
+  int width = 0;  // pixels
   int height = 0;
   float pixelsPerUnit = 100;
   // Pixels at each edge drawn at a fixed size however large the sprite is drawn (rounded corners

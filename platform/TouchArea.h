@@ -8,7 +8,7 @@ namespace gridfall {
 
 class TouchArea : public Component {
  public:
-  Vec2 size{1, 1};   // in the object's local units, centred on it plus `center`
+  Vec2 size{1, 1};  // in the object's local units, centred on it plus `center`
   Vec2 center{};
   // Whether the scene point lies inside the box, the object's transform applied.
   bool Contains(Vec2 scenePoint) const;

@@ -33,8 +33,8 @@ class AudioManager : public Component {
   std::vector<AudioClipPtr> collapseLevel1_1, collapseLevel1_2;
   std::vector<AudioClipPtr> collapseLevel2_1, collapseLevel2_2;
   std::vector<AudioClipPtr> collapseLevel3_1, collapseLevel3_2;
-  AudioClipPtr bombExploded, outOfMove, buttonClicked, fingerMove, drop, returned, newBlocks,
-      gameOver, bombOpen, newMagicHat;
+  AudioClipPtr bombExploded, outOfMove, buttonClicked, fingerMove, drop, returned, newBlocks, gameOver, bombOpen,
+      newMagicHat;
 
  protected:
   void Awake() override;

@@ -34,8 +34,10 @@ void PlayGameScript::Update() {
     choice = 1 - choice;
     Show();
   } else if (input.GetKeyDown(choose)) {
-    if (choice == 1) engine().scenes().LoadScene(1);
-    else engine().Quit();
+    if (choice == 1)
+      engine().scenes().LoadScene(1);
+    else
+      engine().Quit();
   }
 }
 

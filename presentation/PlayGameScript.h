@@ -17,7 +17,7 @@ class PlayGameScript : public Component {
   Key down = Key::Down;
   Key choose = Key::Return;
   ObjectHandle playObject, quitObject;
-  int choice = 1;  // 1: play, 0: exit
+  int choice = 1;                   // 1: play, 0: exit
   Ref<Image> playImage, quitImage;  // the sprite holders of the two items, found at the start step
 
  protected:

@@ -24,7 +24,8 @@ void PressedLook::Update() {
       finger_ = touch.fingerId;
       restingScale_ = gameObject().localScale();
       gameObject().setLocalScale(restingScale_ * kPressedScale);
-    } else if (touch.fingerId == finger_ && (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Cancelled)) {
+    } else if (touch.fingerId == finger_ &&
+               (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Cancelled)) {
       Release();
     }
   }

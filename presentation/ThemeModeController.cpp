@@ -1,8 +1,8 @@
 // The skin list, the skin in use and the day/night camera colour, all kept in the player record.
 #include "presentation/ThemeModeController.h"
 
-#include "platform/Camera.h"
 #include "art/SkinPalettes.h"
+#include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/ProcessState.h"
 #include "records/GameData.h"

@@ -64,8 +64,7 @@ Color Utilities::hexToColor(const std::string& hex) {
   return getColorFromRGBA(red, green, blue, alpha);
 }
 
-void Utilities::CoroutineIncreasePoint(GameObject& owner, TextLabel& text, float duration, int fromValue,
-                                       int toValue) {
+void Utilities::CoroutineIncreasePoint(GameObject& owner, TextLabel& text, float duration, int fromValue, int toValue) {
   Ref<TextLabel> label = LabelRef(text);
   float t = 0;
   auto step = [label, t, duration, fromValue, toValue](float deltaTime) mutable {

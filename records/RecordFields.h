@@ -105,10 +105,10 @@ template <>
 struct RecordFields<GameProgressGrid> {
   static constexpr auto recordClass = RecordFormat::RecordClass::GameProgressGrid;
   static constexpr std::string_view name = "GameProgressGrid";
-  static constexpr auto fields = std::make_tuple(
-      Field("matrix", &GameProgressGrid::matrix), Field("blockList", &GameProgressGrid::blockList),
-      Field("pointsScored", &GameProgressGrid::pointsScored),
-      Field("bombGenerateCount", &GameProgressGrid::bombGenerateCount));
+  static constexpr auto fields =
+      std::make_tuple(Field("matrix", &GameProgressGrid::matrix), Field("blockList", &GameProgressGrid::blockList),
+                      Field("pointsScored", &GameProgressGrid::pointsScored),
+                      Field("bombGenerateCount", &GameProgressGrid::bombGenerateCount));
 };
 
 template <>
@@ -118,10 +118,8 @@ struct RecordFields<GameProgressTumble> {
   static constexpr auto fields = std::make_tuple(
       Field("matrix", &GameProgressTumble::matrix), Field("currentBlockID", &GameProgressTumble::currentBlockID),
       Field("currentGridX", &GameProgressTumble::currentGridX),
-      Field("currentGridY", &GameProgressTumble::currentGridY),
-      Field("nextBlockID", &GameProgressTumble::nextBlockID),
-      Field("pointsScored", &GameProgressTumble::pointsScored),
-      Field("rowsCleared", &GameProgressTumble::rowsCleared));
+      Field("currentGridY", &GameProgressTumble::currentGridY), Field("nextBlockID", &GameProgressTumble::nextBlockID),
+      Field("pointsScored", &GameProgressTumble::pointsScored), Field("rowsCleared", &GameProgressTumble::rowsCleared));
 };
 
 template <>

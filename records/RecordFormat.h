@@ -25,7 +25,14 @@ class RecordFormat {
   enum class TypeKind : std::uint8_t { Primitive = 0, SystemClass = 3, Class = 4 };
   enum class PrimitiveType : std::uint8_t { None = 0, Boolean = 1, Int32 = 8 };
   enum class ArrayKind : std::uint8_t { Single = 0, Rectangular = 2 };
-  enum class RecordClass : std::uint8_t { GameData, ProgressData, GameProgressGrid, GameProgressTumble, TileData, BlockData };
+  enum class RecordClass : std::uint8_t {
+    GameData,
+    ProgressData,
+    GameProgressGrid,
+    GameProgressTumble,
+    TileData,
+    BlockData
+  };
 
   struct Member {
     std::string_view name;

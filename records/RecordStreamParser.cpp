@@ -97,12 +97,22 @@ bool RecordStreamParser::Records() {
     if (!Byte(type)) return false;
     bool ok = false;
     switch (static_cast<RecordType>(type)) {
-      case RecordType::BinaryLibrary: ok = Library(); break;
-      case RecordType::ClassWithMembersAndTypes: ok = ClassWithMembersAndTypes(offset); break;
-      case RecordType::ClassWithId: ok = ClassWithId(offset); break;
-      case RecordType::BinaryArray: ok = BinaryArray(offset); break;
-      case RecordType::MessageEnd: return Remaining() == 0;
-      default: return false;
+      case RecordType::BinaryLibrary:
+        ok = Library();
+        break;
+      case RecordType::ClassWithMembersAndTypes:
+        ok = ClassWithMembersAndTypes(offset);
+        break;
+      case RecordType::ClassWithId:
+        ok = ClassWithId(offset);
+        break;
+      case RecordType::BinaryArray:
+        ok = BinaryArray(offset);
+        break;
+      case RecordType::MessageEnd:
+        return Remaining() == 0;
+      default:
+        return false;
     }
     if (!ok) return false;
   }
@@ -137,7 +147,8 @@ bool RecordStreamParser::ClassWithMembersAndTypes(std::size_t offset) {
     std::string_view memberName;
     if (!String(memberName)) return false;
     const auto members = layout->members;
-    const auto match = std::find_if(members.begin(), members.end(), [&](const auto& m) { return m.name == memberName; });
+    const auto match =
+        std::find_if(members.begin(), members.end(), [&](const auto& m) { return m.name == memberName; });
     const auto slot = static_cast<std::size_t>(match - members.begin());
     if (match == members.end() || seen[slot]) return false;
     seen[slot] = true;
@@ -250,15 +261,20 @@ bool RecordStreamParser::BinaryArray(std::size_t offset) {
   const std::int32_t length0 = array.lengths[0], length1 = array.lengths[1];
   bool ok = false;
   switch (array.element) {
-    case ArrayElement::Int32: ok = rectangular && ShapeValues(array); break;
+    case ArrayElement::Int32:
+      ok = rectangular && ShapeValues(array);
+      break;
     case ArrayElement::TileData:
       ok = rectangular &&
            ((length0 == GameProgressGrid::columns && length1 == GameProgressGrid::rows) ||
             (length0 == GameProgressTumble::rows && length1 == GameProgressTumble::columns)) &&
            ObjectItems(array);
       break;
-    case ArrayElement::BlockData: ok = single && ObjectItems(array); break;
-    case ArrayElement::None: break;
+    case ArrayElement::BlockData:
+      ok = single && ObjectItems(array);
+      break;
+    case ArrayElement::None:
+      break;
   }
   if (!ok) return false;
   array.size = static_cast<std::uint32_t>(position_ - offset);
@@ -277,9 +293,12 @@ bool RecordStreamParser::ElementType(ArrayElement& element) {
   }
   std::string_view name;
   if (kind != static_cast<std::uint8_t>(TypeKind::Class) || !String(name) || !LibraryIdentifier()) return false;
-  if (name == "TileData") element = ArrayElement::TileData;
-  else if (name == "BlockData") element = ArrayElement::BlockData;
-  else return false;
+  if (name == "TileData")
+    element = ArrayElement::TileData;
+  else if (name == "BlockData")
+    element = ArrayElement::BlockData;
+  else
+    return false;
   return true;
 }
 
@@ -309,7 +328,9 @@ bool RecordStreamParser::ObjectItems(Object& array) {
         stream_.items.push_back({static_cast<std::int32_t>(index), value});
         ++index;
         break;
-      case RecordType::ObjectNull: ++index; break;
+      case RecordType::ObjectNull:
+        ++index;
+        break;
       case RecordType::ObjectNullMultiple256:
         if (!Byte(shortRun) || shortRun == 0) return false;
         index += shortRun;
@@ -318,7 +339,8 @@ bool RecordStreamParser::ObjectItems(Object& array) {
         if (!Int32(value) || value < 1) return false;
         index += value;
         break;
-      default: return false;
+      default:
+        return false;
     }
   }
   array.count = static_cast<std::uint32_t>(stream_.items.size() - array.first);

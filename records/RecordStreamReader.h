@@ -35,12 +35,20 @@ class RecordStreamReader {
   template <typename Record>
   bool Fields(const Object& object, Record& record);
   // One member value into its field; false when it is not what the field must hold.
-  bool Read(const Value& value, bool& flag) { flag = value.value != 0; return true; }
-  bool Read(const Value& value, std::int32_t& number) { number = value.value; return true; }
+  bool Read(const Value& value, bool& flag) {
+    flag = value.value != 0;
+    return true;
+  }
+  bool Read(const Value& value, std::int32_t& number) {
+    number = value.value;
+    return true;
+  }
   template <typename Save>
   bool Read(const Value& value, std::shared_ptr<Save>& save);
   template <typename Cells>
-  bool Read(const Value& reference, Cells& cells) { return CellsAt(reference, cells); }
+  bool Read(const Value& reference, Cells& cells) {
+    return CellsAt(reference, cells);
+  }
   bool Read(const Value& reference, std::vector<BlockData>& tray);
   bool Read(const Value& reference, std::shared_ptr<const IntMatrix>& shape);
 

@@ -97,8 +97,12 @@ void RecordStreamWriter::ClassMetadata(const RecordFormat::ClassLayout& layout) 
   for (const auto& member : layout.members) Byte(static_cast<std::uint8_t>(member.kind));
   for (const auto& member : layout.members) {
     switch (member.kind) {
-      case RecordFormat::TypeKind::Primitive: Byte(static_cast<std::uint8_t>(member.primitive)); break;
-      case RecordFormat::TypeKind::SystemClass: String(member.typeName); break;
+      case RecordFormat::TypeKind::Primitive:
+        Byte(static_cast<std::uint8_t>(member.primitive));
+        break;
+      case RecordFormat::TypeKind::SystemClass:
+        String(member.typeName);
+        break;
       case RecordFormat::TypeKind::Class:
         String(member.typeName);
         Int32(libraryId_);
@@ -152,8 +156,10 @@ void RecordStreamWriter::Write(std::int32_t id, const Record& record) {
 
 template <typename Save>
 void RecordStreamWriter::Member(const std::shared_ptr<Save>& save) {
-  if (save) Reference(save.get());
-  else Null();
+  if (save)
+    Reference(save.get());
+  else
+    Null();
 }
 
 void RecordStreamWriter::Member(const std::vector<BlockData>& tray) {
@@ -164,8 +170,10 @@ void RecordStreamWriter::Member(const std::vector<BlockData>& tray) {
 
 void RecordStreamWriter::Member(const std::shared_ptr<const IntMatrix>& shape) {
   assert(shape && "a saved piece always has a shape");
-  if (shape) Reference(shape.get());
-  else Null();
+  if (shape)
+    Reference(shape.get());
+  else
+    Null();
 }
 
 // A rank-2 array writes every empty cell as its own null, never as a run.
@@ -178,8 +186,10 @@ void RecordStreamWriter::WriteCells(std::int32_t id, const Cells& cells) {
   ClassElement("TileData", library);
   for (const auto& line : cells) {
     for (const auto& cell : line) {
-      if (cell) Reference(&*cell);
-      else Null();
+      if (cell)
+        Reference(&*cell);
+      else
+        Null();
     }
   }
 }

@@ -67,7 +67,9 @@ class RecordStreamWriter {
   template <typename Save>
   void Member(const std::shared_ptr<Save>& save);
   template <typename Cells>
-  void Member(const Cells& cells) { Reference(&cells); }
+  void Member(const Cells& cells) {
+    Reference(&cells);
+  }
   void Member(const std::vector<BlockData>& tray);
   void Member(const std::shared_ptr<const IntMatrix>& shape);
   void ArrayHeader(std::int32_t id, RecordFormat::ArrayKind kind, std::int32_t length0, std::int32_t length1);
@@ -76,12 +78,12 @@ class RecordStreamWriter {
   std::vector<std::uint8_t> bytes_;
   std::size_t size_ = 0;
   std::int32_t nextId_ = RecordFormat::rootId;
-  std::int32_t libraryId_ = 0;  // 0 until the library record is written
+  std::int32_t libraryId_ = 0;        // 0 until the library record is written
   std::int32_t metadataIds_[6] = {};  // per record class: the id of its first object, 0 before it
   std::vector<std::pair<std::int32_t, Pending>> queue_;
   std::size_t queueHead_ = 0;
   std::unordered_map<Pending, std::int32_t> ids_;  // ids of the objects that may be referred to twice
-  Pending lastLookedUp_{};  // the object of the last id look-up, which a repeat gets for nothing
+  Pending lastLookedUp_{};                         // the object of the last id look-up, which a repeat gets for nothing
   std::int32_t lastId_ = 0;
 };
 

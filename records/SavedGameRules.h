@@ -9,7 +9,7 @@ namespace gridfall {
 
 class SavedGameRules {
  public:
-  static constexpr int kColourCount = 7;   // colour indices 0..6
+  static constexpr int kColourCount = 7;  // colour indices 0..6
   static constexpr int kMaximumBombCount = 9;
   static constexpr int kPlacementsPerBomb = 5;
   // More than one placement can ever earn: a piece's cells, twenty lines at once, and every cell of

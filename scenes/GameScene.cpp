@@ -38,7 +38,7 @@ namespace gridfall {
 namespace {
 
 constexpr float kOrthographicSize = 5;
-constexpr float kTopPanelHeight = 200;   // canvas units
+constexpr float kTopPanelHeight = 200;  // canvas units
 constexpr float kBannerHeight = 150;
 // The board background in its own units, with the cells laid out at a pitch of 100.
 constexpr float kBoardBackgroundSize = art::IconPainter::kBoardUnits;
@@ -76,8 +76,8 @@ Board& BuildBoard(Engine& engine) {
   GameObject& object = Object(engine, "Board", nullptr, {});
   auto& board = object.AddComponent<Board>();
   GameObject& background = Object(engine, "BoardBackground", &object, {});
-  Picture(engine, background, {kBoardBackgroundSize, kBoardBackgroundSize}, art::kBoardBackground,
-          Color::White(), "Board");
+  Picture(engine, background, {kBoardBackgroundSize, kBoardBackgroundSize}, art::kBoardBackground, Color::White(),
+          "Board");
   // Two soft glows behind the board, breathing out of step.
   GameObject& shadow1 = Object(engine, "BoardShadow1", &background, {}, kBoardBackgroundSize * 1.3f);
   Sprite(engine, shadow1, art::kShadow, "Board", -2, {0.45f, 0.55f, 1.0f, 0.55f});
@@ -109,8 +109,8 @@ BlockList& BuildTray(Engine& engine, View view) {
   tray.blockPrefab = GridPrefabs::BlockPrefab();
   for (int slot = 0; slot < 3; ++slot) {
     const float x = LayoutRules::TraySlotX(slot, view.halfWidth * 2);
-    GameObject& background = Object(engine, "SlotBackground" + std::to_string(slot), &object, {x, 0, 0},
-                                    kBannerHeight / 100);
+    GameObject& background =
+        Object(engine, "SlotBackground" + std::to_string(slot), &object, {x, 0, 0}, kBannerHeight / 100);
     background.AddComponent<Rectangle>().setSize(1, 1);
     Sprite(engine, background, art::kPanel, "Background", 0, kPanelColour);
     tray.listBlockBgr[slot] = background.handle();

@@ -26,8 +26,8 @@ using SceneKit::TextButton;
 
 constexpr Color kMuted{0.75f, 0.77f, 0.85f, 1};
 
-void ModeButton(Engine& engine, GameObject& card, const std::string& name, float y, Color color, const std::string& title,
-                const std::string& detail, std::function<void()> action) {
+void ModeButton(Engine& engine, GameObject& card, const std::string& name, float y, Color color,
+                const std::string& title, const std::string& detail, std::function<void()> action) {
   GameObject& button = TextButton(engine, card, name, {0, y}, color, title, std::move(action), {.size = {400, 130}});
   TextLabel& text = *button.FindChild(name + " Text")->GetComponent<TextLabel>();
   text.gameObject().setLocalPosition({0, 16, 0});
@@ -110,9 +110,10 @@ GameObject& BuildMagicHatTutorial(Engine& engine, GameObject* parent) {
                                                               {.cardSize = {500, 720}});
   Label(engine, *card, "Title", {0, 285}, 64, "Magic Hat");
   SceneKit::Panel(engine, *card, "Hat", {0, 150}, {150, 150}, art::kMagicHat, Color::White(), 2);
-  screen.textContent1 = Page(engine, *card, "TextContent1",
-                             {"Drop a piece on the", "hat: it turns into a", "single cell that fits", "almost anywhere."})
-                            .handle();
+  screen.textContent1 =
+      Page(engine, *card, "TextContent1",
+           {"Drop a piece on the", "hat: it turns into a", "single cell that fits", "almost anywhere."})
+          .handle();
   GameObject& second = Page(engine, *card, "TextContent2",
                             {"You start with three", "hats, and earn one", "more at every", "thousand points."});
   second.SetActive(false);

@@ -6,8 +6,7 @@
 
 namespace gridfall::server {
 
-RateLimiter::RateLimiter(double perSecond, double burst)
-    : perSecond_(perSecond), burst_(std::max(burst, 1.0)) {}
+RateLimiter::RateLimiter(double perSecond, double burst) : perSecond_(perSecond), burst_(std::max(burst, 1.0)) {}
 
 bool RateLimiter::Allow(const std::string& key, Clock::time_point now) {
   if (perSecond_ <= 0) return true;

@@ -199,8 +199,9 @@ std::string ReportKey(const std::string& playerId, const std::string& reportId) 
 
 std::optional<std::string> RedisStore::KeptAnswer(const std::string& playerId, const std::string& reportId) {
   // The primary: the answer kept a moment ago may not have reached a replica yet.
-  const auto answer = primary_->Run(
-      [&](RedisConnection& connection) { return connection.Command({"GET", ReportKey(playerId, reportId)}); });
+  const auto answer = primary_->Run([&](RedisConnection& connection) {
+    return connection.Command({"GET", ReportKey(playerId, reportId)});
+  });
   if (IsNil(answer.get())) return std::nullopt;
   return Text(answer.get());
 }

@@ -56,8 +56,8 @@ std::int64_t PlayerNumber(const std::string& id) {
 }  // namespace
 
 SqliteStore::SqliteStore(const std::string& path) {
-  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                      nullptr) != SQLITE_OK) {
+  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+      SQLITE_OK) {
     const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
     sqlite3_close(db_);
     db_ = nullptr;
@@ -108,8 +108,7 @@ std::optional<Player> SqliteStore::FindPlayer(const std::string& tokenHash) {
   return Player{LeaderboardRules::PlayerIdFor(find.Int(0)), find.Text(1)};
 }
 
-ScoreOutcome SqliteStore::ReportScore(const std::string& board, const std::string& playerId,
-                                      std::int64_t score) {
+ScoreOutcome SqliteStore::ReportScore(const std::string& board, const std::string& playerId, std::int64_t score) {
   const std::int64_t player = PlayerNumber(playerId);
   std::lock_guard lock(mutex_);
   // One statement, so that two servers sharing the file cannot both think they improved the best.
@@ -134,8 +133,8 @@ std::vector<RankedEntry> SqliteStore::Top(const std::string& board, int count) {
   top.Bind(1, board).Bind(2, static_cast<std::int64_t>(count));
   std::vector<RankedEntry> rows;
   while (top.Step()) {
-    rows.push_back({static_cast<int>(rows.size()) + 1, LeaderboardRules::PlayerIdFor(top.Int(0)), top.Text(1),
-                    top.Int(2)});
+    rows.push_back(
+        {static_cast<int>(rows.size()) + 1, LeaderboardRules::PlayerIdFor(top.Int(0)), top.Text(1), top.Int(2)});
   }
   return rows;
 }
@@ -151,8 +150,7 @@ std::optional<RankedEntry> SqliteStore::RankLocked(const std::string& board, std
                 " WHERE s.board = ? AND s.player = ?");
   if (!own.Bind(1, board).Bind(2, player).Step()) return std::nullopt;
   RankedEntry row{0, LeaderboardRules::PlayerIdFor(player), own.Text(1), own.Int(0)};
-  Statement above(*this,
-                  "SELECT COUNT(*) FROM scores WHERE board = ? AND (score > ? OR (score = ? AND player < ?))");
+  Statement above(*this, "SELECT COUNT(*) FROM scores WHERE board = ? AND (score > ? OR (score = ? AND player < ?))");
   above.Bind(1, board).Bind(2, row.score).Bind(3, row.score).Bind(4, player).Step();
   row.rank = static_cast<int>(above.Int(0)) + 1;
   return row;

@@ -21,8 +21,7 @@ class SqliteStore : public Store {
 
   Player AddPlayer(const std::string& name, const std::string& tokenHash) override;
   std::optional<Player> FindPlayer(const std::string& tokenHash) override;
-  ScoreOutcome ReportScore(const std::string& board, const std::string& playerId,
-                           std::int64_t score) override;
+  ScoreOutcome ReportScore(const std::string& board, const std::string& playerId, std::int64_t score) override;
   std::vector<RankedEntry> Top(const std::string& board, int count) override;
   std::optional<RankedEntry> Rank(const std::string& board, const std::string& playerId) override;
   std::int64_t Count(const std::string& board) override;

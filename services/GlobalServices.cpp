@@ -22,8 +22,10 @@ void GlobalServices::Start() {
 }
 
 void GlobalServices::OnApplicationPause(bool paused) {
-  if (paused) SaveLoad::SaveGame();
-  else GameData::getSharedGamedata();
+  if (paused)
+    SaveLoad::SaveGame();
+  else
+    GameData::getSharedGamedata();
 }
 
 void GlobalServices::OnApplicationQuit() { SaveLoad::SaveGame(); }

@@ -14,9 +14,9 @@ class Engine;
 
 // An advert that showed, for the automation driver's dump.
 struct ShownAdvert {
-  std::string kind;     // "interstitial" or "banner"
-  std::string advert;   // what it advertised
-  long frame;  // the frame it showed in
+  std::string kind;    // "interstitial" or "banner"
+  std::string advert;  // what it advertised
+  long frame;          // the frame it showed in
 };
 
 class HouseAdverts : public Adverts {

@@ -31,8 +31,10 @@ InterstitialScreen* InterstitialScreen::Open(Engine& engine, const std::string& 
   if (screen->textBody) screen->textBody->text = PitchOf(offer);
   if (screen->textPlay) screen->textPlay->text = PlayTextOf(offer);
   if (screen->picture) {
-    const std::string emblem = offer == "Bomb mode" ? art::kBomb : offer == "Hard mode" ? art::SkinCellPath(1, 5)
-                               : offer == "Classic mode" ? art::SkinCellPath(1, 2) : art::SkinCellPath(1, 4);
+    const std::string emblem = offer == "Bomb mode"      ? art::kBomb
+                               : offer == "Hard mode"    ? art::SkinCellPath(1, 5)
+                               : offer == "Classic mode" ? art::SkinCellPath(1, 2)
+                                                         : art::SkinCellPath(1, 4);
     screen->picture->sprite = engine.resources().LoadSprite(emblem);
   }
   return screen;

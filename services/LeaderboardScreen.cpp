@@ -63,8 +63,10 @@ void LeaderboardScreen::Show(const LeaderboardPage& page) {
     if (i < static_cast<int>(rowScores.size())) SetText(rowScores[i], filled ? std::to_string(row.score) : "", color);
   }
   SetText(textFooter, page.footer);
-  if (!page.available) SetText(textStatus, "Leaderboard unavailable");
-  else SetText(textStatus, page.rows.empty() ? "No games yet" : "");
+  if (!page.available)
+    SetText(textStatus, "Leaderboard unavailable");
+  else
+    SetText(textStatus, page.rows.empty() ? "No games yet" : "");
 }
 
 }  // namespace gridfall

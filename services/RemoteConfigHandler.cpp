@@ -26,7 +26,8 @@ void RemoteConfigHandler::Awake() {
 void RemoteConfigHandler::Start() { InitilizeAndFetch(); }
 
 void RemoteConfigHandler::InitilizeAndFetch() {
-  subscription_ = RemoteConfigService::Shared().Subscribe([this](const ConfigResponse& response) { ApplyConfig(response); });
+  subscription_ =
+      RemoteConfigService::Shared().Subscribe([this](const ConfigResponse& response) { ApplyConfig(response); });
   FetchConfiguration();
 }
 

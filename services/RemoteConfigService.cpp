@@ -79,8 +79,10 @@ void RemoteConfigService::FetchConfigs(const Attributes&, const Attributes&) {
   // The attributes are accepted for the interface's sake: this service targets no one by them.
   if (!cacheDelivered_) {
     cacheDelivered_ = true;
-    if (ActivateCache()) Report({ConfigResponse::Origin::Cached, ConfigResponse::Status::Success});
-    else if (serverUrl_.empty() || !http_) Report({ConfigResponse::Origin::Default, ConfigResponse::Status::Success});
+    if (ActivateCache())
+      Report({ConfigResponse::Origin::Cached, ConfigResponse::Status::Success});
+    else if (serverUrl_.empty() || !http_)
+      Report({ConfigResponse::Origin::Default, ConfigResponse::Status::Success});
   }
   if (serverUrl_.empty() || !http_) return;
   HttpRequest request;

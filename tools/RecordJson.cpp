@@ -100,8 +100,8 @@ std::int32_t Int(const Json& value, const std::string& path) {
 }
 
 void ExpectArray(const Json& value, const std::string& path, std::size_t minimum, std::size_t maximum) {
-  const std::string lengths = minimum == maximum ? std::to_string(minimum)
-                                                 : std::to_string(minimum) + " to " + std::to_string(maximum);
+  const std::string lengths =
+      minimum == maximum ? std::to_string(minimum) : std::to_string(minimum) + " to " + std::to_string(maximum);
   Expect(value.is_array() && value.size() >= minimum && value.size() <= maximum, path,
          "an array of " + lengths + " entries");
 }
@@ -124,7 +124,8 @@ void ValueFrom(const Json& value, const std::string& path, std::shared_ptr<const
   for (int x = 0; x < matrix.Width(); ++x) {
     const std::string columnPath = Indexed(path, static_cast<std::size_t>(x));
     ExpectArray(value[x], columnPath, value[0].size(), value[0].size());
-    for (int y = 0; y < matrix.Height(); ++y) matrix.Set(x, y, Int(value[x][y], Indexed(columnPath, static_cast<std::size_t>(y))));
+    for (int y = 0; y < matrix.Height(); ++y)
+      matrix.Set(x, y, Int(value[x][y], Indexed(columnPath, static_cast<std::size_t>(y))));
   }
   shape = std::make_shared<const IntMatrix>(std::move(matrix));
 }

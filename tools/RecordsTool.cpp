@@ -47,8 +47,9 @@ int Show(const std::string& path) {
     std::cout << RecordJson::Format(RecordJson::ToJson(*record)) << "\n";
     return 0;
   }
-  return Fail(path + " is not a readable record file: it is damaged, cut short, or holds neither a "
-                     "player record (GameData) nor saved games (ProgressData)");
+  return Fail(path +
+              " is not a readable record file: it is damaged, cut short, or holds neither a "
+              "player record (GameData) nor saved games (ProgressData)");
 }
 
 int Write(const std::string& path) {

@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr int kCell = 96;    // each sprite is drawn in a square this many pixels wide
-constexpr int kSmall = 48;   // and the cells once more at about the size they have on a phone
+constexpr int kCell = 96;   // each sprite is drawn in a square this many pixels wide
+constexpr int kSmall = 48;  // and the cells once more at about the size they have on a phone
 constexpr int kGap = 8;
 
 struct Sheet {
@@ -87,12 +87,19 @@ int main(int argc, char** argv) {
   const std::string file = argc > 1 ? argv[1] : "art-sheet.png";
   gridfall::Resources resources;
   gridfall::ArtLibrary::RegisterSprites(resources);
-  const std::vector<const char*> icons = {
-      gridfall::art::kTileBackground, gridfall::art::kBoardBackground, gridfall::art::kPanel,
-      gridfall::art::kWhite,          gridfall::art::kShadow,          gridfall::art::kMagicHat,
-      gridfall::art::kMagicWand,      gridfall::art::kBomb,            gridfall::art::kBombWarning,
-      gridfall::art::kParticle,       gridfall::art::kPauseIcon,       gridfall::art::kSkinIcon,
-      gridfall::art::kStar};
+  const std::vector<const char*> icons = {gridfall::art::kTileBackground,
+                                          gridfall::art::kBoardBackground,
+                                          gridfall::art::kPanel,
+                                          gridfall::art::kWhite,
+                                          gridfall::art::kShadow,
+                                          gridfall::art::kMagicHat,
+                                          gridfall::art::kMagicWand,
+                                          gridfall::art::kBomb,
+                                          gridfall::art::kBombWarning,
+                                          gridfall::art::kParticle,
+                                          gridfall::art::kPauseIcon,
+                                          gridfall::art::kSkinIcon,
+                                          gridfall::art::kStar};
 
   const int half = kGap + 7 * (kCell + kGap) + 7 * (kSmall + kGap);
   Sheet sheet{2 * half, kGap + 8 * (kCell + kGap), {}};
@@ -110,7 +117,8 @@ int main(int argc, char** argv) {
       }
     for (std::size_t i = 0; i < icons.size(); ++i) {
       const int row = 6 + static_cast<int>(i) / 7, column = static_cast<int>(i) % 7;
-      sheet.Draw(*resources.LoadSprite(icons[i]), left + kGap + column * (kCell + kGap), kGap + row * (kCell + kGap), kCell);
+      sheet.Draw(*resources.LoadSprite(icons[i]), left + kGap + column * (kCell + kGap), kGap + row * (kCell + kGap),
+                 kCell);
     }
   }
   if (!stbi_write_png(file.c_str(), sheet.width, sheet.height, 3, sheet.rgb.data(), sheet.width * 3)) {

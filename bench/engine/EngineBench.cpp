@@ -5,8 +5,8 @@
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
-#include "platform/ProcessState.h"
 #include "platform/Image.h"
+#include "platform/ProcessState.h"
 #include "platform/Rectangle.h"
 #include "platform/Sprite.h"
 #include "platform/SpriteRenderer.h"
@@ -59,7 +59,8 @@ void BuildScene(Engine& engine) {
     piece.setLocalPosition({slot * 1.6f - 1.6f, 0, 0});
     piece.setLocalScale({0.4f, 0.4f, 1});
     piece.AddComponent<TouchArea>().size = {5, 5};
-    for (int cell = 0; cell < 25; ++cell) Cell(engine, piece, sprite, {cell % 5 - 2.0f, cell / 5 - 2.0f, 0}, "Block", 1);
+    for (int cell = 0; cell < 25; ++cell)
+      Cell(engine, piece, sprite, {cell % 5 - 2.0f, cell / 5 - 2.0f, 0}, "Block", 1);
     engine.animations().Animate(piece, Animation::ScaleTo({0.6f, 0.6f, 1}).Loop(LoopType::PingPong).Delay(slot * 0.1f));
   }
 

@@ -69,12 +69,15 @@ void BoardFrame(benchmark::State& state) {
   list.viewSize = {5.625f, 10};
   for (int layer = 0; layer < 2; ++layer)
     for (int cell = 0; cell < 100; ++cell) {
-      DrawItem item = Box({-2.5f + (cell % 10) * 0.5f, -2 + (cell / 10) * 0.5f, 0.48f, 0.48f}, {1, 1, 1, layer ? 1 : 0.4f});
+      DrawItem item =
+          Box({-2.5f + (cell % 10) * 0.5f, -2 + (cell / 10) * 0.5f, 0.48f, 0.48f}, {1, 1, 1, layer ? 1 : 0.4f});
       item.sprite = sprites[(cell * 7 + layer) % sprites.size()].get();
       list.items.push_back(item);
     }
-  for (int piece = 0; piece < 12; ++piece) list.items.push_back(Box({-2.5f + piece * 0.4f, -4, 0.35f, 0.35f}, {1, 0.5f, 0.2f, 1}));
-  for (int label = 0; label < 6; ++label) list.items.push_back(Label("SCORE 2480", {-2.5f, 3 + label * 0.3f, 5, 0.3f}, 0.3f));
+  for (int piece = 0; piece < 12; ++piece)
+    list.items.push_back(Box({-2.5f + piece * 0.4f, -4, 0.35f, 0.35f}, {1, 0.5f, 0.2f, 1}));
+  for (int label = 0; label < 6; ++label)
+    list.items.push_back(Label("SCORE 2480", {-2.5f, 3 + label * 0.3f, 5, 0.3f}, 0.3f));
   for (auto _ : state) {
     backend.BeginFrame();
     backend.Draw(list);

@@ -26,8 +26,8 @@
 #include <vector>
 
 #include "bench/load/RedisLoad.h"
-#include "tests/support/LocalServers.h"
 #include "tests/support/BotReport.h"
+#include "tests/support/LocalServers.h"
 
 namespace {
 
@@ -343,9 +343,8 @@ bool BurstOneStore(const Settings& settings, const std::string& store) {
         httplib::Client client("127.0.0.1", server.port());
         client.set_connection_timeout(5);
         const std::string token = RegisterPlayer(client, "Burst " + std::to_string(c));
-        const auto report =
-            client.Post("/api/scores", {{"Authorization", "Bearer " + token}},
-                        ReportBodies(gridfall::GameMode::Hard)[round % 8], "application/json");
+        const auto report = client.Post("/api/scores", {{"Authorization", "Bearer " + token}},
+                                        ReportBodies(gridfall::GameMode::Hard)[round % 8], "application/json");
         const bool ok = !token.empty() && report && report->status == 200;
         ok ? ++done : ++errors;
       }

@@ -18,8 +18,8 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/LocalServers.h"
 #include "tests/support/BotReport.h"
+#include "tests/support/LocalServers.h"
 
 namespace gridfall::load {
 
@@ -171,8 +171,8 @@ bool LoadRedisScale(const RedisLoadSettings& settings) {
   const double zadd = RedisBenchmarkZadd(redis.port(), settings.clients);
   std::printf("%d clients on loopback, %.1f s per operation, rate limits in Redis\n", settings.clients,
               settings.seconds);
-  std::printf("%-11s %-14s %9s %11s %9s %9s %7s\n", "store", "operation", "requests", "requests/s", "p50 ms",
-              "p99 ms", "errors");
+  std::printf("%-11s %-14s %9s %11s %9s %9s %7s\n", "store", "operation", "requests", "requests/s", "p50 ms", "p99 ms",
+              "errors");
   std::vector<std::pair<int, double>> rates;
   for (const int instances : settings.instances) {
     std::vector<std::unique_ptr<LocalGridfallServer>> servers;

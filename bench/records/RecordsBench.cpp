@@ -1,8 +1,8 @@
 // Costs of the saved-games file: encoding and decoding the largest record, and a whole crash-safe save.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 
 #include "platform/PersistentFiles.h"
 #include "records/RecordStreamReader.h"

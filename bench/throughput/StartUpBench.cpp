@@ -80,7 +80,11 @@ void StartToFirstHeadlessDump(benchmark::State& state) {
   TimeStartUp(state, {GRIDFALL_BINARY, "--headless", "--script", run.script.string(), "--data-dir",
                       (run.directory / "data").string()});
 }
-BENCHMARK(StartToFirstHeadlessDump)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly();
+BENCHMARK(StartToFirstHeadlessDump)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly();
 
 // Exec to the dump after the first frame drawn in a window (needs a display, e.g. Xvfb).
 void StartToFirstWindowFrame(benchmark::State& state) {
@@ -89,9 +93,14 @@ void StartToFirstWindowFrame(benchmark::State& state) {
     return;
   }
   const Run run("frames 1\ndump\n");
-  TimeStartUp(state, {GRIDFALL_BINARY, "--script", run.script.string(), "--data-dir", (run.directory / "data").string()});
+  TimeStartUp(state,
+              {GRIDFALL_BINARY, "--script", run.script.string(), "--data-dir", (run.directory / "data").string()});
 }
-BENCHMARK(StartToFirstWindowFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly();
+BENCHMARK(StartToFirstWindowFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly();
 
 #ifdef GRIDFALL_BARE_WINDOW
 // The platform's share: exec to the first frame of a bare window, one clear and one swap.
@@ -102,7 +111,11 @@ void StartToFirstBareWindowFrame(benchmark::State& state) {
   }
   TimeStartUp(state, {GRIDFALL_BARE_WINDOW});
 }
-BENCHMARK(StartToFirstBareWindowFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly();
+BENCHMARK(StartToFirstBareWindowFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly();
 
 // A display of our own: Xvfb on a display number it picks (-displayfd), with -noreset so that the
 // server does not tear itself down and build itself again between one client and the next, which

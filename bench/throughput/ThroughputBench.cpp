@@ -13,8 +13,8 @@
 #include "grid/Block.h"
 #include "grid/BlockList.h"
 #include "grid/Board.h"
-#include "grid/core/FitRules.h"
 #include "grid/GameController.h"
+#include "grid/core/FitRules.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -45,7 +45,8 @@ double ResidentKilobytes() {
 // The real game on the headless backend, its saves in a directory of its own under `root`.
 class Game {
  public:
-  explicit Game(const fs::path& root) : directory_(root / ("gridfall-bench-" + std::to_string(getpid()))), engine_(backend_) {
+  explicit Game(const fs::path& root)
+      : directory_(root / ("gridfall-bench-" + std::to_string(getpid()))), engine_(backend_) {
     ProcessState::ResetAll();
     fs::remove_all(directory_);
     fs::create_directories(directory_);
@@ -125,7 +126,8 @@ void IdleGameTenMinutes(benchmark::State& state) {
     frames += game.frames() - before;
   }
   state.counters["x_real_time"] = RealTimeFactor(frames);
-  state.counters["us_per_frame"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["us_per_frame"] =
+      benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(IdleGameTenMinutes)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 

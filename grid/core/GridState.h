@@ -4,10 +4,10 @@
 #include <array>
 #include <vector>
 
-#include "records/GameMode.h"
-#include "grid/core/ShapeMatrix.h"
 #include "grid/core/FitRules.h"
+#include "grid/core/ShapeMatrix.h"
 #include "platform/Random.h"
+#include "records/GameMode.h"
 
 namespace gridfall {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "records/GameMode.h"
 #include "grid/core/GridRules.h"
+#include "records/GameMode.h"
 
 namespace gridfall {
 

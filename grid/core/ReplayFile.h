@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "records/GameMode.h"
 #include "grid/core/Replay.h"
+#include "records/GameMode.h"
 
 namespace gridfall {
 

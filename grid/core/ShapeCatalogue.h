@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "records/GameMode.h"
 #include "grid/core/ShapeMatrix.h"
+#include "records/GameMode.h"
 
 namespace gridfall {
 

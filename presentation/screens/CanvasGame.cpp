@@ -58,8 +58,11 @@ void CanvasGame::ShowPanelMain() {
   GameObject* panel = panelMain.get();
   if (!panel) return DidShowPanelMain();
   panel->setLocalPosition(ToLocal(AboveTopEdge()));
-  engine().animations().Animate(*panel, Animation::MoveTo(ToLocal(finalPosition)).Local().Time(kSlideSeconds).OnComplete(
-                                            "DidShowPanelMain", gameObject().handle(), [this] { DidShowPanelMain(); }));
+  engine().animations().Animate(
+      *panel, Animation::MoveTo(ToLocal(finalPosition))
+                  .Local()
+                  .Time(kSlideSeconds)
+                  .OnComplete("DidShowPanelMain", gameObject().handle(), [this] { DidShowPanelMain(); }));
 }
 
 void CanvasGame::HidePanelMain() {
@@ -68,8 +71,11 @@ void CanvasGame::HidePanelMain() {
     engine().animations().Animate(*panel, Animation::MoveTo(ToLocal(AboveTopEdge())).Local().Time(kSlideSeconds));
   GameObject* background = panelBgr.get();
   if (!background) return DidHidePanelMain();
-  engine().animations().Animate(*background, Animation::FadeTo(0).Time(kFadeSeconds).OnComplete(
-                                                 "DidHidePanelMain", gameObject().handle(), [this] { DidHidePanelMain(); }));
+  engine().animations().Animate(
+      *background,
+      Animation::FadeTo(0).Time(kFadeSeconds).OnComplete("DidHidePanelMain", gameObject().handle(), [this] {
+        DidHidePanelMain();
+      }));
 }
 
 void CanvasGame::DidHidePanelMain() { engine().Destroy(gameObject()); }

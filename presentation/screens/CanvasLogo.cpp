@@ -20,13 +20,16 @@ float RockAngle() {
 void CanvasLogo::Start() {
   Animations& animations = engine().animations();
   if (GameObject* halo = imgHalo.get())
-    animations.Animate(*halo, Animation::RotateTo({0, 0, -180}).Time(10).WithEase(Ease::Linear).Loop(LoopType::Loop).Local());
+    animations.Animate(*halo,
+                       Animation::RotateTo({0, 0, -180}).Time(10).WithEase(Ease::Linear).Loop(LoopType::Loop).Local());
   for (const ObjectHandle& handle : imgBlocks)
     if (GameObject* block = handle.get())
-      animations.Animate(*block, Animation::RotateTo({0, 0, -RockAngle()}).Time(1).WithEase(Ease::Linear)
-                                     .Loop(LoopType::PingPong).Local());
+      animations.Animate(
+          *block,
+          Animation::RotateTo({0, 0, -RockAngle()}).Time(1).WithEase(Ease::Linear).Loop(LoopType::PingPong).Local());
   if (GameObject* crown = imgCrown.get())
-    animations.Animate(*crown, Animation::ScaleTo(Vec3{1, 1, 1} * 1.1f).Time(1).WithEase(Ease::Linear).Loop(LoopType::PingPong));
+    animations.Animate(
+        *crown, Animation::ScaleTo(Vec3{1, 1, 1} * 1.1f).Time(1).WithEase(Ease::Linear).Loop(LoopType::PingPong));
 }
 
 }  // namespace gridfall

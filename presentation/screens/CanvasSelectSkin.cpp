@@ -11,9 +11,12 @@ namespace gridfall {
 
 void CanvasSelectSkin::Start() {
   // From opaque to 80/255 and back, for ever: a value animation of the alpha on the screen object.
-  engine().animations().Animate(gameObject(), Animation::ValueTo(1, kDimmestAlpha, [this](float alpha) {
-                                                SetAlphaLight({1, 1, 1, alpha});
-                                              }).Time(kPulseSeconds).Loop(LoopType::PingPong));
+  engine().animations().Animate(gameObject(), Animation::ValueTo(1, kDimmestAlpha,
+                                                                 [this](float alpha) {
+                                                                   SetAlphaLight({1, 1, 1, alpha});
+                                                                 })
+                                                  .Time(kPulseSeconds)
+                                                  .Loop(LoopType::PingPong));
   ButtonSelect(GameData::getSharedGamedata().currentSkinIndex);
   CanvasGame::Start();
 }

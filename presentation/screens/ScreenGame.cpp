@@ -15,9 +15,7 @@ namespace {
 
 ScreenGame* ScreenGame::current_ = nullptr;
 
-ScreenGame* ScreenGame::Current() {
-  return current_;
-}
+ScreenGame* ScreenGame::Current() { return current_; }
 
 void ScreenGame::SetCurrent(ScreenGame* game) { current_ = game; }
 

@@ -1,12 +1,12 @@
 // Starts build/gridfall --headless on a script file and reads back its JSON lines and messages.
 #include "tests/e2e/DriverRun.h"
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
 
 namespace gridfall::testing {
 
@@ -86,7 +86,8 @@ bool WriteRecordFile(const std::string& path, const nlohmann::json& record) {
   const std::string input = path + ".json";
   std::ofstream(input) << record.dump();
   std::string output;
-  return RunCommand(std::string("'") + GRIDFALL_RECORDS_TOOL + "' write '" + path + "' < '" + input + "' 2>&1", output) == 0;
+  return RunCommand(std::string("'") + GRIDFALL_RECORDS_TOOL + "' write '" + path + "' < '" + input + "' 2>&1",
+                    output) == 0;
 }
 
 }  // namespace gridfall::testing

@@ -101,9 +101,9 @@ TEST(Driver, ThePlayerRecordIsWrittenOnBackgroundAndOnQuit) {
 
 TEST(Driver, ABadLineStopsTheRunWithItsLineNumber) {
   const char* badLines[] = {
-      "jump",           "frames many",     "frames -1",    "seconds",        "touch sideways 1 2",
-      "touch began 1",  "place 0 0",       "place 7 0 0",  "mode Expert",    "scene Nowhere",
-      "scene 99",       "key NoSuchKey",   "dump now",     "screenshot x.png",
+      "jump",          "frames many",   "frames -1",   "seconds",          "touch sideways 1 2",
+      "touch began 1", "place 0 0",     "place 7 0 0", "mode Expert",      "scene Nowhere",
+      "scene 99",      "key NoSuchKey", "dump now",    "screenshot x.png",
   };
   for (const char* line : badLines) {
     DataDirectory data;

@@ -46,7 +46,8 @@ std::optional<Move> FindMove(const nlohmann::json& dump, bool sparing) {
     for (int column = 0; column < 10; ++column)
       for (int row = 0; row < 10; ++row) {
         if (!Fits(board, piece, column, row)) continue;
-        if (!sparing || !CompletesLineThroughBomb(board, piece, column, row, dump["bombs"])) return Move{slot, column, row};
+        if (!sparing || !CompletesLineThroughBomb(board, piece, column, row, dump["bombs"]))
+          return Move{slot, column, row};
         if (!fallback) fallback = Move{slot, column, row};
       }
   }

@@ -13,7 +13,8 @@ std::string Place(const Move& move) {
 }
 
 std::string Touch(const char* phase, int x, int y, int finger = 0) {
-  return std::string("touch ") + phase + " " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(finger) + "\n";
+  return std::string("touch ") + phase + " " + std::to_string(x) + " " + std::to_string(y) + " " +
+         std::to_string(finger) + "\n";
 }
 
 bool Played(const nlohmann::json& dump, const std::string& clip) {
@@ -76,14 +77,18 @@ TEST(GridPlay, AnEarnedHatLandsWhenItsAnimationEnds) {
   DataDirectory data;
   // A saved game one point short of a thousand, with a single cell in the tray.
   nlohmann::json cells = nlohmann::json::array();
-  for (int column = 0; column < 10; ++column) cells.push_back(nlohmann::json::array({nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}));
+  for (int column = 0; column < 10; ++column)
+    cells.push_back(nlohmann::json::array(
+        {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}));
   const nlohmann::json saved = {{"matrix", cells},
                                 {"blockList", {{{"matrix", {{1}}}, {"blockColor", 2}}}},
                                 {"pointsScored", 999},
                                 {"bombGenerateCount", 0}};
-  ASSERT_TRUE(WriteRecordFile(data.file("progress.gd"),
-                              {{"ProgressData", {{"progressClassic", saved}, {"progressBomb", nullptr},
-                                                 {"progressHard", nullptr}, {"progressTumble", nullptr}}}}));
+  ASSERT_TRUE(WriteRecordFile(data.file("progress.gd"), {{"ProgressData",
+                                                          {{"progressClassic", saved},
+                                                           {"progressBomb", nullptr},
+                                                           {"progressHard", nullptr},
+                                                           {"progressTumble", nullptr}}}}));
   DriverSession session(data, 2);
   session.Send("scene GameScene\nframes 40\nplace 0 0 0");
   auto dump = session.Dump();

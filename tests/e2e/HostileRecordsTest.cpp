@@ -1,14 +1,14 @@
 // Hostile record files and inspector input: each gives a clear error or the fresh-record fallback, never a hang.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "tests/e2e/DriverRun.h"
 
@@ -34,14 +34,25 @@ json ClassicSave(std::int64_t points) {
                       {"pointsScored", points},
                       {"bombGenerateCount", 0}};
   return {{"ProgressData",
-           {{"progressClassic", saved}, {"progressBomb", nullptr}, {"progressHard", nullptr}, {"progressTumble", nullptr}}}};
+           {{"progressClassic", saved},
+            {"progressBomb", nullptr},
+            {"progressHard", nullptr},
+            {"progressTumble", nullptr}}}};
 }
 
 json PlayerRecord(std::int32_t hats) {
   return {{"GameData",
-           {{"isRated", false}, {"isAdvertising", true}, {"bestScored", 0}, {"bestScoredBomb", 0},
-            {"bestScoredHard", 0}, {"bestScoredTumble", 0}, {"numMagicHat", hats}, {"isDayMode", false},
-            {"currentSkinIndex", 0}, {"isSoundOff", false}, {"isMusicOff", false}}}};
+           {{"isRated", false},
+            {"isAdvertising", true},
+            {"bestScored", 0},
+            {"bestScoredBomb", 0},
+            {"bestScoredHard", 0},
+            {"bestScoredTumble", 0},
+            {"numMagicHat", hats},
+            {"isDayMode", false},
+            {"currentSkinIndex", 0},
+            {"isSoundOff", false},
+            {"isMusicOff", false}}}};
 }
 
 // A process id that is surely gone: a child that has exited and been reaped.
@@ -66,46 +77,55 @@ TEST(HostileRecords, TheGameFallsBackToFreshRecordsAndKeepsItsNumbersInRange) {
   const char* earnHat = "scene GameScene\nframes 40\nplace 0 0 0\nseconds 2\ndump\n";
   const std::vector<GameCase> cases{
       {"progress.gd is a FIFO nobody writes",
-       [](const DataDirectory& d) { ASSERT_EQ(::mkfifo(d.file("progress.gd").c_str(), 0600), 0); }, open,
+       [](const DataDirectory& d) { ASSERT_EQ(::mkfifo(d.file("progress.gd").c_str(), 0600), 0); },
+       open,
        {{"pointsScored", 0}, {"gameState", "Playing"}},
        [](const DataDirectory& d) {
          EXPECT_EQ(fs::file_size(d.file("progress.gd")), 271u) << "the launch save puts a fresh file in its place";
        }},
       {"progress.gd links to /dev/zero",
-       [](const DataDirectory& d) { fs::create_symlink("/dev/zero", d.file("progress.gd")); }, open,
+       [](const DataDirectory& d) { fs::create_symlink("/dev/zero", d.file("progress.gd")); },
+       open,
        {{"pointsScored", 0}},
        [](const DataDirectory& d) {
          EXPECT_FALSE(fs::is_symlink(d.file("progress.gd"))) << "the launch save replaces the link, not its target";
          EXPECT_EQ(fs::file_size(d.file("progress.gd")), 271u);
        }},
       {"savedGames.gd links to /dev/zero",
-       [](const DataDirectory& d) { fs::create_symlink("/dev/zero", d.file("savedGames.gd")); }, open,
+       [](const DataDirectory& d) { fs::create_symlink("/dev/zero", d.file("savedGames.gd")); },
+       open,
        {{"numMagicHat", 3}}},
       {"progress.gd is far too large",
        [](const DataDirectory& d) {
          std::ofstream(d.file("progress.gd")).put('x');
          fs::resize_file(d.file("progress.gd"), 64 << 20);
        },
-       open, {{"pointsScored", 0}}},
+       open,
+       {{"pointsScored", 0}}},
       {"a saved score at the int32 limit is dropped",
        [](const DataDirectory& d) { ASSERT_TRUE(WriteRecordFile(d.file("progress.gd"), ClassicSave(kIntMax))); },
-       open, {{"pointsScored", 0}}},
+       open,
+       {{"pointsScored", 0}}},
       {"a saved score just below the highest one kept plays on",
        [](const DataDirectory& d) {
          ASSERT_TRUE(WriteRecordFile(d.file("progress.gd"), ClassicSave(kIntMax - 10000)));
        },
-       "scene GameScene\nframes 40\nplace 0 0 0\ndump\n", {{"pointsScored", kIntMax - 9999}}},
+       "scene GameScene\nframes 40\nplace 0 0 0\ndump\n",
+       {{"pointsScored", kIntMax - 9999}}},
       {"a negative saved score",
        [](const DataDirectory& d) { ASSERT_TRUE(WriteRecordFile(d.file("progress.gd"), ClassicSave(kIntMin))); },
-       open, {{"pointsScored", 0}}},
+       open,
+       {{"pointsScored", 0}}},
       {"a hat earned with the hat count at the int32 limit",
        [](const DataDirectory& d) {
          ASSERT_TRUE(WriteRecordFile(d.file("savedGames.gd"), PlayerRecord(kIntMax)));
          ASSERT_TRUE(WriteRecordFile(d.file("progress.gd"), ClassicSave(999)));
        },
-       earnHat, {{"pointsScored", 1000}, {"numMagicHat", kIntMax}}},
+       earnHat,
+       {{"pointsScored", 1000}, {"numMagicHat", kIntMax}}},
       {"a negative hat count",
-       [](const DataDirectory& d) { ASSERT_TRUE(WriteRecordFile(d.file("savedGames.gd"), PlayerRecord(-5))); }, open,
+       [](const DataDirectory& d) { ASSERT_TRUE(WriteRecordFile(d.file("savedGames.gd"), PlayerRecord(-5))); },
+       open,
        {{"numMagicHat", 0}}},
       {"stale temporary files of an interrupted save",
        [](const DataDirectory& d) {
@@ -113,7 +133,8 @@ TEST(HostileRecords, TheGameFallsBackToFreshRecordsAndKeepsItsNumbersInRange) {
          std::ofstream(d.file("progress.gd.tmp." + dead + ".7")).put('x');
          std::ofstream(d.file("savedGames.gd.tmp." + dead + ".8")).put('x');
        },
-       open, {{"pointsScored", 0}},
+       open,
+       {{"pointsScored", 0}},
        [](const DataDirectory& d) {
          for (const auto& entry : fs::directory_iterator(d.path()))
            EXPECT_EQ(entry.path().filename().string().find(".tmp."), std::string::npos) << entry.path();

@@ -2,12 +2,12 @@
 // what lies under it.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -22,8 +22,12 @@ namespace {
 using Rgb = Pixel;
 using Shot = Picture;
 
-Rgb Of(unsigned hex) { return {static_cast<int>(hex >> 16 & 255), static_cast<int>(hex >> 8 & 255), static_cast<int>(hex & 255)}; }
-Rgb Tint(float r, float g, float b) { return {static_cast<int>(r * 255), static_cast<int>(g * 255), static_cast<int>(b * 255)}; }
+Rgb Of(unsigned hex) {
+  return {static_cast<int>(hex >> 16 & 255), static_cast<int>(hex >> 8 & 255), static_cast<int>(hex & 255)};
+}
+Rgb Tint(float r, float g, float b) {
+  return {static_cast<int>(r * 255), static_cast<int>(g * 255), static_cast<int>(b * 255)};
+}
 
 ::testing::AssertionResult Looks(Rgb actual, Rgb expected, int tolerance = 40) {
   if (std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
@@ -42,11 +46,12 @@ Rgb Beside(const Shot& shot, const nlohmann::json& dump, const std::string& butt
 
 TEST(MenuScreenshot, TheMenuTheModeChoiceAndTheSkinsShowTheirControls) {
   DataDirectory data;
-  const auto dumps = WindowDumps(data,
-                                 "scene MainMenuScene\nseconds 0.7\ndump\nscreenshot " + data.file("menu.png") +
-                                     "\nclick ButtonPlay\nseconds 0.7\ndump\nscreenshot " + data.file("modes.png") +
-                                     "\nclick ButtonClose\nseconds 0.4\nclick ButtonSettings\nseconds 0.7\ndump\n"
-                                     "screenshot " + data.file("skins.png") + "\n");
+  const auto dumps =
+      WindowDumps(data, "scene MainMenuScene\nseconds 0.7\ndump\nscreenshot " + data.file("menu.png") +
+                            "\nclick ButtonPlay\nseconds 0.7\ndump\nscreenshot " + data.file("modes.png") +
+                            "\nclick ButtonClose\nseconds 0.4\nclick ButtonSettings\nseconds 0.7\ndump\n"
+                            "screenshot " +
+                            data.file("skins.png") + "\n");
   ASSERT_EQ(dumps.size(), 3u);
   const double width = 540.0 / 1080 * 1080;  // pixels of the window the screens are laid out on
   {
@@ -74,7 +79,8 @@ TEST(MenuScreenshot, TheMenuTheModeChoiceAndTheSkinsShowTheirControls) {
     EXPECT_FALSE(Looks(first, fourth, 20)) << Describe(first) << " and " << Describe(fourth);
     // The highlight, gold at whatever point of its pulse, frames the stored skin's button only.
     const double rim = width * 90 / 562.5;
-    const Rgb lit = Beside(skins, dumps[2], "ButtonSkin0", 0, rim), plain = Beside(skins, dumps[2], "ButtonSkin1", 0, rim);
+    const Rgb lit = Beside(skins, dumps[2], "ButtonSkin0", 0, rim),
+              plain = Beside(skins, dumps[2], "ButtonSkin1", 0, rim);
     EXPECT_GT(lit.r - lit.b, plain.r - plain.b + 30) << Describe(lit) << " against " << Describe(plain);
   }
 }
@@ -83,10 +89,12 @@ TEST(MenuScreenshot, PauseShowsTheSwitchFacesAndGameOverItsMessageThenItsCard) {
   DataDirectory data;
   ASSERT_TRUE(WriteRecordFile(data.file("progress.gd"), LastMoveSave()));
   const auto dumps = WindowDumps(
-      data, "scene GameScene\nseconds 0.7\nclick ButtonPause\nseconds 0.7\nclick ButtonSound\nframes 2\ndump\nscreenshot " +
-                data.file("pause.png") + "\nclick ButtonSound\nclick ButtonResume\nseconds 0.4\nplace 0 0 0\nseconds 0.4\n"
-                "dump\nscreenshot " + data.file("message.png") + "\nseconds 1.4\ndump\nscreenshot " +
-                data.file("over.png") + "\n");
+      data,
+      "scene GameScene\nseconds 0.7\nclick ButtonPause\nseconds 0.7\nclick ButtonSound\nframes 2\ndump\nscreenshot " +
+          data.file("pause.png") +
+          "\nclick ButtonSound\nclick ButtonResume\nseconds 0.4\nplace 0 0 0\nseconds 0.4\n"
+          "dump\nscreenshot " +
+          data.file("message.png") + "\nseconds 1.4\ndump\nscreenshot " + data.file("over.png") + "\n");
   ASSERT_EQ(dumps.size(), 3u);
   const double width = 540;
   const double badge = width * 40 / 562.5;  // below the icon's figure, on its round badge
@@ -115,8 +123,10 @@ TEST(MenuScreenshot, PauseShowsTheSwitchFacesAndGameOverItsMessageThenItsCard) {
 TEST(MenuScreenshot, TheFallingBlockGameOverScreenShowsItsControls) {
   DataDirectory data;
   ASSERT_TRUE(WriteRecordFile(data.file("progress.gd"), TumbleNearTheTop()));
-  const auto dumps = WindowDumps(data, "scene MainTumbleGame\nseconds 3.5\npress turbo\nseconds 0.5\nrelease turbo\n"
-                                       "seconds 5.2\ndump\nscreenshot " + data.file("over.png") + "\n");
+  const auto dumps = WindowDumps(data,
+                                 "scene MainTumbleGame\nseconds 3.5\npress turbo\nseconds 0.5\nrelease turbo\n"
+                                 "seconds 5.2\ndump\nscreenshot " +
+                                     data.file("over.png") + "\n");
   ASSERT_EQ(dumps.size(), 1u);
   ASSERT_EQ(dumps[0]["gameOver"], true);
   Shot over(data.file("over.png"));
@@ -125,7 +135,8 @@ TEST(MenuScreenshot, TheFallingBlockGameOverScreenShowsItsControls) {
   EXPECT_TRUE(Looks(Beside(over, dumps[0], "ButtonRestart", width * 0.25), Tint(0.72f, 0.3f, 0.0f)));
   EXPECT_TRUE(Looks(Beside(over, dumps[0], "ButtonHome", 0, -badge), Of(0x00897B)));
   // The card covers the well's cells, filled to the top by the game's end.
-  EXPECT_TRUE(Looks(Beside(over, dumps[0], "ButtonRestart", -width * 0.3, width * 0.17), Tint(0.16f, 0.17f, 0.24f), 25));
+  EXPECT_TRUE(
+      Looks(Beside(over, dumps[0], "ButtonRestart", -width * 0.3, width * 0.17), Tint(0.16f, 0.17f, 0.24f), 25));
 }
 
 }  // namespace

@@ -33,13 +33,15 @@ inline nlohmann::json LastMoveSave() {
   for (int c = 0; c < 10; ++c) {
     nlohmann::json column = nlohmann::json::array();
     for (int r = 0; r < 10; ++r)
-      column.push_back((c + r) % 2 == 0 ? nlohmann::json(nullptr) : nlohmann::json{{"shapeColorName", (c + r) % 7}, {"bombCount", 0}});
+      column.push_back((c + r) % 2 == 0 ? nlohmann::json(nullptr)
+                                        : nlohmann::json{{"shapeColorName", (c + r) % 7}, {"bombCount", 0}});
     matrix.push_back(column);
   }
   const nlohmann::json pieces = nlohmann::json::array(
       {{{"matrix", {{1}}}, {"blockColor", 2}}, {{"matrix", {{1, 1, 1}, {1, 1, 1}, {1, 1, 1}}}, {"blockColor", 4}}});
   return {{"ProgressData",
-           {{"progressClassic", {{"matrix", matrix}, {"blockList", pieces}, {"pointsScored", 321}, {"bombGenerateCount", 0}}},
+           {{"progressClassic",
+             {{"matrix", matrix}, {"blockList", pieces}, {"pointsScored", 321}, {"bombGenerateCount", 0}}},
             {"progressBomb", nullptr},
             {"progressHard", nullptr},
             {"progressTumble", nullptr}}}};
@@ -52,7 +54,8 @@ inline nlohmann::json TumbleNearTheTop() {
   for (int r = 0; r < 21; ++r) {
     nlohmann::json row = nlohmann::json::array();
     for (int c = 0; c < 10; ++c)
-      row.push_back(r < 3 || c == r % 10 ? nlohmann::json(nullptr) : nlohmann::json{{"shapeColorName", (r + c) % 7}, {"bombCount", 0}});
+      row.push_back(r < 3 || c == r % 10 ? nlohmann::json(nullptr)
+                                         : nlohmann::json{{"shapeColorName", (r + c) % 7}, {"bombCount", 0}});
     matrix.push_back(row);
   }
   return {{"ProgressData",
@@ -60,8 +63,13 @@ inline nlohmann::json TumbleNearTheTop() {
             {"progressBomb", nullptr},
             {"progressHard", nullptr},
             {"progressTumble",
-             {{"matrix", matrix}, {"currentBlockID", 1}, {"currentGridX", 5}, {"currentGridY", 1}, {"nextBlockID", 3},
-              {"pointsScored", 40}, {"rowsCleared", 1}}}}}};
+             {{"matrix", matrix},
+              {"currentBlockID", 1},
+              {"currentGridX", 5},
+              {"currentGridY", 1},
+              {"nextBlockID", 3},
+              {"pointsScored", 40},
+              {"rowsCleared", 1}}}}}};
 }
 
 }  // namespace gridfall::testing

@@ -48,10 +48,11 @@ TEST(Menus, AModeIsSetOnlyWhenTheChoiceHasClosedAndClosingWithoutOneKeepsTheMenu
     SCOPED_TRACE(mode);
     DataDirectory data;
     const std::string button = mode == "Classic" ? "ButtonClassic" : "Button" + mode + "Mode";
-    const auto result = RunDriver("mode Hard\nscene MainMenuScene\nseconds 0.6\nclick ButtonPlay\nseconds 0.6\nclick ButtonClose\n"
-                                  "seconds 0.3\ndump\nmode Classic\nclick ButtonPlay\nseconds 0.6\nclick " + button +
-                                      "\nframes 6\ndump\nframes 8\ndump\n",
-                                  data);
+    const auto result = RunDriver(
+        "mode Hard\nscene MainMenuScene\nseconds 0.6\nclick ButtonPlay\nseconds 0.6\nclick ButtonClose\n"
+        "seconds 0.3\ndump\nmode Classic\nclick ButtonPlay\nseconds 0.6\nclick " +
+            button + "\nframes 6\ndump\nframes 8\ndump\n",
+        data);
     ASSERT_EQ(result.exitCode, 0) << result.errors;
     ASSERT_EQ(result.dumps.size(), 3u);
     EXPECT_EQ(result.dumps[0]["scene"], "MainMenuScene");
@@ -87,7 +88,8 @@ TEST(Menus, TheStoreAddressIsASettingAndOnlyASchemeAndHostAreTaken) {
   DataDirectory data;
   std::ofstream(data.file("rate.txt")) << "scene MainMenuScene\nseconds 0.6\nclick ButtonRate\ndump\n";
   const auto run = [&](const std::string& store) {
-    return RunProgram({"--headless", "--script", data.file("rate.txt"), "--data-dir", data.path(), "--store", store}, data);
+    return RunProgram({"--headless", "--script", data.file("rate.txt"), "--data-dir", data.path(), "--store", store},
+                      data);
   };
   EXPECT_EQ(run("http://127.0.0.1:9000").exitCode, 0);
   const auto bad = run("https://host/x;rm -rf");
@@ -135,7 +137,8 @@ TEST(Menus, TheLastMoveShowsTheMessageThenTheScoreAndHomeReturnsToTheMenu) {
   DataDirectory data;
   ASSERT_TRUE(WriteRecordFile(data.file("progress.gd"), LastMoveSave()));
   const auto result = RunDriver(
-      "scene GameScene\nseconds 0.7\nplace 0 0 0\nframes 2\ndump\nseconds 1.6\ndump\nclick ButtonRestart\nseconds 0.3\ndump\n"
+      "scene GameScene\nseconds 0.7\nplace 0 0 0\nframes 2\ndump\nseconds 1.6\ndump\nclick ButtonRestart\nseconds "
+      "0.3\ndump\n"
       "place 0 0 0\nkey escape\nseconds 0.6\nclick ButtonHome\nframes 1\ndump\n",
       data);
   ASSERT_EQ(result.exitCode, 0) << result.errors;
@@ -155,7 +158,8 @@ TEST(Menus, BackClosesTheTopScreenPausesAGameAndQuitsFromTheMenu) {
   DataDirectory data;
   const auto result = RunDriver(
       "scene GameScene\nseconds 0.7\nkey escape\ndump\nseconds 0.6\nkey escape\nseconds 0.3\ndump\n"
-      "scene MainMenuScene\nseconds 0.6\nclick ButtonSettings\nseconds 0.6\nkey escape\ndump\nclick ButtonPlay\nseconds 0.6\n"
+      "scene MainMenuScene\nseconds 0.6\nclick ButtonSettings\nseconds 0.6\nkey escape\ndump\nclick "
+      "ButtonPlay\nseconds 0.6\n"
       "key escape\nseconds 0.3\ndump\nkey escape\ndump\n",
       data);
   ASSERT_EQ(result.exitCode, 0) << result.errors;

@@ -34,7 +34,10 @@ json NearlyOverClassicGame() {
                       {"pointsScored", 729},
                       {"bombGenerateCount", 0}};
   return {{"ProgressData",
-           {{"progressClassic", saved}, {"progressBomb", nullptr}, {"progressHard", nullptr}, {"progressTumble", nullptr}}}};
+           {{"progressClassic", saved},
+            {"progressBomb", nullptr},
+            {"progressHard", nullptr},
+            {"progressTumble", nullptr}}}};
 }
 
 // A Classic game one placement from its end, saved with the replay that led to it, so that the
@@ -144,7 +147,7 @@ class OnlineServices : public ::testing::TestWithParam<const char*> {
 
   std::vector<std::string> arguments;  // the server's command line
 
-  DataDirectory data;  // the server's files
+  DataDirectory data;        // the server's files
   DataDirectory game{true};  // the game's data directory
   std::unique_ptr<local::LocalRedis> redis;
   std::unique_ptr<local::LocalGridfallServer> server;
@@ -154,7 +157,8 @@ TEST_P(OnlineServices, ASignedInGameOverReachesTheServerAndItsLeaderboard) {
   const ProvableGame provable = NearlyOverProvableGame();
   ASSERT_TRUE(WriteRecordFile(game.file("progress.gd"), provable.progress));
   std::ofstream(game.file("progress-classic.replay")) << provable.replay;
-  const DriverResult run = Play(Launch("ButtonSignIn") + provable.lastMove + "network\ndump\nleaderboard\nnetwork\ndump\n");
+  const DriverResult run =
+      Play(Launch("ButtonSignIn") + provable.lastMove + "network\ndump\nleaderboard\nnetwork\ndump\n");
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   ASSERT_EQ(run.dumps.size(), 3u);
   EXPECT_TRUE(run.dumps[0]["signInAsked"]);
@@ -303,7 +307,8 @@ TEST(OnlineServicesDown, AServerThatIsDownFailsTheSignInAndThePlayGoesOn) {
 TEST(EmbeddedServices, WithoutAServerTheGameOverShowsOnTheLocalLeaderboard) {
   DataDirectory game;
   ASSERT_TRUE(WriteRecordFile(game.file("progress.gd"), NearlyOverClassicGame()));
-  const DriverResult run = RunDriver(std::string("scene 0\nseconds 2\nframes 40\n") + kGridGame + kFinishAndLook, game, 5);
+  const DriverResult run =
+      RunDriver(std::string("scene 0\nseconds 2\nframes 40\n") + kGridGame + kFinishAndLook, game, 5);
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(run.errors, "Login Sucess\nSuccess\n");
   const json board = run.dumps[1]["leaderboard"];

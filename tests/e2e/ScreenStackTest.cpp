@@ -57,8 +57,9 @@ TEST(ScreenStack, BackDuringTheCloseAfterARestartLeavesNoPauseScreenOverTheGame)
 }
 
 TEST(ScreenStack, TheHatHelpClosesByItsCrossATapBesideTheCardOrItsLastPage) {
-  const std::string help = "scene MainMenuScene\nseconds 0.6\nclick ButtonPlay\nseconds 0.6\nclick ButtonClassic\n"
-                           "seconds 0.8\n";
+  const std::string help =
+      "scene MainMenuScene\nseconds 0.6\nclick ButtonPlay\nseconds 0.6\nclick ButtonClassic\n"
+      "seconds 0.8\n";
   struct Way {
     const char* name;
     std::string steps;

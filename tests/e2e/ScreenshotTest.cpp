@@ -1,15 +1,15 @@
 // The game in a real window: a placed piece shows on the board in its skin's colour.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <sys/wait.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
-#include <sys/wait.h>
 // The one copy of the image reader, for both screenshot suites: ScreenPicture.h includes it.
 #define STB_IMAGE_IMPLEMENTATION
 
@@ -52,7 +52,8 @@ TEST(Screenshot, APlacedPieceShowsOnTheBoardInItsColour) {
   const double x = dump["cells"]["x"], y = dump["cells"]["y"], dx = dump["cells"]["dx"], dy = dump["cells"]["dy"];
   const Pixel placed = shot.At(x, y);
   const Pixel expected = SpriteCentre(art::SkinCellPath(0, colour));
-  EXPECT_TRUE(Near(placed, expected, 40)) << "cell [0, 0] is " << Describe(placed) << ", its sprite " << Describe(expected);
+  EXPECT_TRUE(Near(placed, expected, 40))
+      << "cell [0, 0] is " << Describe(placed) << ", its sprite " << Describe(expected);
 
   // An empty cell far from the piece looks like an empty cell, not like the piece or the backdrop.
   const Pixel empty = shot.At(x + 9 * dx, y + 9 * dy);
@@ -70,10 +71,14 @@ TEST(Screenshot, TheLandingHighlightStandsOutFromAnEmptyCell) {
                             {"blockList", {{{"matrix", {{1, 1}, {1, 1}}}, {"blockColor", 2}}}},
                             {"pointsScored", 10},
                             {"bombGenerateCount", 0}};
-    for (int c = 0; c < 10; ++c) saved["matrix"].push_back(nlohmann::json::array({nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}));
-    ASSERT_TRUE(WriteRecordFile(data.file("progress.gd"),
-                                {{"ProgressData", {{"progressClassic", saved}, {"progressBomb", nullptr},
-                                                   {"progressHard", nullptr}, {"progressTumble", nullptr}}}}));
+    for (int c = 0; c < 10; ++c)
+      saved["matrix"].push_back(nlohmann::json::array(
+          {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}));
+    ASSERT_TRUE(WriteRecordFile(data.file("progress.gd"), {{"ProgressData",
+                                                            {{"progressClassic", saved},
+                                                             {"progressBomb", nullptr},
+                                                             {"progressHard", nullptr},
+                                                             {"progressTumble", nullptr}}}}));
     const std::string start = std::string("scene GameScene\nseconds 1\n") + (day ? "key t\n" : "") + "dump\n";
     const auto first = WindowDumps(data, start);
     ASSERT_EQ(first.size(), 1u);
@@ -91,7 +96,8 @@ TEST(Screenshot, TheLandingHighlightStandsOutFromAnEmptyCell) {
     const double heldX = probe[1]["tray"][0]["x"], heldY = probe[1]["tray"][0]["y"];
     const double wantX = x + 4.5 * dx + 0.4 * dx, wantY = y + 4.5 * dy;
     const std::string picture = data.file("drag.png");
-    const auto held = WindowDumps(data, press(px + wantX - heldX, py + 100.0 + wantY - heldY) + "screenshot " + picture + "\n");
+    const auto held =
+        WindowDumps(data, press(px + wantX - heldX, py + 100.0 + wantY - heldY) + "screenshot " + picture + "\n");
     ASSERT_EQ(held.size(), 2u);
 
     Picture shot(picture);

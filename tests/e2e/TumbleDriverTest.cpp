@@ -27,7 +27,8 @@ int TopRow(const json& dump) {
 TEST(TumbleDriver, TheCountdownShowsOneTwoThreeAndThenThePieceFalls) {
   DataDirectory data;
   const auto run = RunDriver(
-      "scene MainTumbleGame\ndump\nseconds 1.3\ndump\nseconds 1.3\ndump\nseconds 1.25\ndump\nseconds 0.5\ndump\n", data, 4);
+      "scene MainTumbleGame\ndump\nseconds 1.3\ndump\nseconds 1.3\ndump\nseconds 1.25\ndump\nseconds 0.5\ndump\n", data,
+      4);
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   ASSERT_EQ(run.dumps.size(), 5u);
   EXPECT_EQ(run.dumps[0]["scene"], "MainTumbleGame");
@@ -78,7 +79,8 @@ TEST(TumbleDriver, PausedDuringTheCountdownTheGameStaysPausedBehindTheScreen) {
 
 TEST(TumbleDriver, AGameSentToTheBackgroundResumesInTheNextRun) {
   DataDirectory data;
-  const auto first = RunDriver("scene MainTumbleGame\nseconds 4.5\npress left\nrelease left\nbackground\ndump\n", data, 4);
+  const auto first =
+      RunDriver("scene MainTumbleGame\nseconds 4.5\npress left\nrelease left\nbackground\ndump\n", data, 4);
   ASSERT_EQ(first.exitCode, 0) << first.errors;
   // Another seed: the well, the pieces and the place come from the saved game.
   const auto second = RunDriver("scene MainTumbleGame\ndump\n", data, 9);
@@ -93,11 +95,18 @@ TEST(TumbleDriver, AGameSentToTheBackgroundResumesInTheNextRun) {
 
 TEST(TumbleDriver, TheGameOverRemovesTheSaveAndKeepsAHigherBestScore) {
   DataDirectory data;
-  ASSERT_TRUE(WriteRecordFile(data.file("savedGames.gd"),
-                              {{"GameData", {{"isRated", false}, {"isAdvertising", true}, {"bestScored", 0},
-                                             {"bestScoredBomb", 0}, {"bestScoredHard", 0}, {"bestScoredTumble", 77},
-                                             {"numMagicHat", 3}, {"isDayMode", false}, {"currentSkinIndex", 0},
-                                             {"isSoundOff", false}, {"isMusicOff", false}}}}));
+  ASSERT_TRUE(WriteRecordFile(data.file("savedGames.gd"), {{"GameData",
+                                                            {{"isRated", false},
+                                                             {"isAdvertising", true},
+                                                             {"bestScored", 0},
+                                                             {"bestScoredBomb", 0},
+                                                             {"bestScoredHard", 0},
+                                                             {"bestScoredTumble", 77},
+                                                             {"numMagicHat", 3},
+                                                             {"isDayMode", false},
+                                                             {"currentSkinIndex", 0},
+                                                             {"isSoundOff", false},
+                                                             {"isMusicOff", false}}}}));
   // Held turbo stacks the pieces in the middle up to the top.
   const auto first = RunDriver("scene MainTumbleGame\nseconds 4\npress turbo\nseconds 40\ndump\nquit\n", data, 4);
   ASSERT_EQ(first.exitCode, 0) << first.errors;
@@ -113,9 +122,10 @@ TEST(TumbleDriver, TheGameOverRemovesTheSaveAndKeepsAHigherBestScore) {
 
 TEST(TumbleDriver, TheArrowAndSpaceKeysPlayTheGame) {
   DataDirectory data;
-  const auto run = RunDriver("scene MainTumbleGame\nseconds 4\ndump\nkey left\nframes 2\ndump\nkey up\ndump\n"
-                             "key space\ndump\n",
-                             data, 4);
+  const auto run = RunDriver(
+      "scene MainTumbleGame\nseconds 4\ndump\nkey left\nframes 2\ndump\nkey up\ndump\n"
+      "key space\ndump\n",
+      data, 4);
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   ASSERT_EQ(run.dumps.size(), 4u);
   EXPECT_EQ(LeftmostColumn(run.dumps[1]), LeftmostColumn(run.dumps[0]) - 1);

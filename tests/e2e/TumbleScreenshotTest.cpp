@@ -52,23 +52,28 @@ void WriteWell(const DataDirectory& data, const std::vector<Filled>& filledRows,
     for (int column = 0; column < 10; ++column) {
       bool filled = false;
       for (const Filled& f : filledRows)
-        filled = filled || (std::count(f.rows.begin(), f.rows.end(), row) && !std::count(f.gaps.begin(), f.gaps.end(), column));
+        filled = filled ||
+                 (std::count(f.rows.begin(), f.rows.end(), row) && !std::count(f.gaps.begin(), f.gaps.end(), column));
       line.push_back(filled ? nlohmann::json{{"shapeColorName", (row + column) % 7}, {"bombCount", 0}} : nullptr);
     }
     matrix.push_back(line);
   }
-  const nlohmann::json tumble = {{"matrix", matrix},   {"currentBlockID", 0}, {"currentGridX", 5}, {"currentGridY", pieceRow},
-                                 {"nextBlockID", 2},   {"pointsScored", 0},   {"rowsCleared", 0}};
-  ASSERT_TRUE(WriteRecordFile(data.file("progress.gd"),
-                              {{"ProgressData", {{"progressClassic", nullptr}, {"progressBomb", nullptr},
-                                                 {"progressHard", nullptr}, {"progressTumble", tumble}}}}));
+  const nlohmann::json tumble = {{"matrix", matrix},         {"currentBlockID", 0}, {"currentGridX", 5},
+                                 {"currentGridY", pieceRow}, {"nextBlockID", 2},    {"pointsScored", 0},
+                                 {"rowsCleared", 0}};
+  ASSERT_TRUE(WriteRecordFile(data.file("progress.gd"), {{"ProgressData",
+                                                          {{"progressClassic", nullptr},
+                                                           {"progressBomb", nullptr},
+                                                           {"progressHard", nullptr},
+                                                           {"progressTumble", tumble}}}}));
 }
 
 TEST(Screenshot, TheFallingPieceItsGhostAndTheButtonsShow) {
   DataDirectory data;
   const std::string picture = data.file("tumble.png");
   std::string output, errors;
-  ASSERT_TRUE(RunWindowed(data, "scene MainTumbleGame\nseconds 4.5\ndump\nscreenshot " + picture + "\n", 3, output, errors))
+  ASSERT_TRUE(
+      RunWindowed(data, "scene MainTumbleGame\nseconds 4.5\ndump\nscreenshot " + picture + "\n", 3, output, errors))
       << errors;
   const auto dump = nlohmann::json::parse(output.substr(0, output.find('\n')));
   Picture shot(picture);
@@ -78,7 +83,8 @@ TEST(Screenshot, TheFallingPieceItsGhostAndTheButtonsShow) {
   const int row = cell[0], column = cell[1];
   const Pixel piece = shot.At(x + column * dx, y + row * dy);
   const Pixel expected = SpriteCentre(art::SkinCellPath(0, dump["piece"]["kind"]));
-  EXPECT_TRUE(Near(piece, expected, 40)) << "the piece shows " << Describe(piece) << ", its sprite " << Describe(expected);
+  EXPECT_TRUE(Near(piece, expected, 40)) << "the piece shows " << Describe(piece) << ", its sprite "
+                                         << Describe(expected);
 
   // The ghost of the lowest cell sits on the bottom row, lighter than the empty cell beside it.
   int lowest = 0, lowestColumn = 0;
@@ -90,7 +96,8 @@ TEST(Screenshot, TheFallingPieceItsGhostAndTheButtonsShow) {
   const Pixel ghost = shot.At(x + lowestColumn * dx, y + (20 - 0) * dy);
   const int besideColumn = lowestColumn == 0 ? 9 : 0;
   const Pixel empty = shot.At(x + besideColumn * dx, y + 20 * dy);
-  EXPECT_GT(ghost.r + ghost.g + ghost.b, empty.r + empty.g + empty.b + 30) << Describe(ghost) << " vs " << Describe(empty);
+  EXPECT_GT(ghost.r + ghost.g + ghost.b, empty.r + empty.g + empty.b + 30)
+      << Describe(ghost) << " vs " << Describe(empty);
 
   // Off the label, inside the button's face: a cell pitch and more from its centre.
   const auto& turbo = dump["buttons"]["ButtonTurbo"];
@@ -118,7 +125,8 @@ TEST(Screenshot, TheCountersAndTheButtonsWordsReadWellByNightAndByDay) {
     const Pixel backdrop = shot.At(3, 3);
     for (const auto& [name, at] : dump["counters"].items()) {
       const Pixel text = StrongestAround(shot, at["x"], at["y"], 12, backdrop);
-      EXPECT_GE(Contrast(text, backdrop), 4.5) << path << " " << name << ": " << Describe(text) << " on " << Describe(backdrop);
+      EXPECT_GE(Contrast(text, backdrop), 4.5)
+          << path << " " << name << ": " << Describe(text) << " on " << Describe(backdrop);
     }
     const double pitch = dump["cells"]["dx"];
     for (const char* name : {"ButtonLeft", "ButtonTurbo"}) {
@@ -177,15 +185,21 @@ TEST(Screenshot, TheGameOverScreenShowsTheBestScoreAndWhenItWasBeaten) {
     std::vector<int> stack;
     for (int row = 3; row <= 20; ++row) stack.push_back(row);
     WriteWell(data, {{{2}, {3, 4, 5, 6}}, {stack, {9}}}, 1);
-    EXPECT_TRUE(WriteRecordFile(data.file("savedGames.gd"),
-                                {{"GameData", {{"isRated", false}, {"isAdvertising", true}, {"bestScored", 0},
-                                               {"bestScoredBomb", 0}, {"bestScoredHard", 0},
-                                               {"bestScoredTumble", bestBefore}, {"numMagicHat", 3},
-                                               {"isDayMode", false}, {"currentSkinIndex", 0}, {"isSoundOff", false},
-                                               {"isMusicOff", false}}}}));
+    EXPECT_TRUE(WriteRecordFile(data.file("savedGames.gd"), {{"GameData",
+                                                              {{"isRated", false},
+                                                               {"isAdvertising", true},
+                                                               {"bestScored", 0},
+                                                               {"bestScoredBomb", 0},
+                                                               {"bestScoredHard", 0},
+                                                               {"bestScoredTumble", bestBefore},
+                                                               {"numMagicHat", 3},
+                                                               {"isDayMode", false},
+                                                               {"currentSkinIndex", 0},
+                                                               {"isSoundOff", false},
+                                                               {"isMusicOff", false}}}}));
     const std::string picture = data.file("over.png");
-    const auto dumps = WindowDumps(data, "scene MainTumbleGame\nseconds 4\npress turbo\nseconds 7\ndump\nscreenshot " +
-                                             picture + "\n");
+    const auto dumps = WindowDumps(
+        data, "scene MainTumbleGame\nseconds 4\npress turbo\nseconds 7\ndump\nscreenshot " + picture + "\n");
     if (dumps.size() != 1 || dumps[0]["screens"].empty()) return -1;
     EXPECT_EQ(dumps[0]["score"], 40);
     // The card's buttons give its scale: restart 140 card units above home, the line 95 above restart.

@@ -19,7 +19,8 @@ class WatchingAdverts : public Adverts {
   void RequestInterstitial() override {
     const GameObject* pause = engine_.Find("CanvasPause");
     const CanvasPause* screen = pause ? pause->GetComponentInChildren<CanvasPause>(true) : nullptr;
-    requests.push_back({GameManager::isPaused, screen && screen->isTumble, engine_.Find("CanvasGameOverTumble") != nullptr});
+    requests.push_back(
+        {GameManager::isPaused, screen && screen->isTumble, engine_.Find("CanvasGameOverTumble") != nullptr});
   }
   std::vector<Request> requests;
 

@@ -10,9 +10,7 @@ namespace {
 class ClearTest : public TumbleTest {
  protected:
   // An I standing in column 0 from row `top` down, resting on the bottom or a locked cell.
-  void DropStandingI(int top) {
-    SetPiece(kI, {{{top, 0}, {top + 1, 0}, {top + 2, 0}, {top + 3, 0}}});
-  }
+  void DropStandingI(int top) { SetPiece(kI, {{{top, 0}, {top + 1, 0}, {top + 2, 0}, {top + 3, 0}}}); }
   // Rows `first` to `first + count - 1` full but for column 0, and an I to complete them.
   void PrepareClear(int count) {
     for (int row = 21 - count; row < 21; ++row) LockRow(row, {0});
@@ -56,7 +54,7 @@ TEST_F(ClearTest, PointsCountTheLevelTheClearReaches) {
     float interval;
   };
   const Case cases[] = {
-      {0, 1, 40, 0, 0.4f},        {9, 2, 200, 1, 0.375f},     {16, 4, 3600, 2, 0.35f},
+      {0, 1, 40, 0, 0.4f},           {9, 2, 200, 1, 0.375f},        {16, 4, 3600, 2, 0.35f},
       {149, 1, 40 * 16, 15, 0.025f}, {159, 1, 40 * 17, 16, 0.025f},
   };
   for (const Case& c : cases) {
@@ -91,7 +89,8 @@ TEST_F(ClearTest, CellsVanishLeftToRightAndTheRowsAboveMoveDownLater) {
   Lock(19, 5);
   SetPiece(kI, {{{17, 0}, {18, 0}, {19, 0}, {20, 0}}});
   std::vector<ObjectHandle> row;
-  for (int column = 1; column < GameManager::nCol; ++column) row.push_back(game().blockObjects[20][column]->gameObject().handle());
+  for (int column = 1; column < GameManager::nCol; ++column)
+    row.push_back(game().blockObjects[20][column]->gameObject().handle());
   const GameObject* above = game().blockObjects[19][5]->gameObject().handle().get();
   const float before = above->position().y;
   while (GameManager::blockSpace[20][4] == 1) Frames(1);  // the lock step
@@ -111,7 +110,8 @@ TEST_F(ClearTest, WithSoundsOffNoClearSoundPlaysButTheMessageAndPopupShow) {
   const std::size_t before = played.size();
   PrepareClear(1);
   LockNow();
-  for (std::size_t i = before; i < played.size(); ++i) EXPECT_EQ(played[i].clipName.find("collapse"), std::string::npos);
+  for (std::size_t i = before; i < played.size(); ++i)
+    EXPECT_EQ(played[i].clipName.find("collapse"), std::string::npos);
   EXPECT_EQ(game().textClearLine->text, "SINGLE!");
   EXPECT_TRUE(game().objectPointsAdded->activeSelf());
   GameData::getSharedGamedata().isSoundOff = false;

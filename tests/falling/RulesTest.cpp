@@ -13,7 +13,9 @@ using Piece = WellRules::Piece;
 
 // An I piece lying on `row`, its pivot (child 1) at `column`.
 Piece LyingI(int row, int column) { return {{{row, column - 1}, {row, column}, {row, column + 1}, {row, column + 2}}}; }
-Piece StandingI(int row, int column) { return {{{row - 1, column}, {row, column}, {row + 1, column}, {row + 2, column}}}; }
+Piece StandingI(int row, int column) {
+  return {{{row - 1, column}, {row, column}, {row + 1, column}, {row + 2, column}}};
+}
 
 TEST(WellRules, SideAndFallTestsStopAtWallsBottomAndLockedCells) {
   WellRules::Space space{};
@@ -61,12 +63,12 @@ TEST(RotationRules, TheTableTurnsRowColumnAndDiagonalCellsCounterClockwise) {
   };
   // On screen, with rows counting down: right of the pivot goes above it, above goes left, and so on.
   const Case cases[] = {
-      {{10, 5}, {10, 5}}, {{10, 6}, {9, 5}}, {{9, 5}, {10, 4}}, {{10, 4}, {11, 5}}, {{11, 5}, {10, 6}},
-      {{11, 6}, {9, 6}},  // below right goes above right
-      {{9, 4}, {11, 4}},  // above left goes below left
-      {{11, 4}, {11, 6}}, // below left goes below right
-      {{9, 6}, {9, 4}},   // above right goes above left
-      {{11, 7}, {11, 7}}, // off the lines: left where it is
+      {{10, 5}, {10, 5}}, {{10, 6}, {9, 5}},  {{9, 5}, {10, 4}},
+      {{10, 4}, {11, 5}}, {{11, 5}, {10, 6}}, {{11, 6}, {9, 6}},  // below right goes above right
+      {{9, 4}, {11, 4}},                                          // above left goes below left
+      {{11, 4}, {11, 6}},                                         // below left goes below right
+      {{9, 6}, {9, 4}},                                           // above right goes above left
+      {{11, 7}, {11, 7}},                                         // off the lines: left where it is
   };
   for (const Case& c : cases) {
     const WellCell got = RotationRules::Target(c.cell, pivot);

@@ -114,7 +114,8 @@ class TumbleTest : public ::testing::Test {
 
   int Played(const std::string& clip) {
     const auto& played = backend.recordedAudio().played();
-    return static_cast<int>(std::count_if(played.begin(), played.end(), [&](const auto& p) { return p.clipName == clip; }));
+    return static_cast<int>(
+        std::count_if(played.begin(), played.end(), [&](const auto& p) { return p.clipName == clip; }));
   }
 
   ScratchDirectory scratch{"gridfall-falling"};

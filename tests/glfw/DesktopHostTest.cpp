@@ -10,8 +10,8 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/backends/glfw/GlfwBackend.h"
 #include "platform/Host.h"
+#include "platform/backends/glfw/GlfwBackend.h"
 
 namespace gridfall {
 namespace {
@@ -104,17 +104,29 @@ TEST(DesktopHost, TheDataDirectoryFollowsXdgThenHome) {
   setenv("XDG_DATA_HOME", "", 1);
   const char* home = std::getenv("HOME");
   EXPECT_EQ(Host::DataDirectory(), std::string(home && *home ? home : ".") + "/.local/share/gridfall");
-  if (xdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
-  else unsetenv("XDG_DATA_HOME");
+  if (xdg)
+    setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+  else
+    unsetenv("XDG_DATA_HOME");
 }
 
 TEST(GlfwKeys, KeysTheGameNamesAndNoOthers) {
   const std::pair<int, Key> cases[] = {
-      {GLFW_KEY_UP, Key::Up},         {GLFW_KEY_LEFT, Key::Left},       {GLFW_KEY_SPACE, Key::Space},
-      {GLFW_KEY_ENTER, Key::Return},  {GLFW_KEY_KP_ENTER, Key::Return}, {GLFW_KEY_ESCAPE, Key::Escape},
-      {GLFW_KEY_BACKSPACE, Key::Backspace}, {GLFW_KEY_TAB, Key::Tab},   {GLFW_KEY_A, Key::A},
-      {GLFW_KEY_Z, Key::Z},           {GLFW_KEY_0, Key::Digit0},        {GLFW_KEY_9, Key::Digit9},
-      {GLFW_KEY_KP_3, Key::Digit3},   {GLFW_KEY_F1, Key::Unknown},      {GLFW_KEY_LEFT_SHIFT, Key::Unknown},
+      {GLFW_KEY_UP, Key::Up},
+      {GLFW_KEY_LEFT, Key::Left},
+      {GLFW_KEY_SPACE, Key::Space},
+      {GLFW_KEY_ENTER, Key::Return},
+      {GLFW_KEY_KP_ENTER, Key::Return},
+      {GLFW_KEY_ESCAPE, Key::Escape},
+      {GLFW_KEY_BACKSPACE, Key::Backspace},
+      {GLFW_KEY_TAB, Key::Tab},
+      {GLFW_KEY_A, Key::A},
+      {GLFW_KEY_Z, Key::Z},
+      {GLFW_KEY_0, Key::Digit0},
+      {GLFW_KEY_9, Key::Digit9},
+      {GLFW_KEY_KP_3, Key::Digit3},
+      {GLFW_KEY_F1, Key::Unknown},
+      {GLFW_KEY_LEFT_SHIFT, Key::Unknown},
       {GLFW_KEY_UNKNOWN, Key::Unknown},
   };
   for (const auto& [glfwKey, key] : cases) EXPECT_EQ(KeyFromGlfwKey(glfwKey), key) << glfwKey;

@@ -130,23 +130,24 @@ TEST_F(GlfwWindow, OpensAPortraitGameArea) {
 }
 
 TEST_F(GlfwWindow, DrawsQuadsSpritesTintsAndBlendingInOrder) {
-  const auto quadrants = Pixels(2, 2, {255, 0, 0, 255, 0, 255, 0, 255,       // top row: red, green
-                                       0, 0, 255, 255, 255, 255, 255, 255});  // bottom: blue, white
+  const auto quadrants = Pixels(2, 2,
+                                {255, 0, 0, 255, 0, 255, 0, 255,        // top row: red, green
+                                 0, 0, 255, 255, 255, 255, 255, 255});  // bottom: blue, white
   const auto grey = Pixels(1, 1, {100, 100, 100, 255});
   DrawList list = Scene();
-  list.items.push_back(Quad({-4, -7, 2, 2}, {1, 0, 0, 1}));                   // x 30..150, y 60..180
-  list.items.push_back(Quad({-3, -6, 2, 2}, {1, 1, 1, 0.5f}));                // half over the red quad
+  list.items.push_back(Quad({-4, -7, 2, 2}, {1, 0, 0, 1}));                    // x 30..150, y 60..180
+  list.items.push_back(Quad({-3, -6, 2, 2}, {1, 1, 1, 0.5f}));                 // half over the red quad
   list.items.push_back(Quad({0, -7, 4, 4}, Color::White(), quadrants.get()));  // x 270..510, y 60..300
-  list.items.push_back(Quad({-4, -3, 2, 2}, {2, 2, 2, 1}, grey.get()));       // a tint above 1 brightens
+  list.items.push_back(Quad({-4, -3, 2, 2}, {2, 2, 2, 1}, grey.get()));        // a tint above 1 brightens
   const Picture picture = Shoot(list, "quads.png");
   ASSERT_EQ(picture.width(), 540);
   ASSERT_EQ(picture.height(), 960);
 
   ExpectNear(picture.At(5, 5), kBackground);
-  ExpectNear(picture.At(40, 70), {255, 0, 0});          // red, not covered
-  ExpectNear(picture.At(140, 170), {255, 128, 128});    // the white half over the red
-  ExpectNear(picture.At(180, 200), {140, 153, 166});    // the white half over the background
-  ExpectNear(picture.At(330, 240), {255, 0, 0});        // sprite rows run top first
+  ExpectNear(picture.At(40, 70), {255, 0, 0});        // red, not covered
+  ExpectNear(picture.At(140, 170), {255, 128, 128});  // the white half over the red
+  ExpectNear(picture.At(180, 200), {140, 153, 166});  // the white half over the background
+  ExpectNear(picture.At(330, 240), {255, 0, 0});      // sprite rows run top first
   ExpectNear(picture.At(450, 240), {0, 255, 0});
   ExpectNear(picture.At(330, 120), {0, 0, 255});
   ExpectNear(picture.At(450, 120), {255, 255, 255});
@@ -162,7 +163,7 @@ TEST_F(GlfwWindow, WritesTextWithItsGradient) {
   if (!backend_->renderer().text().loaded()) GTEST_SKIP() << backend_->renderer().text().problem();
   DrawList list = Scene();
   list.items.push_back(Text("GRIDFALL", {-4.5f, 2, 9, 2}, 1.5f, Color::White()));  // y 600..720
-  DrawItem shaded = Text("HHH", {-4.5f, -2, 9, 3}, 3, {1, 0, 0, 1});             // y 360..540
+  DrawItem shaded = Text("HHH", {-4.5f, -2, 9, 3}, 3, {1, 0, 0, 1});               // y 360..540
   shaded.gradient = true;
   shaded.bottomColor = {0, 0, 1, 1};
   list.items.push_back(shaded);

@@ -192,9 +192,11 @@ TEST(DecodeUtf8, ReadsCodePointsAndReplacesBrokenBytes) {
       {"\xC3\xA9", U"\u00E9"},
       {"\xE2\x82\xAC!", U"\u20AC!"},
       {"\xF0\x9F\x99\x82", U"\U0001F642"},
-      {"\xFF" "A", U"\uFFFDA"},      // a byte that cannot start a character
-      {"A\xC3", U"A\uFFFD"},         // cut short at the end
-      {"\xE2(A", U"\uFFFD(A"},       // a lead byte without its continuation
+      {"\xFF"
+       "A",
+       U"\uFFFDA"},             // a byte that cannot start a character
+      {"A\xC3", U"A\uFFFD"},    // cut short at the end
+      {"\xE2(A", U"\uFFFD(A"},  // a lead byte without its continuation
   };
   for (const Case& c : cases) EXPECT_EQ(DecodeUtf8(c.text), c.expected) << c.text;
 }

@@ -1,8 +1,8 @@
 // Bomb mode: arming on every fifth placement, the countdown and its warning, defusal by a cleared
 // line, the explosion that ends the game, and bombs and counter across a resume.
 #include "grid/Bomb.h"
-#include "presentation/screens/CanvasGameOver.h"
 #include "platform/TextLabel.h"
+#include "presentation/screens/CanvasGameOver.h"
 #include "tests/grid/GridFixture.h"
 
 namespace gridfall {
@@ -24,9 +24,7 @@ class BombTest : public GridTest {
         if (cell && cell->isHaveBomb) bombs.push_back(cell.get());
     return bombs;
   }
-  static std::string CountShown(const Tile& tile) {
-    return tile.bomb()->GetComponent<Bomb>()->textBombCount->text;
-  }
+  static std::string CountShown(const Tile& tile) { return tile.bomb()->GetComponent<Bomb>()->textBombCount->text; }
   static bool WarningShown(const Tile& tile) { return tile.bomb()->FindChild("BombWarning")->activeSelf(); }
 
   // A saved Bomb game of single cells with these cells on the board.

@@ -38,10 +38,19 @@ TEST_F(EndedGameTest, ExplodingBombLeavesNoSavedGameForAnyWayOut) {
     const int points = game().pointsScored;
     Seconds(0.5f);  // mid-explosion
     switch (way) {
-      case Way::Kill: break;
-      case Way::Quit: engine->Quit(); engine->RunFrame(); break;
-      case Way::Background: backend.QueueAppEvent(AppEvent::Background); engine->RunFrame(); break;
-      case Way::Reload: ReloadScene(); break;
+      case Way::Kill:
+        break;
+      case Way::Quit:
+        engine->Quit();
+        engine->RunFrame();
+        break;
+      case Way::Background:
+        backend.QueueAppEvent(AppEvent::Background);
+        engine->RunFrame();
+        break;
+      case Way::Reload:
+        ReloadScene();
+        break;
     }
     if (way == Way::Quit || way == Way::Background) {  // the player record keeps the score as a best
       EXPECT_EQ(SaveLoad::LoadGame().bestScoredBomb, points);

@@ -82,7 +82,9 @@ class GridTest : public ::testing::Test {
   GameData& record() { return GameData::getSharedGamedata(); }
 
   static ShapeMatrixPtr Shape(int index) { return BlockRandomData::getSharedInstance().shapeDataHard.at(index); }
-  static ShapeMatrixPtr Turned(int index, int rotate) { return BlockRandomData::getRotatedMatrix(rotate, Shape(index)); }
+  static ShapeMatrixPtr Turned(int index, int rotate) {
+    return BlockRandomData::getRotatedMatrix(rotate, Shape(index));
+  }
 
   // Puts a filled cell of colour `colour` on board cell [column, row].
   Tile& Fill(int column, int row, int colour = 0) {

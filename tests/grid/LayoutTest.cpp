@@ -90,8 +90,9 @@ TEST_F(LayoutTest, LabelsAndButtonsStayOnScreenAndClearOfEachOther) {
     for (const char* name : {"TextPointsScored", "TextBestScore", "TextNumMagicHat"})
       EXPECT_TRUE(BoxOf(Named(name)).Inside(top)) << name;
     for (const char* name : {"TextMode", "TextModeBest"}) EXPECT_TRUE(BoxOf(Named(name)).Inside(band)) << name;
-    EXPECT_EQ(Named("TextMode").GetComponent<TextLabel>()->text,
-              mode == GameMode::Bomb ? "BOMB" : mode == GameMode::Hard ? "HARD" : "CLASSIC");
+    EXPECT_EQ(Named("TextMode").GetComponent<TextLabel>()->text, mode == GameMode::Bomb   ? "BOMB"
+                                                                 : mode == GameMode::Hard ? "HARD"
+                                                                                          : "CLASSIC");
   }
 }
 

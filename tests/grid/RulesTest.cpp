@@ -10,9 +10,9 @@
 
 #include "grid/BlockRandomData.h"
 #include "grid/DragRules.h"
-#include "grid/core/FitRules.h"
 #include "grid/GameController.h"
 #include "grid/LayoutRules.h"
+#include "grid/core/FitRules.h"
 #include "grid/core/LineRules.h"
 #include "grid/core/ScoreRules.h"
 #include "platform/Random.h"
@@ -106,10 +106,9 @@ TEST(FitRules, FitsOnlyInsideTheBoardAndOnFreeCells) {
   } cases[] = {
       {{0, 5}, true},   // rows 5..9
       {{0, 6}, false},  // 6 + 5 - 1 = 10
-      {{9, 0}, true},   {{10, 0}, false}, {{-1, 0}, false}, {{0, -1}, false},
+      {{9, 0}, true},  {{10, 0}, false}, {{-1, 0}, false}, {{0, -1}, false},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(FitRules::FitsAt(empty, bar, c.at), c.fits) << c.at.column << ", " << c.at.row;
+  for (const Case& c : cases) EXPECT_EQ(FitRules::FitsAt(empty, bar, c.at), c.fits) << c.at.column << ", " << c.at.row;
   EXPECT_FALSE(FitRules::FitsAt(Filled({{0, 9}}), bar, {0, 5}));
   // Empty places of a shape may cover filled cells.
   EXPECT_TRUE(FitRules::FitsAt(Filled({{1, 1}}), *Hard()[5], {0, 0}));
@@ -133,7 +132,7 @@ TEST(FitRules, SearchTakesTheLeftmostTrayPieceThatFitsAnywhere) {
 TEST(FitRules, TopLeftIndexGivesBordersToTheCellRightOrBelow) {
   const Vec2 first{0, 0};
   const float pitch = 0.5f;
-  EXPECT_EQ(FitRules::TopLeftIndex({0.25f, 0}, first, pitch, pitch), (CellIndex{1, 0}));   // border of 0 and 1
+  EXPECT_EQ(FitRules::TopLeftIndex({0.25f, 0}, first, pitch, pitch), (CellIndex{1, 0}));  // border of 0 and 1
   EXPECT_EQ(FitRules::TopLeftIndex({0.24f, 0}, first, pitch, pitch), (CellIndex{0, 0}));
   EXPECT_EQ(FitRules::TopLeftIndex({0, -0.25f}, first, pitch, pitch), (CellIndex{0, 1}));  // border of rows 0 and 1
   EXPECT_EQ(FitRules::TopLeftIndex({-0.26f, 0.3f}, first, pitch, pitch), (CellIndex{-1, -1}));
@@ -177,9 +176,8 @@ TEST(ScoreRules, OneHatPerNewThousandAtMostOncePerPlacement) {
     int points, earned;
     std::optional<int> award;
   } cases[] = {
-      {990, 0, std::nullopt}, {1010, 0, 1}, {3010, 1, 3},  // 1990 -> 3010: one hat, both thousands spent
-      {3990, 3, std::nullopt}, {4000, 3, 4},
-      {2505, 0, 2},                                        // a resumed game starts from 0 earned
+      {990, 0, std::nullopt},  {1010, 0, 1}, {3010, 1, 3},  // 1990 -> 3010: one hat, both thousands spent
+      {3990, 3, std::nullopt}, {4000, 3, 4}, {2505, 0, 2},  // a resumed game starts from 0 earned
       {2900, 2, std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(ScoreRules::HatAward(c.points, c.earned), c.award) << c.points;

@@ -1,12 +1,12 @@
 // The pause and game-over screens over the grid game: the slide in, resume and restart through the
 // hide, the count-up of the final score.
-#include "platform/Button.h"
 #include "platform/BoxArea.h"
+#include "platform/Button.h"
 #include "platform/Image.h"
-#include "platform/SoundSource.h"
-#include "presentation/AudioManager.h"
 #include "platform/Rectangle.h"
+#include "platform/SoundSource.h"
 #include "platform/TextLabel.h"
+#include "presentation/AudioManager.h"
 #include "presentation/screens/CanvasGameOver.h"
 #include "presentation/screens/CanvasPause.h"
 #include "tests/grid/GridFixture.h"

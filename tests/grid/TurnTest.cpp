@@ -1,7 +1,7 @@
 // The turn flow of the grid game: layout, score and hat awards, game over, restart, save and resume.
-#include "presentation/screens/CanvasGameOver.h"
 #include "platform/Rectangle.h"
 #include "platform/TextLabel.h"
+#include "presentation/screens/CanvasGameOver.h"
 #include "records/SaveLoad.h"
 #include "records/SaveLoadProgress.h"
 #include "tests/grid/GridFixture.h"
@@ -109,8 +109,7 @@ TEST_F(GridTest, TouchThatLeavesNothingFittingEndsTheGame) {
   EXPECT_EQ(game().gameState, GameState::GameOver);
   Frames(2);
   ASSERT_TRUE(game().canvasGameOver);
-  EXPECT_EQ(game().canvasGameOver->FindChild("Card")->FindChild("Title")->GetComponent<TextLabel>()->text,
-            "Game Over");
+  EXPECT_EQ(game().canvasGameOver->FindChild("Card")->FindChild("Title")->GetComponent<TextLabel>()->text, "Game Over");
 }
 
 TEST_F(GridTest, RestartDiscardsTheSavedGameAndDealsAFreshTray) {

@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <filesystem>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "platform/Engine.h"
@@ -170,8 +170,8 @@ TEST_F(HttpTest, UnverifiedCertificateIsAFailure) {
   const auto dir = std::filesystem::temp_directory_path() / ("gridfall-net-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   const std::string key = (dir / "key.pem").string(), cert = (dir / "cert.pem").string();
-  local::LocalProcess openssl({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out",
-                               cert, "-days", "1", "-subj", "/CN=127.0.0.1"});
+  local::LocalProcess openssl({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert,
+                               "-days", "1", "-subj", "/CN=127.0.0.1"});
   ASSERT_EQ(openssl.Wait(30), 0);
   httplib::SSLServer tls(cert.c_str(), key.c_str());
   bool reached = false;

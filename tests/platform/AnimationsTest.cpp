@@ -30,8 +30,12 @@ TEST_F(AnimationsTest, CompletesOnTheFrameItsTimeRunsOutAndLandsExactly) {
 // The "+N" label: a rise, then a delayed fall that takes over where the rise stands.
 TEST_F(AnimationsTest, AStartingAnimationEndsTheRunningOneOfTheSameKindWhereItStands) {
   std::vector<std::string> done;
-  animations.Animate(object, Animation::MoveBy({0, 1, 0}).OnComplete("Rise", object.handle(), [&] { done.push_back("rise"); }));
-  animations.Animate(object, Animation::MoveBy({0, -1, 0}).Delay(0.3f).Time(0.4f).WithEase(Ease::OutBack)
+  animations.Animate(object,
+                     Animation::MoveBy({0, 1, 0}).OnComplete("Rise", object.handle(), [&] { done.push_back("rise"); }));
+  animations.Animate(object, Animation::MoveBy({0, -1, 0})
+                                 .Delay(0.3f)
+                                 .Time(0.4f)
+                                 .WithEase(Ease::OutBack)
                                  .OnComplete("HideTextPoint", object.handle(), [&] { done.push_back("fall"); }));
   RunFrames(18);  // 0.3 s: the fall starts, from 1 - 2^-3 of the rise
   const float riseAtTakeOver = object.position().y;
@@ -47,7 +51,8 @@ TEST_F(AnimationsTest, OnlyTheSameKindAndMannerIsReplaced) {
   animations.Animate(object, Animation::ScaleTo({2, 2, 2}).OnComplete("Scale", object.handle(), note("scale")));
   animations.Animate(object, Animation::MoveTo({4, 0, 0}).OnComplete("To", object.handle(), note("to")));
   animations.Animate(object, Animation::MoveBy({0, 4, 0}).OnComplete("By", object.handle(), note("by")));
-  animations.Animate(object, Animation::MoveTo({0, 0, 0}).Delay(0.5f).OnComplete("Back", object.handle(), note("back")));
+  animations.Animate(object,
+                     Animation::MoveTo({0, 0, 0}).Delay(0.5f).OnComplete("Back", object.handle(), note("back")));
   RunFrames(90);
   EXPECT_EQ(done, (std::vector<std::string>{"scale", "by", "back"}));
   EXPECT_EQ(object.localScale(), (Vec3{2, 2, 2}));
@@ -73,10 +78,13 @@ TEST_F(AnimationsTest, ARequestLikeOneWaitingOrRunningIsDropped) {
 TEST_F(AnimationsTest, LoopsRunForeverWithoutCompleting) {
   int completions = 0;
   float value = -1;
-  animations.Animate(object, Animation::ScaleTo({2, 2, 2}).WithEase(Ease::Linear).Loop(LoopType::PingPong)
+  animations.Animate(object, Animation::ScaleTo({2, 2, 2})
+                                 .WithEase(Ease::Linear)
+                                 .Loop(LoopType::PingPong)
                                  .OnComplete("Never", object.handle(), [&] { ++completions; }));
   GameObject& counter = engine.CreateObject("Counter");
-  animations.Animate(counter, Animation::ValueTo(0, 10, [&](float v) { value = v; }).WithEase(Ease::Linear).Loop(LoopType::Loop));
+  animations.Animate(
+      counter, Animation::ValueTo(0, 10, [&](float v) { value = v; }).WithEase(Ease::Linear).Loop(LoopType::Loop));
   RunFrames(90);  // 1.5 s
   EXPECT_NEAR(object.localScale().x, 1.5f, 1e-3f);
   EXPECT_NEAR(value, 5, 1e-3f);
@@ -99,8 +107,11 @@ TEST_F(AnimationsTest, StartValuesAreReadWhenTheDelayEnds) {
 
 TEST_F(AnimationsTest, StopAllEndsEverythingWhereItStandsWithoutCompletions) {
   int completions = 0;
-  animations.Animate(object, Animation::MoveTo({10, 0, 0}).WithEase(Ease::Linear).OnComplete("A", object.handle(), [&] { ++completions; }));
-  animations.Animate(object, Animation::ScaleTo({0, 0, 0}).Delay(0.2f).OnComplete("B", object.handle(), [&] { ++completions; }));
+  animations.Animate(object, Animation::MoveTo({10, 0, 0}).WithEase(Ease::Linear).OnComplete("A", object.handle(), [&] {
+    ++completions;
+  }));
+  animations.Animate(
+      object, Animation::ScaleTo({0, 0, 0}).Delay(0.2f).OnComplete("B", object.handle(), [&] { ++completions; }));
   RunFrames(30);
   animations.StopAll(object);
   const Vec3 stoppedAt = object.position();
@@ -118,9 +129,11 @@ TEST_F(AnimationsTest, CompletionsRunInRequestOrderAndSkipTargetsThatAreGone) {
   animations.Animate(object, Animation::MoveTo({1, 0, 0}).Time(0.5f).OnComplete("First", object.handle(), [&] {
     done.push_back("first");
     if (GameObject* o = otherHandle.get()) engine.Destroy(*o);
-    animations.Animate(object, Animation::MoveTo({2, 0, 0}).Time(0.5f).OnComplete("Again", object.handle(), [&] { done.push_back("again"); }));
+    animations.Animate(object, Animation::MoveTo({2, 0, 0}).Time(0.5f).OnComplete("Again", object.handle(),
+                                                                                  [&] { done.push_back("again"); }));
   }));
-  animations.Animate(other, Animation::MoveTo({1, 0, 0}).Time(0.5f).OnComplete("Second", otherHandle, [&] { done.push_back("second"); }));
+  animations.Animate(other, Animation::MoveTo({1, 0, 0}).Time(0.5f).OnComplete("Second", otherHandle,
+                                                                               [&] { done.push_back("second"); }));
   RunFrames(30);
   EXPECT_EQ(done, std::vector<std::string>{"first"});
   RunFrames(30);
@@ -189,17 +202,18 @@ struct EaseCase {
 };
 
 TEST(Ease, CurvesStartAtZeroEndAtOneAndPassTheirKnownPoints) {
-  const Ease all[] = {Ease::Linear, Ease::OutExpo, Ease::InOutBounce, Ease::OutBack, Ease::InOutBack,
-                      Ease::OutElastic, Ease::InQuad, Ease::OutQuad, Ease::OutCubic};
+  const Ease all[] = {Ease::Linear,     Ease::OutExpo, Ease::InOutBounce, Ease::OutBack, Ease::InOutBack,
+                      Ease::OutElastic, Ease::InQuad,  Ease::OutQuad,     Ease::OutCubic};
   for (Ease ease : all) {
     EXPECT_NEAR(ApplyEase(ease, 0), 0, 1e-6f) << static_cast<int>(ease);
     EXPECT_NEAR(ApplyEase(ease, 1), 1, 1e-6f) << static_cast<int>(ease);
   }
   const EaseCase cases[] = {
-      {Ease::Linear, 0.3f, 0.3f},        {Ease::OutExpo, 0.5f, 0.96875f},  {Ease::InOutBounce, 0.5f, 0.5f},
-      {Ease::InOutBounce, 0.25f, 0.1171875f}, {Ease::InQuad, 0.5f, 0.25f}, {Ease::OutQuad, 0.5f, 0.75f},
-      {Ease::OutCubic, 0.5f, 0.875f},    {Ease::InOutBack, 0.5f, 0.5f},    {Ease::OutBack, 0.5f, 1.0876975f},
-      {Ease::OutElastic, 0.1f, 1.25f},
+      {Ease::Linear, 0.3f, 0.3f},        {Ease::OutExpo, 0.5f, 0.96875f},
+      {Ease::InOutBounce, 0.5f, 0.5f},   {Ease::InOutBounce, 0.25f, 0.1171875f},
+      {Ease::InQuad, 0.5f, 0.25f},       {Ease::OutQuad, 0.5f, 0.75f},
+      {Ease::OutCubic, 0.5f, 0.875f},    {Ease::InOutBack, 0.5f, 0.5f},
+      {Ease::OutBack, 0.5f, 1.0876975f}, {Ease::OutElastic, 0.1f, 1.25f},
   };
   for (const EaseCase& c : cases) EXPECT_NEAR(ApplyEase(c.ease, c.at), c.expected, 1e-4f) << static_cast<int>(c.ease);
 }

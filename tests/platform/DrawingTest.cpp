@@ -53,20 +53,37 @@ TEST_F(DrawingTest, CachedMatricesFollowEveryChangeOfTheObjectOrAnyParent) {
   elsewhere.setLocalPosition({-3, 2, 0});
   const std::vector<std::pair<std::string, std::function<void()>>> steps = {
       {"first drawing", [] {}},
-      {"the root moves", [&] { root.setLocalPosition({2, -1, 0}); }},
-      {"the middle turns", [&] { middle.setLocalEulerAngles({0, 0, 30}); }},
-      {"the leaf is placed in the world", [&] { leaf.setPosition({0, 0, 0}); }},
+      {"the root moves",
+       [&] {
+         root.setLocalPosition({2, -1, 0});
+       }},
+      {"the middle turns",
+       [&] {
+         middle.setLocalEulerAngles({0, 0, 30});
+       }},
+      {"the leaf is placed in the world",
+       [&] {
+         leaf.setPosition({0, 0, 0});
+       }},
       {"the middle is hidden", [&] { middle.SetActive(false); }},
-      {"the root moves while the middle is hidden", [&] { root.setLocalPosition({-1, 1, 0}); }},
+      {"the root moves while the middle is hidden",
+       [&] {
+         root.setLocalPosition({-1, 1, 0});
+       }},
       {"the middle shows again", [&] { middle.SetActive(true); }},
       {"the leaf moves to another parent", [&] { leaf.SetParent(&elsewhere, false); }},
-      {"its new parent scales", [&] { elsewhere.setLocalScale({0.5f, 3, 1}); }},
+      {"its new parent scales",
+       [&] {
+         elsewhere.setLocalScale({0.5f, 3, 1});
+       }},
       {"nothing changes", [] {}},
   };
   for (const auto& [name, change] : steps) {
     change();
-    if (middle.activeSelf()) ExpectLeafDrawnWhereItIs(name);
-    else EXPECT_TRUE(engine.CollectDrawList().items.empty()) << name;
+    if (middle.activeSelf())
+      ExpectLeafDrawnWhereItIs(name);
+    else
+      EXPECT_TRUE(engine.CollectDrawList().items.empty()) << name;
   }
 }
 
@@ -99,7 +116,10 @@ TEST_F(DrawingTest, AFrameCountsAsChangedOnlyWhenItsPictureDiffersAndTheEngineSa
   const std::vector<std::pair<std::string, std::function<void()>>> changes = {
       {"a label's text", [&] { label.text = "2"; }},
       {"a sprite's tint", [&] { leafRenderer.color.a = 0.5f; }},
-      {"a parent's place", [&] { root.setLocalPosition({0, 0, 0}); }},
+      {"a parent's place",
+       [&] {
+         root.setLocalPosition({0, 0, 0});
+       }},
       {"an object hidden", [&] { leaf.SetActive(false); }},
   };
   for (const auto& [name, change] : changes) {

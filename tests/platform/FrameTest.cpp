@@ -17,13 +17,18 @@ TEST_F(FrameTest, EachFrameRunsItsPhasesInTheDocumentedOrder) {
     hooks.onStart = [this](Hooks& self) {
       GameObject& owner = self.gameObject();
       int steps = 0;
-      self.engine().routines().Start(owner, [this, steps](float) mutable {
-        log.push_back("routine " + std::to_string(++steps));
-        return steps < 2;
-      }, self.engine().deltaTime());
+      self.engine().routines().Start(
+          owner,
+          [this, steps](float) mutable {
+            log.push_back("routine " + std::to_string(++steps));
+            return steps < 2;
+          },
+          self.engine().deltaTime());
       self.engine().routines().After(owner, 0, "Call", [this] { log.push_back("call"); });
-      self.engine().animations().Animate(owner, Animation::ValueTo(0, 1, nullptr).Time(0).OnComplete(
-          "Done", owner.handle(), [this] { log.push_back("complete"); }));
+      self.engine().animations().Animate(
+          owner, Animation::ValueTo(0, 1, nullptr).Time(0).OnComplete("Done", owner.handle(), [this] {
+            log.push_back("complete");
+          }));
     };
   });
   engine.LoadSceneNow(0);
@@ -52,7 +57,8 @@ TEST_F(FrameTest, ComponentsMadeDuringUpdateStartNextFrameThoseOfFixedStepsAtOnc
   EXPECT_EQ(log, (Log{"fixed-made:awake", "fixed-made:start", "update-made:awake", "fixed-made:update"}));
   log.clear();
   RunFrames(1);
-  EXPECT_EQ(log, (Log{"update-made:start", "fixed-made:fixed", "update-made:fixed", "fixed-made:update", "update-made:update"}));
+  EXPECT_EQ(log, (Log{"update-made:start", "fixed-made:fixed", "update-made:fixed", "fixed-made:update",
+                      "update-made:update"}));
 }
 
 TEST_F(FrameTest, OnlyEnabledComponentsOfActiveObjectsStartAndUpdateButAllHearAppEvents) {
@@ -87,12 +93,12 @@ struct StepCase {
 
 TEST(Clock, FixedStepsAccumulateAcrossFramesWithoutDrift) {
   const StepCase cases[] = {
-      {0.02f, 1.0f / 60, 60, 50},     // 1 s of 20 ms steps
+      {0.02f, 1.0f / 60, 60, 50},        // 1 s of 20 ms steps
       {1.0f / 60, 1.0f / 60, 600, 600},  // one step per frame, for ten seconds
-      {0.4f, 1.0f / 60, 24, 1},       // the first fall step lands on frame 24
+      {0.4f, 1.0f / 60, 24, 1},          // the first fall step lands on frame 24
       {0.4f, 1.0f / 60, 23, 0},
       {0.025f, 1.0f / 60, 3, 2},
-      {0.02f, 5.0f, 1, 16},           // a stall: only a third of a second is owed
+      {0.02f, 5.0f, 1, 16},  // a stall: only a third of a second is owed
   };
   for (const StepCase& c : cases) {
     Clock clock;
@@ -118,10 +124,13 @@ TEST_F(FrameTest, ARoutineTakesOneStepPerFrameStartingAtOnce) {
   std::vector<float> steps;
   hooks.onUpdate = [&](Hooks& self) {
     if (self.engine().clock().frameCount() != 2) return;
-    self.engine().routines().Start(self.gameObject(), [&](float deltaTime) {
-      steps.push_back(deltaTime);
-      return steps.size() < 3;
-    }, self.engine().deltaTime());
+    self.engine().routines().Start(
+        self.gameObject(),
+        [&](float deltaTime) {
+          steps.push_back(deltaTime);
+          return steps.size() < 3;
+        },
+        self.engine().deltaTime());
   };
   RunFrames(2);
   EXPECT_EQ(steps.size(), 1u);
@@ -156,7 +165,13 @@ TEST_F(FrameTest, TimedWorkOfARemovedObjectIsDropped) {
   const ObjectHandle doomedHandle = doomed.handle();
   int ran = 0;
   engine.routines().After(owner, 0.1f, "Call", [&] { ++ran; });
-  engine.routines().Start(owner, [&](float) { ++ran; return true; }, 0);
+  engine.routines().Start(
+      owner,
+      [&](float) {
+        ++ran;
+        return true;
+      },
+      0);
   engine.Destroy(doomed, 0.25f);
   RunFrames(1);
   engine.Destroy(owner);

@@ -82,9 +82,9 @@ TEST(Input, PressesFasterThanTheFramesAreEachDeliveredInALaterFrame) {
 
 TEST(Input, KeyNamesOfTheDriver) {
   const std::pair<const char*, Key> cases[] = {
-      {"left", Key::Left},     {"Up", Key::Up},          {"space", Key::Space}, {"return", Key::Return},
-      {"enter", Key::Return},  {"escape", Key::Escape},  {"a", Key::A},         {"Z", Key::Z},
-      {"0", Key::Digit0},      {"9", Key::Digit9},       {"f1", Key::Unknown},  {"", Key::Unknown},
+      {"left", Key::Left},     {"Up", Key::Up},         {"space", Key::Space}, {"return", Key::Return},
+      {"enter", Key::Return},  {"escape", Key::Escape}, {"a", Key::A},         {"Z", Key::Z},
+      {"0", Key::Digit0},      {"9", Key::Digit9},      {"f1", Key::Unknown},  {"", Key::Unknown},
       {"leftt", Key::Unknown},
   };
   for (const auto& [name, key] : cases) EXPECT_EQ(KeyFromName(name), key) << name;

@@ -138,9 +138,8 @@ TEST_F(ObjectsTest, ASceneLoadAtTheFrameEndKeepsOnlyObjectsMarkedToSurvive) {
     e.DontDestroyOnLoad(ddol);
     e.CreateObject("Title").AddComponent<Recorder>(log, "title");
   });
-  engine.scenes().Register("MainMenuScene", [this](Engine& e) {
-    e.CreateObject("Menu").AddComponent<Recorder>(log, "menu");
-  });
+  engine.scenes().Register("MainMenuScene",
+                           [this](Engine& e) { e.CreateObject("Menu").AddComponent<Recorder>(log, "menu"); });
   engine.LoadSceneNow(0);
   EXPECT_EQ(engine.scenes().activeSceneName(), "StartupScene");
   RunFrames(1);

@@ -39,7 +39,7 @@ TEST_F(SoundTest, ASourcePlaysOnlyWhileEnabledAndActiveAndRestartsWhenSwitchedBa
   effects.PlayOneShot(Clip("drop"));  // one-shots overlap: both sound
   music.SetEnabled(false);
   EXPECT_FALSE(music.isPlaying());
-  music.Play();                       // silent while disabled
+  music.Play();  // silent while disabled
   RunFrames(1);
   music.SetEnabled(true);
   manager.SetActive(false);

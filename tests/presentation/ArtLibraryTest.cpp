@@ -17,13 +17,13 @@ namespace gridfall {
 namespace {
 
 const std::vector<std::string> kInterfaceSprites = {
-    art::kTileBackground, art::kBoardBackground, art::kPanel,    art::kWhite,     art::kShadow,
-    art::kMagicHat,       art::kMagicWand,       art::kBomb,     art::kBombWarning, art::kParticle,
+    art::kTileBackground, art::kBoardBackground, art::kPanel, art::kWhite,       art::kShadow,
+    art::kMagicHat,       art::kMagicWand,       art::kBomb,  art::kBombWarning, art::kParticle,
     art::kPauseIcon,      art::kSkinIcon,        art::kStar};
 
-const std::vector<std::string> kEffects = {
-    art::kBombExploded, art::kOutOfMove, art::kButtonClicked, art::kFingerMove, art::kDrop,
-    art::kReturned,     art::kNewBlocks, art::kGameOver,      art::kBombOpen,   art::kNewMagicHat};
+const std::vector<std::string> kEffects = {art::kBombExploded, art::kOutOfMove,  art::kButtonClicked, art::kFingerMove,
+                                           art::kDrop,         art::kReturned,   art::kNewBlocks,     art::kGameOver,
+                                           art::kBombOpen,     art::kNewMagicHat};
 
 std::vector<std::string> EffectAndCollapsePaths() {
   std::vector<std::string> paths = kEffects;
@@ -72,7 +72,8 @@ TEST_F(Art, CellsOfASkinAndTheSkinsThemselvesAllLookDifferent) {
   // Every pair of the 42 cells differs clearly, not in a few pixels only.
   for (int a = 0; a < 42; ++a)
     for (int b = a + 1; b < 42; ++b) {
-      SCOPED_TRACE(testing::Message() << "skin " << a / 7 << " colour " << a % 7 << " and skin " << b / 7 << " colour " << b % 7);
+      SCOPED_TRACE(testing::Message() << "skin " << a / 7 << " colour " << a % 7 << " and skin " << b / 7 << " colour "
+                                      << b % 7);
       EXPECT_GT(MeanDifference(*Cell(a / 7, a % 7), *Cell(b / 7, b % 7)), 8.0);
     }
 }
@@ -139,10 +140,12 @@ TEST_F(Art, GeneratingAgainGivesTheSamePixelsAndSamplesAndDrawsNoGameRandomNumbe
 
   for (int skin = 0; skin < 6; ++skin)
     EXPECT_EQ(again.LoadSprite(art::SkinCellPath(skin, 3))->rgba, Cell(skin, 3)->rgba);
-  for (const std::string& path : kInterfaceSprites) EXPECT_EQ(again.LoadSprite(path)->rgba, resources->LoadSprite(path)->rgba) << path;
+  for (const std::string& path : kInterfaceSprites)
+    EXPECT_EQ(again.LoadSprite(path)->rgba, resources->LoadSprite(path)->rgba) << path;
   for (const std::string& path : EffectAndCollapsePaths())
     EXPECT_EQ(again.LoadClip(path)->Ready().samples, resources->LoadClip(path)->Ready().samples) << path;
-  EXPECT_EQ(again.LoadClip(art::kMusicBackground)->Ready().samples, resources->LoadClip(art::kMusicBackground)->Ready().samples);
+  EXPECT_EQ(again.LoadClip(art::kMusicBackground)->Ready().samples,
+            resources->LoadClip(art::kMusicBackground)->Ready().samples);
 }
 
 // Each sprite is painted once for the process: a second engine's resources hand out the first one's

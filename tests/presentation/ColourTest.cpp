@@ -29,8 +29,8 @@ TEST(Colour, HexTextGivesItsBytesAndOnlyEightDigitsCarryAlpha) {
       {"FFBB3EFF", {1, 187 / 255.0f, 62 / 255.0f, 1}},
       {"#FFBB3E80", {1, 187 / 255.0f, 62 / 255.0f, 128 / 255.0f}},
       {"0x#FFBB3E80", {1, 187 / 255.0f, 62 / 255.0f, 128 / 255.0f}},
-      {"FFBB3E8", {1, 187 / 255.0f, 62 / 255.0f, 1}},       // seven digits: opaque
-      {"FFBB3E80AA", {1, 187 / 255.0f, 62 / 255.0f, 1}},    // ten digits: opaque, the tail unread
+      {"FFBB3E8", {1, 187 / 255.0f, 62 / 255.0f, 1}},     // seven digits: opaque
+      {"FFBB3E80AA", {1, 187 / 255.0f, 62 / 255.0f, 1}},  // ten digits: opaque, the tail unread
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

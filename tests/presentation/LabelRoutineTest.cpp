@@ -13,7 +13,8 @@ namespace {
 
 class LabelRoutine : public PresentationTest {
  protected:
-  LabelRoutine() : owner(engine.CreateObject("Controller")), label(engine.CreateObject("Score").AddComponent<TextLabel>()) {}
+  LabelRoutine()
+      : owner(engine.CreateObject("Controller")), label(engine.CreateObject("Score").AddComponent<TextLabel>()) {}
   GameObject& owner;
   TextLabel& label;
 };
@@ -24,7 +25,7 @@ TEST_F(LabelRoutine, CountUpShowsEachFramesValueRoundingHalvesToEvenAndEndsOnThe
     std::vector<std::string> shown;  // after each frame, at 0.125 s per frame over 0.5 s
   };
   const Case cases[] = {
-      {0, 10, {"0", "2", "5", "8", "10", "10"}},      // 2.5 rounds to 2, 7.5 to 8
+      {0, 10, {"0", "2", "5", "8", "10", "10"}},  // 2.5 rounds to 2, 7.5 to 8
       {10, 30, {"10", "15", "20", "25", "30", "30"}},
       {7, 3, {"7", "6", "5", "4", "3", "3"}},
   };

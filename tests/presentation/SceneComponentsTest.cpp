@@ -12,9 +12,9 @@
 #include "presentation/ExitTextScript.h"
 #include "presentation/MainCameraController.h"
 #include "presentation/NotifyScript.h"
-#include "presentation/PressedLook.h"
 #include "presentation/ParticleSnowExplosion.h"
 #include "presentation/PlayGameScript.h"
+#include "presentation/PressedLook.h"
 #include "presentation/Rotate.h"
 #include "presentation/StoreLink.h"
 
@@ -36,7 +36,8 @@ TEST(BackgroundFit, CoversTheViewKeepingItsProportions) {
     float scale;
   };
   for (const Case& c : {Case{{11.25f, 10}, 1}, Case{{2.8125f, 5}, 2}, Case{{5.625f, 20}, 1}, Case{{1, 1}, 10}}) {
-    EXPECT_FLOAT_EQ(BackgroundResize::CoverScale(view, c.rectangle), c.scale) << c.rectangle.x << " x " << c.rectangle.y;
+    EXPECT_FLOAT_EQ(BackgroundResize::CoverScale(view, c.rectangle), c.scale)
+        << c.rectangle.x << " x " << c.rectangle.y;
   }
   EXPECT_EQ(BackgroundResize::CoverScale(view, {0, 4}), 0);  // an empty rectangle is left alone
 }
@@ -165,7 +166,8 @@ TEST_F(SceneComponentsTest, TheKeyboardMenuStartsOnPlayAndUpSwitchesBetweenTheIt
 
 TEST(StoreAddress, ASchemeAndHostAreTakenAndAnythingElseIsRefused) {
   ProcessState::ResetAll();
-  EXPECT_EQ(StoreLink::PageAddress("com.gridfall.game"), "https://play.google.com/store/apps/details?id=com.gridfall.game");
+  EXPECT_EQ(StoreLink::PageAddress("com.gridfall.game"),
+            "https://play.google.com/store/apps/details?id=com.gridfall.game");
   std::string problem;
   EXPECT_TRUE(StoreLink::SetWebAddress("http://127.0.0.1:8080/", problem)) << problem;
   EXPECT_EQ(StoreLink::PageAddress("a b&c"), "http://127.0.0.1:8080/store/apps/details?id=a%20b%26c");

@@ -6,9 +6,9 @@
 
 #include "PresentationFixture.h"
 #include "art/ArtLibrary.h"
+#include "platform/Engine.h"
 #include "platform/ProcessState.h"
 #include "platform/Sprite.h"
-#include "platform/Engine.h"
 #include "presentation/SkinData.h"
 #include "presentation/ThemeModeController.h"
 

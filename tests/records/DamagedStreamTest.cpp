@@ -61,7 +61,16 @@ Bytes Tray(std::int32_t length, const Bytes& items) {
 }
 // The example's board: cells at [0, 0] and [1, 1], then nulls, then whatever else the lengths need.
 Bytes Board(std::int32_t columns, const Bytes& more) {
-  return B().Raw(CellsHeader(2, 2, columns, 10)).U8(9).I32(6).Repeat(10, 10).U8(9).I32(7).Repeat(10, 88).Raw(more).U8(7);
+  return B()
+      .Raw(CellsHeader(2, 2, columns, 10))
+      .U8(9)
+      .I32(6)
+      .Repeat(10, 10)
+      .U8(9)
+      .I32(7)
+      .Repeat(10, 88)
+      .Raw(more)
+      .U8(7);
 }
 const Bytes trayItems = B().U8(9).I32(8).U8(9).I32(9).U8(9).I32(10);
 const Bytes tray = Tray(3, trayItems);
@@ -107,7 +116,8 @@ const std::vector<Damage> damages{
     {"PieceWithoutShape", false, firstBlockValues, B().U8(10).I32(1)},
     // ids and references
     // an extra cell nobody refers to, with the id of the first cell
-    {"DuplicateId", false, smallShape, B().Raw(Shape(1, 1)).U8(0).U8(8).I32(1).U8(1).I32(6).I32(6).I32(0).I32(0).U8(11)},
+    {"DuplicateId", false, smallShape,
+     B().Raw(Shape(1, 1)).U8(0).U8(8).I32(1).U8(1).I32(6).I32(6).I32(0).I32(0).U8(11)},
     {"DanglingReference", false, B().U8(9).I32(3), B().U8(9).I32(99)},
     {"BoardAndTraySwapped", false, B().U8(9).I32(4).U8(9).I32(5), B().U8(9).I32(5).U8(9).I32(4)},
     {"CellIsAPiece", false, B().U8(9).I32(6), B().U8(9).I32(8)},
@@ -130,7 +140,8 @@ const std::vector<Damage> damages{
     {"TrayOfNoPieces", false, tray, Tray(0, {})},
     {"TrayOfOnlyNulls", false, tray, Tray(3, B().U8(13).U8(3))},
     {"TrayOfFourPieces", false, tray, Tray(4, B().Raw(trayItems).U8(9).I32(8))},
-    {"TrayRectangular", false, tray, B().U8(7).I32(5).U8(2).I32(2).I32(3).I32(1).U8(4).Str("BlockData").I32(2).Raw(trayItems)},
+    {"TrayRectangular", false, tray,
+     B().U8(7).I32(5).U8(2).I32(2).I32(3).I32(1).U8(4).Str("BlockData").I32(2).Raw(trayItems)},
     {"TrayOfRectangularKindAndRankOne", false, tray,
      B().U8(7).I32(5).U8(2).I32(1).I32(3).U8(4).Str("BlockData").I32(2).Raw(trayItems)},
     {"TrayLengthNegative", false, tray, Tray(-1, trayItems)},

@@ -2,10 +2,10 @@
 // the same records both write the same bytes.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <unistd.h>
 #include <variant>
 
 #include "platform/PersistentFiles.h"
@@ -117,9 +117,7 @@ TEST_P(MonoConformance, WeReadWhatBinaryFormatterWrites) {
   EXPECT_EQ(Write(*read), Write(expected_)) << "the same objects are shared as in the written graph";
 }
 
-TEST_P(MonoConformance, WeWriteTheBytesBinaryFormatterWrites) {
-  EXPECT_EQ(Write(expected_), MonoBytes("--compact"));
-}
+TEST_P(MonoConformance, WeWriteTheBytesBinaryFormatterWrites) { EXPECT_EQ(Write(expected_), MonoBytes("--compact")); }
 
 TEST_P(MonoConformance, BinaryFormatterReadsWhatWeWrite) {
   const std::string file = (directory_ / "ours.gd").string();

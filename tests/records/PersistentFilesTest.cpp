@@ -1,14 +1,14 @@
 // The persistent data files: paths, reading, and a replace that keeps the old file whenever it fails.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <csignal>
-#include <filesystem>
-#include <fstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <atomic>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/PersistentFiles.h"
 
@@ -86,8 +86,9 @@ TEST_F(PersistentFilesTest, StaleTemporaryFilesAreRemovedAtLaunch) {
   ASSERT_GT(child, 0);
   ASSERT_EQ(::waitpid(child, nullptr, 0), child);
   const std::string dead = std::to_string(child), own = std::to_string(::getpid());
-  for (const std::string& name : std::vector<std::string>{"progress.gd.tmp." + dead + ".3", "savedGames.gd.tmp." + own + ".1",
-                                 "progress.gd.tmp.1.2", "progress.gd", "notes.tmp.x.1", "tmp." + dead + ".1"})
+  for (const std::string& name :
+       std::vector<std::string>{"progress.gd.tmp." + dead + ".3", "savedGames.gd.tmp." + own + ".1",
+                                "progress.gd.tmp.1.2", "progress.gd", "notes.tmp.x.1", "tmp." + dead + ".1"})
     std::ofstream(PathOf(name)).put('x');
   fs::create_directory(PathOf("folder.tmp." + dead + ".1"));
 

@@ -29,9 +29,9 @@ TEST(RecordBytes, PlayerRecordFollowsTheByteTable) {
 
   StreamBytes expected = HeaderAndLibrary();
   expected.U8(5).I32(1).Str("GameData").I32(11);
-  for (const char* name : {"isRated", "isAdvertising", "bestScored", "bestScoredBomb", "bestScoredHard",
-                           "bestScoredTumble", "numMagicHat", "isDayMode", "currentSkinIndex", "isSoundOff",
-                           "isMusicOff"}) {
+  for (const char* name :
+       {"isRated", "isAdvertising", "bestScored", "bestScoredBomb", "bestScoredHard", "bestScoredTumble", "numMagicHat",
+        "isDayMode", "currentSkinIndex", "isSoundOff", "isMusicOff"}) {
     expected.Str(name);
   }
   expected.Repeat(0, 11);
@@ -43,9 +43,9 @@ TEST(RecordBytes, PlayerRecordFollowsTheByteTable) {
   const auto bytes = RecordStreamWriter::Write(record);
   ASSERT_EQ(bytes.size(), 308u);
   EXPECT_EQ(bytes, expected.Bytes());
-  EXPECT_EQ(bytes[93], 5);    // the class record after header and library
-  EXPECT_EQ(bytes[300], 1);   // isDayMode
-  EXPECT_EQ(bytes[301], 2);   // currentSkinIndex
+  EXPECT_EQ(bytes[93], 5);   // the class record after header and library
+  EXPECT_EQ(bytes[300], 1);  // isDayMode
+  EXPECT_EQ(bytes[301], 2);  // currentSkinIndex
   EXPECT_EQ(RecordStreamReader::ReadGameData(bytes), record);
 }
 
@@ -70,11 +70,17 @@ TEST(RecordBytes, ObjectsFollowInTheOrderTheirIdsWereGiven) {
   const auto stream = RecordStreamParser::Parse(bytes);
   ASSERT_TRUE(stream);
   using Type = RecordFormat::RecordType;
-  const std::vector<std::pair<Type, std::int32_t>> expected{
-      {Type::ClassWithMembersAndTypes, 1}, {Type::ClassWithMembersAndTypes, 3}, {Type::BinaryArray, 4},
-      {Type::BinaryArray, 5},              {Type::ClassWithMembersAndTypes, 6}, {Type::ClassWithId, 7},
-      {Type::ClassWithMembersAndTypes, 8}, {Type::ClassWithId, 9},              {Type::ClassWithId, 10},
-      {Type::BinaryArray, 11},             {Type::BinaryArray, 12}};
+  const std::vector<std::pair<Type, std::int32_t>> expected{{Type::ClassWithMembersAndTypes, 1},
+                                                            {Type::ClassWithMembersAndTypes, 3},
+                                                            {Type::BinaryArray, 4},
+                                                            {Type::BinaryArray, 5},
+                                                            {Type::ClassWithMembersAndTypes, 6},
+                                                            {Type::ClassWithId, 7},
+                                                            {Type::ClassWithMembersAndTypes, 8},
+                                                            {Type::ClassWithId, 9},
+                                                            {Type::ClassWithId, 10},
+                                                            {Type::BinaryArray, 11},
+                                                            {Type::BinaryArray, 12}};
   std::vector<std::pair<Type, std::int32_t>> actual;
   for (const auto& object : stream->objects) actual.emplace_back(object.recordType, object.id);
   EXPECT_EQ(actual, expected);
@@ -110,7 +116,8 @@ TEST(RecordBytes, CopiedShapesMakeALargerFileThatReadsTheSame) {
   const ProgressData shared = RecordSamples::ClassicExample();
   ProgressData copied = shared;
   copied.progressClassic = std::make_shared<GameProgressGrid>(*shared.progressClassic);
-  copied.progressClassic->blockList[1].matrix = std::make_shared<IntMatrix>(*shared.progressClassic->blockList[0].matrix);
+  copied.progressClassic->blockList[1].matrix =
+      std::make_shared<IntMatrix>(*shared.progressClassic->blockList[0].matrix);
 
   const auto sharedBytes = RecordStreamWriter::Write(shared);
   const auto copiedBytes = RecordStreamWriter::Write(copied);

@@ -1,11 +1,11 @@
 // The inspector's JSON: field names as keys, boards nested by their first index, strict on the way back.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <unistd.h>
 
 #include "platform/PersistentFiles.h"
 #include "records/RecordStreamReader.h"
@@ -55,24 +55,41 @@ void PrintTo(const BadJson& bad, std::ostream* out) { *out << bad.name; }
 Json& Classic(Json& document) { return document["ProgressData"]["progressClassic"]; }
 
 const std::vector<BadJson> badDocuments{
-    {"NoRecordKey", [](Json& d) { d = Json{{"Other", 1}}; }, true, "\"GameData\" or \"ProgressData\""},
+    {"NoRecordKey",
+     [](Json& d) {
+       d = Json{{"Other", 1}};
+     },
+     true, "\"GameData\" or \"ProgressData\""},
     {"TwoRecordKeys", [](Json& d) { d["ProgressData"] = nullptr; }, true, "single key"},
-    {"MissingField", [](Json& d) { d["GameData"].erase("isMusicOff"); }, true, "GameData: expected a field \"isMusicOff\""},
+    {"MissingField", [](Json& d) { d["GameData"].erase("isMusicOff"); }, true,
+     "GameData: expected a field \"isMusicOff\""},
     {"UnknownField", [](Json& d) { d["GameData"]["isLoud"] = true; }, true, "unknown field \"isLoud\""},
     {"NumberForABool", [](Json& d) { d["GameData"]["isRated"] = 1; }, true, "GameData.isRated: expected true or false"},
-    {"IntBeyondInt32", [](Json& d) { d["GameData"]["bestScored"] = 2147483648LL; }, true, "bestScored: expected an int32"},
+    {"IntBeyondInt32", [](Json& d) { d["GameData"]["bestScored"] = 2147483648LL; }, true,
+     "bestScored: expected an int32"},
     {"IntBelowInt32", [](Json& d) { d["GameData"]["bestScored"] = -2147483649LL; }, true, "expected an int32"},
     {"FractionForAnInt", [](Json& d) { d["GameData"]["numMagicHat"] = 1.5; }, true, "numMagicHat: expected an integer"},
-    {"BoardOfNineColumns", [](Json& d) { Classic(d)["matrix"].erase(9); }, false, "progressClassic.matrix: expected an array of 10"},
-    {"ColumnOfElevenCells", [](Json& d) { Classic(d)["matrix"][3].push_back(nullptr); }, false, "matrix[3]: expected an array of 10"},
+    {"BoardOfNineColumns", [](Json& d) { Classic(d)["matrix"].erase(9); }, false,
+     "progressClassic.matrix: expected an array of 10"},
+    {"ColumnOfElevenCells", [](Json& d) { Classic(d)["matrix"][3].push_back(nullptr); }, false,
+     "matrix[3]: expected an array of 10"},
     {"CellOfAnotherType", [](Json& d) { Classic(d)["matrix"][2][4] = 5; }, false, "matrix[2][4]: expected an object"},
-    {"CellWithoutBomb", [](Json& d) { Classic(d)["matrix"][0][1] = Json{{"shapeColorName", 1}}; }, false, "\"bombCount\""},
-    {"WellOfTenRows", [](Json& d) { d["ProgressData"]["progressTumble"]["matrix"].erase(20); }, false, "an array of 21"},
-    {"EmptyTray", [](Json& d) { Classic(d)["blockList"] = Json::array(); }, false, "blockList: expected an array of 1 to 3"},
+    {"CellWithoutBomb",
+     [](Json& d) {
+       Classic(d)["matrix"][0][1] = Json{{"shapeColorName", 1}};
+     },
+     false, "\"bombCount\""},
+    {"WellOfTenRows", [](Json& d) { d["ProgressData"]["progressTumble"]["matrix"].erase(20); }, false,
+     "an array of 21"},
+    {"EmptyTray", [](Json& d) { Classic(d)["blockList"] = Json::array(); }, false,
+     "blockList: expected an array of 1 to 3"},
     {"TrayOfFour", [](Json& d) { Classic(d)["blockList"].push_back(Classic(d)["blockList"][0]); }, false, "1 to 3"},
-    {"PieceWithoutShape", [](Json& d) { Classic(d)["blockList"][1]["matrix"] = nullptr; }, false, "blockList[1].matrix"},
-    {"RaggedShape", [](Json& d) { Classic(d)["blockList"][1]["matrix"][1].push_back(1); }, false, "matrix[1]: expected"},
-    {"ShapeWiderThanTheBoard", [](Json& d) { Classic(d)["blockList"][0]["matrix"] = Json(11, Json{1}); }, false, "1 to 10"},
+    {"PieceWithoutShape", [](Json& d) { Classic(d)["blockList"][1]["matrix"] = nullptr; }, false,
+     "blockList[1].matrix"},
+    {"RaggedShape", [](Json& d) { Classic(d)["blockList"][1]["matrix"][1].push_back(1); }, false,
+     "matrix[1]: expected"},
+    {"ShapeWiderThanTheBoard", [](Json& d) { Classic(d)["blockList"][0]["matrix"] = Json(11, Json{1}); }, false,
+     "1 to 10"},
 };
 
 class BadJsonTable : public testing::TestWithParam<BadJson> {};

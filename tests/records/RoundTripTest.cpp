@@ -112,12 +112,10 @@ TEST(OtherWriters, ObjectsMayComeBeforeTheirFirstReference) {
 // A class record may list its members in another order; the values follow that order.
 TEST(OtherWriters, MembersMayComeInAnotherOrder) {
   const auto bytes = RecordStreamWriter::Write(RecordSamples::ClassicExample());
-  const std::vector<std::uint8_t> declared = StreamBytes()
-                                                 .Str("shapeColorName").Str("bombCount").U8(0).U8(0).U8(8).U8(8)
-                                                 .I32(2).I32(2).I32(0);
-  const std::vector<std::uint8_t> swapped = StreamBytes()
-                                                .Str("bombCount").Str("shapeColorName").U8(0).U8(0).U8(8).U8(8)
-                                                .I32(2).I32(0).I32(2);
+  const std::vector<std::uint8_t> declared =
+      StreamBytes().Str("shapeColorName").Str("bombCount").U8(0).U8(0).U8(8).U8(8).I32(2).I32(2).I32(0);
+  const std::vector<std::uint8_t> swapped =
+      StreamBytes().Str("bombCount").Str("shapeColorName").U8(0).U8(0).U8(8).U8(8).I32(2).I32(0).I32(2);
   auto reordered = Replaced(bytes, declared, swapped);
   // The later TileData (ClassWithId of 6) follows the same order: bombCount 5 first, colour 3 second.
   reordered = Replaced(reordered, StreamBytes().U8(1).I32(7).I32(6).I32(3).I32(5),

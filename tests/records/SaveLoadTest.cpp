@@ -1,12 +1,12 @@
 // The two record files on disk: loaded once on first use, fresh when unreadable, written in full.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <limits>
-#include <sys/stat.h>
 #include <functional>
-#include <unistd.h>
+#include <limits>
 
 #include "platform/PersistentFiles.h"
 #include "records/RecordStreamWriter.h"
@@ -127,9 +127,15 @@ TEST_F(SaveLoadTest, UnreadableFilesGiveFreshRecords) {
 // A well-formed file whose values no game could show: only the saved game holding them is dropped.
 TEST_F(SaveLoadTest, ASavedGameWithImpossibleValuesIsDroppedAlone) {
   const std::vector<std::function<void(GameProgressGrid&)>> damages{
-      [](GameProgressGrid& save) { save.matrix[3][4] = TileData{7, 0}; },
-      [](GameProgressGrid& save) { save.matrix[0][0] = TileData{-1, 0}; },
-      [](GameProgressGrid& save) { save.matrix[9][9] = TileData{2, 10}; },
+      [](GameProgressGrid& save) {
+        save.matrix[3][4] = TileData{7, 0};
+      },
+      [](GameProgressGrid& save) {
+        save.matrix[0][0] = TileData{-1, 0};
+      },
+      [](GameProgressGrid& save) {
+        save.matrix[9][9] = TileData{2, 10};
+      },
       [](GameProgressGrid& save) { save.blockList[1].blockColor = 99; },
       [](GameProgressGrid& save) { save.blockList[0].matrix = std::make_shared<IntMatrix>(2, 2); },
       [](GameProgressGrid& save) { save.bombGenerateCount = 5; },
@@ -182,7 +188,8 @@ TEST_F(SaveLoadTest, RecordPathsThatAreNotRecordFilesGiveFreshRecordsAndStay) {
   const std::vector<std::pair<const char*, std::function<void(const fs::path&)>>> cases{
       {"fifo", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
       {"device", [](const fs::path& path) { fs::create_symlink("/dev/zero", path); }},
-      {"too large", [](const fs::path& path) {
+      {"too large",
+       [](const fs::path& path) {
          std::ofstream(path).put('x');
          fs::resize_file(path, PersistentFiles::kMaxFileSize + 1);
        }},

@@ -17,7 +17,8 @@ class StreamBytes {
     return *this;
   }
   StreamBytes& I32(std::int32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) U8(static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> shift));
+    for (int shift = 0; shift < 32; shift += 8)
+      U8(static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> shift));
     return *this;
   }
   // A string shorter than 128 bytes: one length byte, then the text.

@@ -7,8 +7,8 @@
 #include "server/RateLimiter.h"
 #include "server/RequestLog.h"
 #include "server/Tokens.h"
-#include "tests/support/BotReport.h"
 #include "tests/server/StoreFixture.h"
+#include "tests/support/BotReport.h"
 
 namespace gridfall::server {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "grid/core/ReplayVerifier.h"
 #include "server/ApiServer.h"
-#include "tests/support/BotReport.h"
 #include "tests/server/StoreFixture.h"
+#include "tests/support/BotReport.h"
 
 namespace gridfall::server {
 namespace {

@@ -1,9 +1,9 @@
 // What a Redis store promises: it refuses a Redis that would forget, and keeps what it acknowledged.
 #include <gtest/gtest.h>
 
-#include "tests/support/LocalServers.h"
 #include "server/RedisStore.h"
 #include "tests/server/ReportLoad.h"
+#include "tests/support/LocalServers.h"
 
 namespace gridfall::server {
 namespace {

@@ -8,9 +8,9 @@
 #include <functional>
 #include <thread>
 
-#include "tests/support/LocalServers.h"
 #include "server/RedisStore.h"
 #include "tests/server/ReportLoad.h"
+#include "tests/support/LocalServers.h"
 
 namespace gridfall::server {
 namespace {

@@ -7,11 +7,11 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "tests/support/LocalServers.h"
 #include "server/RedisStore.h"
 #include "server/Tokens.h"
-#include "tests/support/BotReport.h"
 #include "tests/server/StoreFixture.h"
+#include "tests/support/BotReport.h"
+#include "tests/support/LocalServers.h"
 
 namespace gridfall::server {
 namespace {

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "tests/support/BotReport.h"
 #include "tests/server/StoreFixture.h"
+#include "tests/support/BotReport.h"
 #include "tests/support/LocalServers.h"
 
 namespace gridfall::server {

@@ -18,9 +18,16 @@ TEST(LeaderboardRulesTest, RequestChecks) {
   EXPECT_TRUE(Rules::IsScoreInRange(0) && Rules::IsScoreInRange(Rules::kMaxScore));
   EXPECT_FALSE(Rules::IsScoreInRange(-1) || Rules::IsScoreInRange(Rules::kMaxScore + 1));
   const std::pair<const char*, bool> names[] = {
-      {"Brisk Otter 42", true}, {"a", true},          {"x_y-z", true},      {"", false},
-      {" Lead", false},         {"Trail ", false},    {"<script>", false},  {"Ünï", false},
-      {"abcdefghijklmnopqrstuvwx", true},             {"abcdefghijklmnopqrstuvwxy", false},
+      {"Brisk Otter 42", true},
+      {"a", true},
+      {"x_y-z", true},
+      {"", false},
+      {" Lead", false},
+      {"Trail ", false},
+      {"<script>", false},
+      {"Ünï", false},
+      {"abcdefghijklmnopqrstuvwx", true},
+      {"abcdefghijklmnopqrstuvwxy", false},
   };
   for (const auto& [name, valid] : names) EXPECT_EQ(Rules::IsValidName(name), valid) << name;
   EXPECT_FALSE(Rules::IsValidName(std::string("nul\0x", 5)));

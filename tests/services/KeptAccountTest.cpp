@@ -6,10 +6,10 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "tests/support/LocalServers.h"
 #include "services/OnlineAccount.h"
 #include "services/OnlineGameServices.h"
 #include "tests/services/ServicesFixture.h"
+#include "tests/support/LocalServers.h"
 
 namespace gridfall {
 namespace {

@@ -46,11 +46,12 @@ TEST_F(Providers, EmbeddedGamesKeepTheirReplaysAlsoInADatabaseFromBeforeReplays)
     // The table as the game made it before the games kept their replays.
     sqlite3* old = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &old), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(old,
-                           "CREATE TABLE games_classic (game INTEGER PRIMARY KEY AUTOINCREMENT, score INTEGER NOT NULL);"
-                           "INSERT INTO games_classic (score) VALUES (300);",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(old,
+                     "CREATE TABLE games_classic (game INTEGER PRIMARY KEY AUTOINCREMENT, score INTEGER NOT NULL);"
+                     "INSERT INTO games_classic (score) VALUES (300);",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
     sqlite3_close(old);
   }
   EmbeddedGameServices services(engine, path);

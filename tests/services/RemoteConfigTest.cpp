@@ -46,8 +46,9 @@ TEST_F(RemoteConfig, InterstitialOffAloneLeavesTheOtherFlagsAtTheirSceneValues) 
 }
 
 TEST_F(RemoteConfig, TestModeIgnoresEveryFetchedValueButStillInitialises) {
-  WriteFile(RemoteConfigService::cacheFileName,
-            R"({"BannerAd":false,"InterstitialAd":false,"RewardedAd":false,"RewardedInterstitialAd":false,"AppOpenAd":false,"MrecAd":false})");
+  WriteFile(
+      RemoteConfigService::cacheFileName,
+      R"({"BannerAd":false,"InterstitialAd":false,"RewardedAd":false,"RewardedInterstitialAd":false,"AppOpenAd":false,"MrecAd":false})");
   RemoteConfigHandler& handler = StartHandler(/*testMode=*/true);
   EXPECT_TRUE(handler.isInitialized);
   EXPECT_EQ(FlagsOf(handler), kSceneValues);

@@ -165,8 +165,10 @@ void GlesRenderer::Build(const DrawList& list, const Letterbox& letterbox) {
   frame_.batches.clear();
   if (!ok()) return;
   for (const DrawItem& item : list.items) {
-    if (item.type == DrawItem::Type::Text) AppendText(item);
-    else AppendQuad(item);
+    if (item.type == DrawItem::Type::Text)
+      AppendText(item);
+    else
+      AppendQuad(item);
   }
 }
 
@@ -208,8 +210,8 @@ unsigned GlesRenderer::SpriteTexture(const Sprite& sprite) {
 
 unsigned GlesRenderer::AtlasTexture() {
   if (!atlasTexture_)
-    atlasTexture_ = UploadTexture(text_.atlasWidth(), text_.atlasHeight(), text_.atlasPixels().data(), GL_LUMINANCE_ALPHA,
-                                  &text_.atlasLevels());
+    atlasTexture_ = UploadTexture(text_.atlasWidth(), text_.atlasHeight(), text_.atlasPixels().data(),
+                                  GL_LUMINANCE_ALPHA, &text_.atlasLevels());
   return atlasTexture_;
 }
 
@@ -268,8 +270,7 @@ GlesRenderer::Picture GlesRenderer::ReadGameArea() const {
                bottomUp.data());
   std::vector<std::uint8_t> topDown(bottomUp.size());
   const std::size_t row = static_cast<std::size_t>(width) * 4;
-  for (int y = 0; y < height; ++y)
-    std::copy_n(&bottomUp[(height - 1 - y) * row], row, &topDown[y * row]);
+  for (int y = 0; y < height; ++y) std::copy_n(&bottomUp[(height - 1 - y) * row], row, &topDown[y * row]);
   // Blending writes the framebuffer's alpha as well; a screen is opaque.
   for (std::size_t i = 3; i < topDown.size(); i += 4) topDown[i] = 255;
   return {width, height, std::move(topDown)};

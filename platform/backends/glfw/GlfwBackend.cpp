@@ -36,17 +36,27 @@ Key KeyFromGlfwKey(int glfwKey) {
   if (glfwKey >= GLFW_KEY_KP_0 && glfwKey <= GLFW_KEY_KP_9)
     return static_cast<Key>(static_cast<int>(Key::Digit0) + (glfwKey - GLFW_KEY_KP_0));
   switch (glfwKey) {
-    case GLFW_KEY_UP: return Key::Up;
-    case GLFW_KEY_DOWN: return Key::Down;
-    case GLFW_KEY_LEFT: return Key::Left;
-    case GLFW_KEY_RIGHT: return Key::Right;
-    case GLFW_KEY_SPACE: return Key::Space;
+    case GLFW_KEY_UP:
+      return Key::Up;
+    case GLFW_KEY_DOWN:
+      return Key::Down;
+    case GLFW_KEY_LEFT:
+      return Key::Left;
+    case GLFW_KEY_RIGHT:
+      return Key::Right;
+    case GLFW_KEY_SPACE:
+      return Key::Space;
     case GLFW_KEY_ENTER:
-    case GLFW_KEY_KP_ENTER: return Key::Return;
-    case GLFW_KEY_ESCAPE: return Key::Escape;
-    case GLFW_KEY_BACKSPACE: return Key::Backspace;
-    case GLFW_KEY_TAB: return Key::Tab;
-    default: return Key::Unknown;
+    case GLFW_KEY_KP_ENTER:
+      return Key::Return;
+    case GLFW_KEY_ESCAPE:
+      return Key::Escape;
+    case GLFW_KEY_BACKSPACE:
+      return Key::Backspace;
+    case GLFW_KEY_TAB:
+      return Key::Tab;
+    default:
+      return Key::Unknown;
   }
 }
 
@@ -86,7 +96,8 @@ GlfwBackend::~GlfwBackend() {
 
 void GlfwBackend::InstallCallbacks() {
   glfwSetWindowUserPointer(window_, this);
-  glfwSetMouseButtonCallback(window_, [](GLFWwindow* w, int button, int action, int) { Owner(w).OnMouseButton(button, action); });
+  glfwSetMouseButtonCallback(
+      window_, [](GLFWwindow* w, int button, int action, int) { Owner(w).OnMouseButton(button, action); });
   glfwSetCursorPosCallback(window_, [](GLFWwindow* w, double x, double y) { Owner(w).OnCursor(x, y); });
   glfwSetKeyCallback(window_, [](GLFWwindow* w, int key, int, int action, int) { Owner(w).OnKey(key, action); });
   glfwSetWindowFocusCallback(window_, [](GLFWwindow* w, int focused) {
@@ -147,8 +158,10 @@ void GlfwBackend::PollInput(Input& input, const std::function<void(AppEvent)>& o
     if (appEvents_[i] != AppEvent::Quit) hostBackground_ = appEvents_[i] == AppEvent::Background;
   for (const TouchEvent& event : hostTouches) input.Queue(event);
   for (const auto& [key, pressed] : keys_) {
-    if (pressed) input.QueueKeyDown(key);
-    else input.QueueKeyUp(key);
+    if (pressed)
+      input.QueueKeyDown(key);
+    else
+      input.QueueKeyUp(key);
   }
   keys_.clear();
   if (glfwWindowShouldClose(window_) && !quitSent_) {
@@ -176,8 +189,10 @@ void GlfwBackend::OnMouseButton(int button, int action) {
   glfwGetCursorPos(window_, &x, &y);
   UpdateLetterbox();
   const Vec2 point = CursorInFramebuffer(x, y);
-  if (action == GLFW_PRESS) mouse_.Press(point, letterbox_);
-  else if (action == GLFW_RELEASE) mouse_.Release(point, letterbox_);
+  if (action == GLFW_PRESS)
+    mouse_.Press(point, letterbox_);
+  else if (action == GLFW_RELEASE)
+    mouse_.Release(point, letterbox_);
 }
 
 void GlfwBackend::OnCursor(double x, double y) { mouse_.Move(CursorInFramebuffer(x, y), letterbox_); }

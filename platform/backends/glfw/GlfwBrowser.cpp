@@ -121,9 +121,12 @@ std::string Host::DataDirectory() { return kDataDirectory; }
 
 bool Host::PrepareDataDirectory(const std::string& directory, std::string& problem) {
   struct stat info {};
-  if (directory.empty()) problem = "the data directory has no name";
-  else if (::mkdir(directory.c_str(), 0755) != 0 && errno != EEXIST) problem = std::strerror(errno);
-  else if (::stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) problem = "'" + directory + "' is not a directory";
+  if (directory.empty())
+    problem = "the data directory has no name";
+  else if (::mkdir(directory.c_str(), 0755) != 0 && errno != EEXIST)
+    problem = std::strerror(errno);
+  else if (::stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+    problem = "'" + directory + "' is not a directory";
   return problem.empty();
 }
 
@@ -167,15 +170,24 @@ bool Host::runsThreads() { return false; }
 
 void Host::Sleep(double) {}
 
-void GlfwHost::TakeHostInput(const Letterbox& letterbox, std::vector<TouchEvent>& touches, std::vector<AppEvent>& appEvents) {
+void GlfwHost::TakeHostInput(const Letterbox& letterbox, std::vector<TouchEvent>& touches,
+                             std::vector<AppEvent>& appEvents) {
   FitCanvas();
   PageInput& page = Page();
   for (const PageTouch& touch : page.touches) {
     switch (touch.phase) {
-      case PagePhase::Began: page.fingers.Begin(touch.identifier, touch.point, letterbox); break;
-      case PagePhase::Moved: page.fingers.Move(touch.identifier, touch.point, letterbox); break;
-      case PagePhase::Ended: page.fingers.End(touch.identifier, touch.point, letterbox); break;
-      case PagePhase::Cancelled: page.fingers.Cancel(touch.identifier); break;
+      case PagePhase::Began:
+        page.fingers.Begin(touch.identifier, touch.point, letterbox);
+        break;
+      case PagePhase::Moved:
+        page.fingers.Move(touch.identifier, touch.point, letterbox);
+        break;
+      case PagePhase::Ended:
+        page.fingers.End(touch.identifier, touch.point, letterbox);
+        break;
+      case PagePhase::Cancelled:
+        page.fingers.Cancel(touch.identifier);
+        break;
     }
   }
   page.touches.clear();
@@ -191,7 +203,8 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void gridfall_touch(int phase, double identifier, double x, double y) {
   if (phase < 0 || phase > 3 || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(identifier)) return;
-  gridfall::Page().touches.push_back({static_cast<gridfall::PagePhase>(phase), static_cast<long>(identifier),
+  gridfall::Page().touches.push_back({static_cast<gridfall::PagePhase>(phase),
+                                      static_cast<long>(identifier),
                                       {static_cast<float>(x), static_cast<float>(y)}});
 }
 

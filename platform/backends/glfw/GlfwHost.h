@@ -23,7 +23,8 @@ class GlfwHost {
   static std::string LastError();
   // Touches and app events that reach the host outside GLFW since the last call: the browser's own
   // touch events and the page's visibility. The desktop has none.
-  static void TakeHostInput(const Letterbox& letterbox, std::vector<TouchEvent>& touches, std::vector<AppEvent>& appEvents);
+  static void TakeHostInput(const Letterbox& letterbox, std::vector<TouchEvent>& touches,
+                            std::vector<AppEvent>& appEvents);
 };
 
 }  // namespace gridfall

@@ -36,7 +36,8 @@ bool Letterbox::Contains(Vec2 framebufferPoint) const {
 
 Vec2 Letterbox::ToGameClamped(Vec2 framebufferPoint) const {
   const Vec2 game = ToGame(framebufferPoint);
-  return {std::clamp(game.x, 0.0f, std::max(0.0f, area_.width)), std::clamp(game.y, 0.0f, std::max(0.0f, area_.height))};
+  return {std::clamp(game.x, 0.0f, std::max(0.0f, area_.width)),
+          std::clamp(game.y, 0.0f, std::max(0.0f, area_.height))};
 }
 
 }  // namespace gridfall

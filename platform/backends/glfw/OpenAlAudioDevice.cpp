@@ -19,9 +19,8 @@ bool Playing(ALuint source) {
 
 std::vector<std::int16_t> ToSixteenBit(const std::vector<float>& samples) {
   std::vector<std::int16_t> converted(samples.size());
-  std::transform(samples.begin(), samples.end(), converted.begin(), [](float sample) {
-    return static_cast<std::int16_t>(std::clamp(sample, -1.0f, 1.0f) * 32767.0f);
-  });
+  std::transform(samples.begin(), samples.end(), converted.begin(),
+                 [](float sample) { return static_cast<std::int16_t>(std::clamp(sample, -1.0f, 1.0f) * 32767.0f); });
   return converted;
 }
 

@@ -66,6 +66,8 @@ int ScreenTouches::FreeFingerId() const {
   }
 }
 
-void ScreenTouches::Push(int fingerId, TouchPhase phase, Vec2 gamePoint) { events_.push_back({fingerId, phase, gamePoint}); }
+void ScreenTouches::Push(int fingerId, TouchPhase phase, Vec2 gamePoint) {
+  events_.push_back({fingerId, phase, gamePoint});
+}
 
 }  // namespace gridfall

@@ -22,8 +22,10 @@ float Length(Vec2 v) { return std::hypot(v.x, v.y); }
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines(1);
   for (char c : text) {
-    if (c == '\n') lines.emplace_back();
-    else if (c != '\r') lines.back().push_back(c);
+    if (c == '\n')
+      lines.emplace_back();
+    else if (c != '\r')
+      lines.back().push_back(c);
   }
   return lines;
 }
@@ -157,8 +159,15 @@ void TextRenderer::AddFallbackBox(int top) {
         atlas_[((top + y) * atlasWidth_ + left + x) * 2 + 1] = edge ? 255 : 0;
       }
     const float side = kPixelHeight * 0.08f;
-    box = {side, -float(height), side + width, 0, left / float(atlasWidth_), top / float(atlasHeight_),
-           (left + width) / float(atlasWidth_), (top + height) / float(atlasHeight_), width + 2 * side};
+    box = {side,
+           -float(height),
+           side + width,
+           0,
+           left / float(atlasWidth_),
+           top / float(atlasHeight_),
+           (left + width) / float(atlasWidth_),
+           (top + height) / float(atlasHeight_),
+           width + 2 * side};
   }
   glyphs_.push_back(box);
 }
@@ -204,9 +213,9 @@ void TextRenderer::AppendGlyphs(const DrawItem& text, std::vector<QuadVertex>& v
   float highest = std::numeric_limits<float>::lowest();
   for (std::size_t row = 0; row < lines.size(); ++row) {
     const float width = LineWidth(lines[row], fontSize);
-    float pen = text.alignment == TextAlignment::Left     ? 0
-                : text.alignment == TextAlignment::Right  ? boxWidth - width
-                                                          : (boxWidth - width) / 2;
+    float pen = text.alignment == TextAlignment::Left    ? 0
+                : text.alignment == TextAlignment::Right ? boxWidth - width
+                                                         : (boxWidth - width) / 2;
     const float baseline = blockTop - row * fontSize - ascent_ * scale;
     char32_t previous = 0;
     for (char32_t c : DecodeUtf8(lines[row])) {

@@ -43,8 +43,8 @@ class TextRenderer {
     float s0 = 0, t0 = 0, s1 = 0, t1 = 0;            // atlas coordinates
     float advance = 0;                               // pixels
   };
-  static constexpr int kFirst = 32;   // space
-  static constexpr int kLast = 126;   // tilde
+  static constexpr int kFirst = 32;  // space
+  static constexpr int kLast = 126;  // tilde
   static constexpr int kGlyphCount = kLast - kFirst + 1;
   static constexpr float kPixelHeight = 96;  // baked large: the atlas is mipmapped for small text
 
@@ -60,9 +60,9 @@ class TextRenderer {
   int atlasHeight_ = 0;
   std::vector<std::uint8_t> atlas_;
   std::vector<std::vector<std::uint8_t>> levels_;
-  std::vector<Glyph> glyphs_;       // kFirst..kLast, then the box for everything else
-  std::vector<float> kerning_;      // kGlyphCount × kGlyphCount, pixels
-  float ascent_ = 0;                // pixels above the baseline
+  std::vector<Glyph> glyphs_;   // kFirst..kLast, then the box for everything else
+  std::vector<float> kerning_;  // kGlyphCount × kGlyphCount, pixels
+  float ascent_ = 0;            // pixels above the baseline
 };
 
 // Code points of UTF-8 text; a malformed byte reads as U+FFFD.
