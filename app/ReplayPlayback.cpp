@@ -12,6 +12,7 @@
 #include "platform/Engine.h"
 #include "platform/PersistentFiles.h"
 #include "platform/Random.h"
+#include "presentation/GameNames.h"
 #include "records/GameData.h"
 
 namespace gridfall {
@@ -97,7 +98,7 @@ void ReplayPlayback::Wait(float seconds) {
 }
 
 bool ReplayPlayback::Play(float secondsPerMove, std::string& error) {
-  const auto scene = engine_.scenes().IndexOf("GameScene");
+  const auto scene = engine_.scenes().IndexOf(Scenes::kGameScene);
   if (!scene) {
     error = "this build has no grid game";
     return false;

@@ -25,11 +25,18 @@
 #include <thread>
 #include <vector>
 
+#include "bench/load/LoadFigures.h"
 #include "bench/load/RedisLoad.h"
 #include "tests/support/BotReport.h"
 #include "tests/support/LocalServers.h"
 
 namespace {
+
+using gridfall::load::Drive;
+using gridfall::load::Figures;
+using gridfall::load::Phase;
+using gridfall::load::Print;
+using gridfall::load::Summarise;
 
 // Reports the server can prove: a few bot games of each board, sent over and over.
 const std::vector<std::string>& ReportBodies(gridfall::GameMode mode) {
@@ -57,54 +64,6 @@ struct Settings {
   std::vector<int> instances = {1, 3};
   std::string server = GRIDFALL_SERVER_BINARY;
 };
-
-struct Phase {
-  std::vector<double> latencies;  // milliseconds
-  long errors = 0;
-};
-
-struct Figures {
-  double perSecond = 0, p50 = 0, p99 = 0;
-  long count = 0, errors = 0;
-};
-
-Figures Summarise(std::vector<Phase>& phases, double seconds) {
-  std::vector<double> all;
-  Figures figures;
-  for (auto& phase : phases) {
-    all.insert(all.end(), phase.latencies.begin(), phase.latencies.end());
-    figures.errors += phase.errors;
-  }
-  std::sort(all.begin(), all.end());
-  figures.count = static_cast<long>(all.size());
-  figures.perSecond = static_cast<double>(all.size()) / seconds;
-  if (!all.empty()) {
-    figures.p50 = all[all.size() / 2];
-    figures.p99 = all[std::min(all.size() - 1, all.size() * 99 / 100)];
-  }
-  return figures;
-}
-
-// Runs `request` back to back until the time is up, timing each one.
-template <typename Request>
-void Drive(Phase& phase, double seconds, Request request) {
-  const auto end = Clock::now() + std::chrono::duration<double>(seconds);
-  for (long i = 0; Clock::now() < end; ++i) {
-    const auto start = Clock::now();
-    const bool ok = request(i);
-    const double took = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    if (ok) {
-      phase.latencies.push_back(took);
-    } else {
-      ++phase.errors;
-    }
-  }
-}
-
-void Print(const std::string& store, const char* operation, const Figures& figures) {
-  std::printf("%-7s %-14s %9ld %11.0f %9.2f %9.2f %7ld\n", store.c_str(), operation, figures.count, figures.perSecond,
-              figures.p50, figures.p99, figures.errors);
-}
 
 // A gridfall-server (and its redis-server) on free loopback ports, with a store of the kind asked for.
 class Target {
@@ -181,8 +140,8 @@ bool LoadOneStore(const Settings& settings, const std::string& store) {
   }
   for (auto& thread : threads) thread.join();
   const Figures reported = Summarise(reports, settings.seconds);
-  Print(store, "score report", reported);
-  Print(store, "top-10 read", Summarise(reads, settings.seconds));
+  Print(store, 7, "score report", reported);
+  Print(store, 7, "top-10 read", Summarise(reads, settings.seconds));
   if (store == "redis") {
     const bool met = reported.perSecond >= 5000 && reported.p99 < 10 && reported.errors == 0;
     std::printf("redis target (>= 5000 score reports/s, p99 < 10 ms): %s\n", met ? "met" : "MISSED");
@@ -322,8 +281,8 @@ bool SiegeOneStore(const Settings& settings, const std::string& store) {
       store.c_str(), settings.slow, settings.idle, openAtStart, siege.open(), siege.reopened());
   std::vector<Phase> kept{phases[0]}, fresh{phases[1]};
   const Figures keptFigures = Summarise(kept, settings.seconds), freshFigures = Summarise(fresh, settings.seconds);
-  Print(store, "kept-alive", keptFigures);
-  Print(store, "new conn", freshFigures);
+  Print(store, 7, "kept-alive", keptFigures);
+  Print(store, 7, "new conn", freshFigures);
   const bool met = keptFigures.errors + freshFigures.errors == 0 && keptFigures.p99 < 50 && freshFigures.p99 < 50;
   std::printf("siege target (every report succeeds, p99 < 50 ms): %s\n", met ? "met" : "MISSED");
   return true;

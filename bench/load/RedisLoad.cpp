@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/load/LoadFigures.h"
 #include "tests/support/BotReport.h"
 #include "tests/support/LocalServers.h"
 
@@ -28,54 +29,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using gridfall::local::LocalGridfallServer;
 using gridfall::local::LocalRedis;
-
-struct Phase {
-  std::vector<double> latencies;  // milliseconds
-  long errors = 0;
-};
-
-struct Figures {
-  double perSecond = 0, p50 = 0, p99 = 0;
-  long count = 0, errors = 0;
-};
-
-Figures Summarise(std::vector<Phase>& phases, double seconds) {
-  std::vector<double> all;
-  Figures figures;
-  for (auto& phase : phases) {
-    all.insert(all.end(), phase.latencies.begin(), phase.latencies.end());
-    figures.errors += phase.errors;
-  }
-  std::sort(all.begin(), all.end());
-  figures.count = static_cast<long>(all.size());
-  figures.perSecond = static_cast<double>(all.size()) / seconds;
-  if (!all.empty()) {
-    figures.p50 = all[all.size() / 2];
-    figures.p99 = all[std::min(all.size() - 1, all.size() * 99 / 100)];
-  }
-  return figures;
-}
-
-// Runs `request` back to back until the time is up, timing each one.
-template <typename Request>
-void Drive(Phase& phase, double seconds, Request request) {
-  const auto end = Clock::now() + std::chrono::duration<double>(seconds);
-  for (long i = 0; Clock::now() < end; ++i) {
-    const auto start = Clock::now();
-    const bool ok = request(i);
-    const double took = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    if (ok) {
-      phase.latencies.push_back(took);
-    } else {
-      ++phase.errors;
-    }
-  }
-}
-
-void Print(const std::string& label, const char* operation, const Figures& figures) {
-  std::printf("%-11s %-14s %9ld %11.0f %9.2f %9.2f %7ld\n", label.c_str(), operation, figures.count, figures.perSecond,
-              figures.p50, figures.p99, figures.errors);
-}
 
 // Limits high enough never to refuse the load, so that every request still runs the limiter.
 const std::vector<std::string> kLimitsThatNeverRefuse = {"--token-rate",   "1e9", "--token-burst",   "1e9",
@@ -188,8 +141,8 @@ bool LoadRedisScale(const RedisLoadSettings& settings) {
     }
     const auto [reported, read] = RunClients(settings, ports);
     const std::string label = "redis x" + std::to_string(instances);
-    Print(label, "score report", reported);
-    Print(label, "top-10 read", read);
+    Print(label, 11, "score report", reported);
+    Print(label, 11, "top-10 read", read);
     rates.push_back({instances, reported.perSecond});
     if (instances == 1) {
       const bool met = zadd > 0 && reported.perSecond >= zadd / 2 && reported.p99 < 10 && reported.errors == 0;

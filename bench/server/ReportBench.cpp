@@ -12,52 +12,6 @@
 namespace gridfall::server {
 namespace {
 
-// A bot that keeps the board open (fewest filled cells, then cells against walls and other cells), so
-// that its games run to some 300 moves, as a good player's do.
-int Openness(const GridCells& cells) {
-  int score = 0;
-  for (int c = 0; c < 10; ++c)
-    for (int r = 0; r < 10; ++r) {
-      if (!cells[c][r].filled) continue;
-      score -= 100;
-      const int neighbours[4][2] = {{c - 1, r}, {c + 1, r}, {c, r - 1}, {c, r + 1}};
-      for (const auto& n : neighbours)
-        score += (n[0] < 0 || n[0] > 9 || n[1] < 0 || n[1] > 9 || cells[n[0]][n[1]].filled) ? 3 : 0;
-    }
-  return score;
-}
-
-testing::BotReport LongGame(GameMode mode, std::uint64_t seed) {
-  testing::BotReport report;
-  report.board = mode == GameMode::Hard ? "hard" : "classic";
-  report.replay.mode = mode;
-  report.replay.seed = seed;
-  GridState state;
-  state.random.SeekTo(seed, 0);
-  GridRules::StartGame(state, mode, 0);
-  while (!state.over) {
-    GridRules::Move best;
-    int bestScore = 0;
-    bool found = false;
-    for (int slot = 0; slot < static_cast<int>(state.tray.size()); ++slot)
-      for (int c = 0; c < 10; ++c)
-        for (int r = 0; r < 10; ++r) {
-          GridCells cells = state.cells;
-          int counter = state.bombGenerateCount;
-          Random random = state.random;
-          const auto placed = GridRules::Place(cells, *state.tray[slot].shape, 0, {c, r}, mode, counter, random);
-          if (!placed.placed || (found && Openness(cells) <= bestScore)) continue;
-          found = true;
-          bestScore = Openness(cells);
-          best = {GridRules::Move::Kind::Place, slot, {c, r}, 0};
-        }
-    report.replay.moves.push_back(best);
-    GridRules::Play(state, best);
-  }
-  report.score = state.pointsScored;
-  return report;
-}
-
 void Reports(benchmark::State& state, bool longGames) {
   SqliteStore store(":memory:");
   RemoteConfigFile config{"", [](const std::string&) {}};
@@ -71,7 +25,7 @@ void Reports(benchmark::State& state, bool longGames) {
   for (const GameMode mode : {GameMode::Classic, GameMode::Bomb, GameMode::Hard})
     for (std::uint64_t seed = 1; seed <= 20; ++seed) {
       if (longGames && mode == GameMode::Bomb) continue;  // its bombs end it early whatever the bot does
-      const testing::BotReport game = longGames ? LongGame(mode, seed) : testing::BotGame(mode, seed);
+      const testing::BotReport game = longGames ? testing::LongBotGame(mode, seed) : testing::BotGame(mode, seed);
       moves += game.replay.moves.size();
       bodies.push_back(game.Body());
     }

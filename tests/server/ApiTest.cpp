@@ -232,27 +232,12 @@ TEST_P(ApiTest, FloodFromOneTokenOrOneAddressIsTurnedAway) {
   EXPECT_EQ(From(server->client().Post("/api/players", R"({"name":"B"})", "application/json")).status, 429);
 }
 
-// A first-fit bot's game of `mode` to its end, with the score it made.
-std::pair<std::string, int> BotReplay(GameMode mode, std::uint64_t seed) {
-  Replay replay;
-  replay.mode = mode;
-  replay.seed = seed;
-  GridState state;
-  state.random.SeekTo(seed, 0);
-  GridRules::StartGame(state, mode, 0);
-  while (!state.over) {
-    const int slot = *GridRules::FirstFittingPiece(state);
-    replay.moves.push_back(
-        {GridRules::Move::Kind::Place, slot, *FitRules::FirstFit(state.Occupancy(), *state.tray[slot].shape)});
-    GridRules::Play(state, replay.moves.back());
-  }
-  return {replay.ToBase64(), state.pointsScored};
-}
-
 TEST_P(ApiTest, AReportWithAReplayRanksTheReplayedScoreOrIsRefused) {
   Start();
   const std::string ada = Register("Brisk Otter");
-  const auto [replay, score] = BotReplay(GameMode::Bomb, 9);
+  const testing::BotReport game = testing::BotGame(GameMode::Bomb, 9);
+  const std::string replay = game.replay.ToBase64();
+  const int score = static_cast<int>(game.score);
   const auto report = [&](const std::string& board, int claimed, const json& sent) {
     return Report(ada, json{{"board", board}, {"score", claimed}, {"replay", sent}}.dump());
   };

@@ -10,6 +10,7 @@
 #include "grid/core/FitRules.h"
 #include "grid/core/GridRules.h"
 #include "grid/core/Replay.h"
+#include "records/ModeTable.h"
 
 namespace gridfall::server::testing {
 
@@ -26,7 +27,7 @@ struct BotReport {
 // Plays the first fitting move in slot, column, row order until the game is over.
 inline BotReport BotGame(GameMode mode, std::uint64_t seed) {
   BotReport report;
-  report.board = mode == GameMode::Bomb ? "bomb" : mode == GameMode::Hard ? "hard" : "classic";
+  report.board = ModeTable::Of(mode).serverBoard;
   report.replay.mode = mode;
   report.replay.seed = seed;
   GridState state;
@@ -37,6 +38,55 @@ inline BotReport BotGame(GameMode mode, std::uint64_t seed) {
     const CellIndex at = *FitRules::FirstFit(state.Occupancy(), *state.tray[slot].shape);
     report.replay.moves.push_back({GridRules::Move::Kind::Place, slot, at, 0});
     GridRules::Play(state, report.replay.moves.back());
+  }
+  report.score = state.pointsScored;
+  return report;
+}
+
+// A bot that keeps the board open: the move that leaves the fewest filled cells, then the one whose
+// cells touch most walls and filled cells, so that its games run to some 300 moves, as a good player's do.
+inline int Openness(const GridCells& cells) {
+  int score = 0;
+  for (int c = 0; c < 10; ++c)
+    for (int r = 0; r < 10; ++r) {
+      if (!cells[c][r].filled) continue;
+      score -= 100;
+      const int neighbours[4][2] = {{c - 1, r}, {c + 1, r}, {c, r - 1}, {c, r + 1}};
+      for (const auto& n : neighbours)
+        score += (n[0] < 0 || n[0] > 9 || n[1] < 0 || n[1] > 9 || cells[n[0]][n[1]].filled) ? 3 : 0;
+    }
+  return score;
+}
+
+inline BotReport LongBotGame(GameMode mode, std::uint64_t seed) {
+  BotReport report;
+  report.board = ModeTable::Of(mode).serverBoard;
+  report.replay.mode = mode;
+  report.replay.seed = seed;
+  GridState state;
+  state.random.SeekTo(seed, 0);
+  GridRules::StartGame(state, mode, 0);
+  while (!state.over) {
+    GridRules::Move best;
+    int bestScore = 0;
+    bool found = false;
+    for (int slot = 0; slot < static_cast<int>(state.tray.size()); ++slot)
+      for (int c = 0; c < 10; ++c)
+        for (int r = 0; r < 10; ++r) {
+          GridCells cells = state.cells;
+          int counter = state.bombGenerateCount;
+          Random random = state.random;
+          const auto placed = GridRules::Place(cells, *state.tray[slot].shape, 0, {c, r}, mode, counter, random);
+          if (!placed.placed) continue;
+          const int score = Openness(cells) - (placed.exploded ? 100000 : 0);
+          if (!found || score > bestScore) {
+            found = true;
+            bestScore = score;
+            best = {GridRules::Move::Kind::Place, slot, {c, r}, 0};
+          }
+        }
+    report.replay.moves.push_back(best);
+    GridRules::Play(state, best);
   }
   report.score = state.pointsScored;
   return report;
