@@ -10,39 +10,16 @@
 #include <system_error>
 #include <vector>
 
+#include "FuzzDataDirectory.h"
 #include "platform/PersistentFiles.h"
 #include "services/RemoteConfigService.h"
 #include "services/ServicesSettings.h"
 
-namespace {
-
-// The data directory of this process, removed when the fuzzer ends. Every input is saved with a sync:
-// in memory, where there is such a folder, that costs nothing.
-struct ScratchFolder {
-  std::filesystem::path path;
-  ScratchFolder() {
-    const std::filesystem::path base =
-        std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-    path = base / ("gridfall-config-fuzz-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(path);
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-};
-
-const std::string& DataDirectory() {
-  static const ScratchFolder folder;
-  static const std::string directory = folder.path.string();
-  return directory;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace gridfall;
-  PersistentFiles::SetDirectory(DataDirectory());
+  PersistentFiles::SetDirectory(gridfall::fuzzing::DataDirectory("config"));
   const std::vector<std::uint8_t> bytes(data, data + size);
 
   // The same bytes as the cached remote configuration: any text is read, or set aside, without a crash,

@@ -11,6 +11,7 @@
 #include <string>
 #include <system_error>
 
+#include "FuzzDataDirectory.h"
 #include "app/AppServices.h"
 #include "app/ScriptDriver.h"
 #include "art/ArtLibrary.h"
@@ -42,28 +43,6 @@ bool IsShort(const std::string& script) {
   return true;
 }
 
-// The data directory of this process, removed when the fuzzer ends. Every input is saved with a sync:
-// in memory, where there is such a folder, that costs nothing.
-struct ScratchFolder {
-  std::filesystem::path path;
-  ScratchFolder() {
-    const std::filesystem::path base =
-        std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-    path = base / ("gridfall-driver-fuzz-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(path);
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-};
-
-const std::string& DataDirectory() {
-  static const ScratchFolder folder;
-  static const std::string directory = folder.path.string();
-  return directory;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -72,9 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size > 2048 || !IsShort(script)) return -1;  // not kept in the corpus
 
   // Each script starts from a fresh process and no saved games.
-  std::filesystem::remove_all(DataDirectory());
-  std::filesystem::create_directories(DataDirectory());
-  PersistentFiles::SetDirectory(DataDirectory());
+  std::filesystem::remove_all(gridfall::fuzzing::DataDirectory("driver"));
+  std::filesystem::create_directories(gridfall::fuzzing::DataDirectory("driver"));
+  PersistentFiles::SetDirectory(gridfall::fuzzing::DataDirectory("driver"));
   ProcessState::ResetAll();
   Random::Shared().Seed(1);
   Random::Effects().Seed(2);
