@@ -3,11 +3,13 @@
 
 #include <cctype>
 #include <charconv>
+#include <ctime>
 #include <nlohmann/json.hpp>
 
 #include "records/ModeTable.h"
+#include "server/DailyBoards.h"
 #include "server/LeaderboardRules.h"
-#include "server/ReportVerifier.h"
+#include "server/ReportRanking.h"
 #include "server/Tokens.h"
 
 namespace gridfall::server {
@@ -42,7 +44,9 @@ ApiResponse InvalidScore() {
 }
 
 json RowJson(const RankedEntry& row) {
-  return json{{"rank", row.rank}, {"player", row.player}, {"name", row.name}, {"score", row.score}};
+  json entry{{"rank", row.rank}, {"player", row.player}, {"name", row.name}, {"score", row.score}};
+  if (row.unticketed) entry["unticketed"] = true;
+  return entry;
 }
 
 std::string TokenHashOf(const ApiRequest& request) {
@@ -68,7 +72,13 @@ Api::Api(Store& store, RemoteConfigFile& config, RateLimit& byToken, RateLimit& 
       byToken_(byToken),
       byAddress_(byAddress),
       metrics_(metrics),
-      log_(std::move(log)) {}
+      log_(std::move(log)),
+      tickets_(std::make_unique<Tickets>(Tickets::RandomKey())),
+      now_([] { return static_cast<std::int64_t>(std::time(nullptr)); }) {}
+
+void Api::UseTicketKey(std::string key) { tickets_ = std::make_unique<Tickets>(std::move(key)); }
+
+void Api::UseClock(Clock clock) { now_ = std::move(clock); }
 
 ApiResponse Api::NotFound() { return ApiResponse::Error(404, "not_found", "no such path"); }
 
@@ -79,7 +89,7 @@ ApiResponse Api::BodyTooLarge() {
 bool Api::IsApiPath(const std::string& path) { return path == "/metrics" || path.rfind("/api/", 0) == 0; }
 
 std::string Api::RouteOf(const std::string& path) {
-  for (const char* fixed : {"/api/health", "/api/config", "/api/players", "/api/scores", "/metrics"}) {
+  for (const char* fixed : {"/api/health", "/api/config", "/api/players", "/api/tickets", "/api/scores", "/metrics"}) {
     if (path == fixed) return fixed;
   }
   if (path.rfind(kBoardPrefix, 0) == 0) return "/api/leaderboards/{board}";
@@ -103,6 +113,7 @@ ApiResponse Api::Route(const ApiRequest& request) {
   if (get && path == "/api/config") return Config(request);
   if (get && path == "/metrics") return MetricsText(request);
   if (request.method == "POST" && path == "/api/players") return Register(request);
+  if (request.method == "POST" && path == "/api/tickets") return IssueTicket(request);
   if (request.method == "POST" && path == "/api/scores") return ReportScore(request);
   if (get && path.size() > kBoardPrefix.size() && path.rfind(kBoardPrefix, 0) == 0 &&
       path.find('/', kBoardPrefix.size()) == std::string::npos) {
@@ -158,6 +169,32 @@ ApiResponse Api::Register(const ApiRequest& request) {
   return ApiResponse::Json(201, json{{"player", player.id}, {"name", player.name}, {"token", token}});
 }
 
+ApiResponse Api::IssueTicket(const ApiRequest& request) {
+  const std::string tokenHash = TokenHashOf(request);
+  if (auto refused = Refuse(request, tokenHash)) return *refused;
+  const auto player = tokenHash.empty() ? std::nullopt : store_.FindPlayer(tokenHash);
+  if (!player) return Unauthorized();
+  json body;
+  if (ParseObject(request.body, body) != BodyKind::Object) return Malformed();
+  const auto board = body.find("board");
+  const bool daily = board != body.end() && *board == DailyBoards::kChoice;
+  if (!daily &&
+      (board == body.end() || !board->is_string() || !LeaderboardRules::IsKnownBoard(board->get<std::string>()) ||
+       DailyBoards::IsDailyBoard(board->get<std::string>()))) {
+    return ApiResponse::Error(422, "invalid_board",
+                              "the board must be one of " + ModeTable::ServerBoardList() + ", " + DailyBoards::kChoice);
+  }
+  const std::int64_t now = now_();
+  const std::string date = DailyBoards::DateAt(now);
+  const Ticket ticket = daily ? tickets_->Issue(player->id, DailyBoards::BoardOf(date), tickets_->DailySeed(date), now)
+                              : tickets_->Issue(player->id, board->get<std::string>(), Tickets::RandomSeed(), now);
+  // The day's attempt is counted when its first ticket is dealt, so nobody can look at the deal and
+  // start again.
+  if (daily) store_.ClaimDailyAttempt(date, player->id, ticket.nonce);
+  return ApiResponse::Json(
+      201, json{{"ticket", tickets_->Text(ticket)}, {"board", ticket.board}, {"seed", std::to_string(ticket.seed)}});
+}
+
 ApiResponse Api::ReportScore(const ApiRequest& request) {
   const std::string tokenHash = TokenHashOf(request);
   if (auto refused = Refuse(request, tokenHash)) return *refused;
@@ -177,7 +214,7 @@ ApiResponse Api::ReportScore(const ApiRequest& request) {
   }
   const auto board = body.find("board");
   if (board == body.end() || !board->is_string() || !LeaderboardRules::IsKnownBoard(board->get<std::string>())) {
-    return ApiResponse::Error(422, "invalid_board", "the board must be one of " + ModeTable::ServerBoardList());
+    return ApiResponse::Error(422, "invalid_board", "the board must be one of " + LeaderboardRules::BoardList());
   }
   const auto score = body.find("score");
   if (score == body.end() || !score->is_number_integer() ||
@@ -187,23 +224,27 @@ ApiResponse Api::ReportScore(const ApiRequest& request) {
   }
   // The score that ranks is the one the replay makes again; a report it does not prove is refused.
   const auto replay = body.find("replay");
-  const auto checked =
-      replay != body.end() && !replay->is_string()
-          ? ReportVerifier::Result{0, ReportVerifier::Refusal{"invalid_replay", "the replay must be base64 text"}}
-          : ReportVerifier::Verify(board->get<std::string>(), score->get<std::int64_t>(),
-                                   replay == body.end() ? std::string() : replay->get<std::string>());
+  const auto ticket = body.find("ticket");
+  ReportRanking::Result checked;
+  if (replay != body.end() && !replay->is_string()) {
+    checked.refusal = ReportVerifier::Refusal{"invalid_replay", "the replay must be base64 text"};
+  } else if (ticket != body.end() && !ticket->is_string()) {
+    checked.refusal = ReportVerifier::Refusal{"invalid_ticket", "the ticket must be the text the server dealt"};
+  } else {
+    const ScoreReport report{player->id, board->get<std::string>(), score->get<std::int64_t>(),
+                             replay == body.end() ? std::string() : replay->get<std::string>(),
+                             ticket == body.end() ? std::string() : ticket->get<std::string>()};
+    checked = ReportRanking(store_, *tickets_).VerifyAndRank(report, now_());
+  }
   if (!checked.ok()) {
     if (log_)
       log_("score refused: player " + player->id + ", " + checked.refusal->code + ": " + checked.refusal->reason);
     return ApiResponse::Error(422, checked.refusal->code, checked.refusal->reason);
   }
-  const auto value = checked.score;
-  const auto outcome = store_.ReportScore(board->get<std::string>(), player->id, value);
-  const json answer{{"board", board->get<std::string>()},
-                    {"score", value},
-                    {"best", outcome.best},
-                    {"improved", outcome.improved},
-                    {"rank", outcome.rank}};
+  const RankedReport& ranked = checked.report;
+  const json answer{{"board", board->get<std::string>()}, {"score", ranked.score}, {"best", ranked.best},
+                    {"improved", ranked.improved},        {"rank", ranked.rank},   {"ranked", ranked.ranked},
+                    {"unticketed", ranked.unticketed}};
   if (reportId.empty()) return ApiResponse::Json(200, answer);
   return ApiResponse::Json(200, json::parse(store_.KeepAnswer(player->id, reportId, answer.dump())));
 }
@@ -213,7 +254,7 @@ ApiResponse Api::ReadBoard(const ApiRequest& request, const std::string& board) 
   if (auto refused = Refuse(request, tokenHash)) return *refused;
   if (!LeaderboardRules::IsKnownBoard(board)) {
     return ApiResponse::Error(404, "unknown_board",
-                              "no board '" + board.substr(0, 32) + "'; boards: " + ModeTable::ServerBoardList());
+                              "no board '" + board.substr(0, 32) + "'; boards: " + LeaderboardRules::BoardList());
   }
   int limit = LeaderboardRules::kDefaultTopCount;
   if (const auto given = request.query.find("limit"); given != request.query.end()) {

@@ -24,7 +24,8 @@ const char* ServerUsage() {
          "                       [--store sqlite:FILE|redis://HOST:PORT|redis-sentinel://HOST:PORT[,...]/NAME]\n"
          "                       [--allow-volatile-store] [--read-replica redis://HOST:PORT]\n"
          "                       [--wait-replicas N] [--wait-timeout MS]\n"
-         "                       [--config FILE] [--web DIR] [--cert FILE --key FILE] [--max-body BYTES]\n"
+         "                       [--config FILE] [--ticket-key-file FILE] [--web DIR] [--cert FILE --key FILE] "
+         "[--max-body BYTES]\n"
          "                       [--token-rate N] [--token-burst N] [--address-rate N] [--address-burst N]\n"
          "                       [--threads N] [--max-connections N] [--max-per-address N]\n"
          "                       [--idle-timeout SECONDS] [--request-log FILE]\n";
@@ -52,6 +53,7 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
       {"--port", number(0, 65535, [&](double v) { options.port = static_cast<int>(v); })},
       {"--store", text(options.store)},
       {"--config", text(options.configFile)},
+      {"--ticket-key-file", text(options.ticketKeyFile)},
       {"--web", text(options.api.webDir)},
       {"--request-log", text(options.api.requestLog)},
       {"--cert", text(options.api.certFile)},

@@ -16,6 +16,7 @@ struct ServerOptions {
   std::string store = "sqlite:gridfall-server.db";
   StoreOptions storeOptions;
   std::string configFile;
+  std::string ticketKeyFile;  // the tickets' signing key is read from it at start
   ApiSettings api;
   bool help = false;
 };

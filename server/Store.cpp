@@ -11,6 +11,16 @@ std::unique_ptr<RateLimit> Store::MakeRateLimiter(const std::string&, double per
   return std::make_unique<RateLimiter>(perSecond, burst);
 }
 
+ScoreOutcome Store::RankScore(const std::string&, const std::string&, std::int64_t, bool) {
+  throw StoreError("this store keeps no unticketed flags");
+}
+
+bool Store::UseTicket(const std::string&, std::int64_t) { throw StoreError("this store keeps no tickets"); }
+
+std::string Store::ClaimDailyAttempt(const std::string&, const std::string&, const std::string&) {
+  throw StoreError("this store keeps no daily attempts");
+}
+
 std::unique_ptr<Store> OpenStore(const std::string& spec, const StoreOptions& options) {
   const std::string sqlite = "sqlite:";
   if (spec.rfind(sqlite, 0) == 0 && spec.size() > sqlite.size()) {

@@ -63,6 +63,19 @@ class Store {
   // reports with the same id were ranked at once.
   virtual std::string KeepAnswer(const std::string& playerId, const std::string& reportId,
                                  const std::string& answer) = 0;
+
+  // Tickets and the daily challenge. A store that keeps none of them throws StoreError.
+  // Records a score as ReportScore does, and whether it came without a ticket: the flag belongs to
+  // the best, so it changes only with the best, in the same write.
+  virtual ScoreOutcome RankScore(const std::string& board, const std::string& playerId, std::int64_t score,
+                                 bool unticketed);
+  // Records the one use of a ticket (by its nonce); false when it had been used already. The use
+  // is remembered for `keepSeconds`, which callers make longer than the ticket's lifetime.
+  virtual bool UseTicket(const std::string& nonce, std::int64_t keepSeconds);
+  // A player's one ranked attempt of a day: keeps `attempt` when the player has none for `date`
+  // yet, and returns the attempt kept (the first, when two claim at once).
+  virtual std::string ClaimDailyAttempt(const std::string& date, const std::string& playerId,
+                                        const std::string& attempt);
 };
 
 // How a store is opened, beyond its address.

@@ -9,6 +9,7 @@
 
 #include "server/ApiServer.h"
 #include "server/ServerOptions.h"
+#include "server/Tickets.h"
 
 using namespace gridfall::server;
 
@@ -56,6 +57,17 @@ int main(int argc, char** argv) {
     return 0;
   }
   RaiseDescriptorLimit();
+  ServerOptions settings = *options;
+  if (!settings.ticketKeyFile.empty()) {
+    try {
+      settings.api.ticketKey = Tickets::ReadKeyFile(settings.ticketKeyFile);
+    } catch (const std::exception& failure) {
+      LogLine(failure.what());
+      return 2;
+    }
+  } else {
+    LogLine("no --ticket-key-file: tickets are signed with a key made at start and hold on this process only");
+  }
   try {
     auto store = OpenStore(options->store, options->storeOptions);
     RemoteConfigFile config(options->configFile, LogLine);
@@ -63,7 +75,7 @@ int main(int argc, char** argv) {
       LogLine("bad configuration: " + error);
       return 2;
     }
-    ApiServer server(*store, config, options->api, LogLine);
+    ApiServer server(*store, config, settings.api, LogLine);
     const int port = server.Bind(options->host, options->port);
     if (port < 0) {
       LogLine("cannot listen on " + options->host + ":" + std::to_string(options->port));
