@@ -1,6 +1,7 @@
 // Reads and writes the saved-games file "progress.gd" in the persistent data directory.
 #pragma once
 
+#include "records/GameMode.h"
 #include "records/ProgressData.h"
 
 namespace gridfall {
@@ -15,6 +16,8 @@ class SaveLoadProgress {
   // are set to go behind (PersistentFiles::SetSavesBehind). False when the file could not be
   // replaced, in which case the previous file is still there.
   static bool SaveGame();
+  // Writes the file that keeps `mode`'s saved game: the daily file for a daily mode, else "progress.gd".
+  static bool SaveGameOf(GameMode mode);
   // Returns once every save asked so far is on the disk. A game over waits here, so that no kill
   // after the player has seen the game end can bring it back.
   static void FinishSaves();
