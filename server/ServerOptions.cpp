@@ -28,7 +28,11 @@ const char* ServerUsage() {
          "[--max-body BYTES]\n"
          "                       [--token-rate N] [--token-burst N] [--address-rate N] [--address-burst N]\n"
          "                       [--threads N] [--max-connections N] [--max-per-address N]\n"
-         "                       [--idle-timeout SECONDS] [--request-log FILE]\n";
+         "                       [--idle-timeout SECONDS] [--request-log FILE]\n"
+         "\n"
+         "  --ticket-key-file FILE  the key tickets are signed with: the file's bytes, a final line end\n"
+         "                          dropped, at least 16. Every server over one store needs the same file.\n"
+         "                          Without it a key is made at start and tickets hold on this process only.\n";
 }
 
 std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& arguments, std::string& error) {

@@ -4,7 +4,10 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <httplib.h>
+
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "grid/core/DailySeed.h"
@@ -15,6 +18,7 @@
 #include "server/Tickets.h"
 #include "tests/server/StoreFixture.h"
 #include "tests/support/BotReport.h"
+#include "tests/support/LocalServers.h"
 
 namespace gridfall::server {
 namespace {
@@ -369,6 +373,75 @@ TEST_P(TicketApiTest, DailyBoardsTakeReportsForTodayAndYesterdayAndReadForAnyDay
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, TicketApiTest, ::testing::Values("sqlite", "redis"), testing::StoreName);
+
+// The program itself: the key from its file signs tickets that a restarted server still takes.
+class TicketKeyFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() / ("gridfall-tickets-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "ticket.key") << "a ticket key for the program's tests\n";
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  static json Post(int port, const std::string& path, const json& body, const std::string& token = "") {
+    httplib::Client client("127.0.0.1", port);
+    const httplib::Headers headers = {{"Authorization", "Bearer " + token}};
+    const auto reply = token.empty() ? client.Post(path, body.dump(), "application/json")
+                                     : client.Post(path, headers, body.dump(), "application/json");
+    if (!reply) return json{{"status", 0}};
+    json answer = json::parse(reply->body, nullptr, false);
+    answer["status"] = reply->status;
+    return answer;
+  }
+  // Registers a player and deals it a Classic ticket; the player's token and the game on that deal.
+  static std::pair<std::string, json> DealtGame(int port) {
+    const std::string token = Post(port, "/api/players", {{"name", "Ada"}}).value("token", "");
+    const json ticket = Post(port, "/api/tickets", {{"board", "classic"}}, token);
+    EXPECT_EQ(ticket["status"], 201);
+    json game = json::parse(testing::BotGame(GameMode::Classic, std::stoull(ticket.value("seed", "0"))).Body());
+    game["ticket"] = ticket["ticket"];
+    return {token, game};
+  }
+
+  std::filesystem::path dir;
+};
+
+TEST_F(TicketKeyFileTest, TicketsOutliveARestartOnlyWithTheKeyFile) {
+  auto& redis = testing::SharedRedis();
+  ASSERT_TRUE(redis.ready());
+  testing::FreshStore("redis");  // empties it
+  for (const std::string& store : {"sqlite:" + (dir / "board.db").string(), redis.storeSpec()}) {
+    SCOPED_TRACE(store);
+    const std::vector<std::string> keyed = {"--store", store, "--ticket-key-file", (dir / "ticket.key").string()};
+    std::pair<std::string, json> dealt, unkeyed;
+    {
+      local::LocalGridfallServer server(GRIDFALL_SERVER_BINARY, keyed);
+      ASSERT_TRUE(server.ready());
+      dealt = DealtGame(server.port());
+    }
+    {
+      local::LocalGridfallServer server(GRIDFALL_SERVER_BINARY, {"--store", store});
+      ASSERT_TRUE(server.ready());
+      unkeyed = DealtGame(server.port());
+    }
+    local::LocalGridfallServer server(GRIDFALL_SERVER_BINARY, keyed);
+    ASSERT_TRUE(server.ready());
+    const json ranked = Post(server.port(), "/api/scores", dealt.second, dealt.first);
+    EXPECT_EQ(ranked["status"], 200) << ranked.dump();
+    EXPECT_EQ(ranked["unticketed"], false);
+    EXPECT_EQ(Post(server.port(), "/api/scores", dealt.second, dealt.first)["error"], "ticket_used");
+    EXPECT_EQ(Post(server.port(), "/api/scores", unkeyed.second, unkeyed.first)["error"], "invalid_ticket")
+        << "a key made at start dies with its process";
+  }
+  std::ofstream(dir / "short.key") << "too short\n";
+  for (const std::string& key : {(dir / "short.key").string(), (dir / "absent.key").string()}) {
+    local::LocalGridfallServer server(GRIDFALL_SERVER_BINARY,
+                                      {"--store", "sqlite:" + (dir / "x.db").string(), "--ticket-key-file", key});
+    EXPECT_FALSE(server.ready()) << key;
+    EXPECT_EQ(server.Wait(5), 2) << key;
+  }
+}
 
 }  // namespace
 }  // namespace gridfall::server
