@@ -274,6 +274,8 @@ void GameController::RaiseBestScore() {
   if (pointsScored > best) {
     best = pointsScored;
     beatBest_ = true;
+    // A daily best lives in the daily file, which the player record's save does not write.
+    if (ModeTable::Of(gameMode).daily) SaveLoadProgress::SaveGameOf(gameMode);
   }
 }
 

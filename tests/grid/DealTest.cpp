@@ -118,15 +118,16 @@ TEST_F(DealTest, OnlyTheDaysFirstDailyGameIsItsAttemptAndAResumeKeepsTheDayItBeg
   EXPECT_EQ(services.games[0].board, "daily-2026-12-25");
   EXPECT_TRUE(services.games[0].firstAttempt);
 
-  // The new day's first game is its attempt; the one after it, even after a relaunch, is not.
-  game().RestartGame();
+  // The next launch keeps the daily best, and its new game is the new day's attempt; the one after
+  // it, even after another launch, is not.
+  Relaunch(GameMode::Daily);
+  EXPECT_EQ(DailyRecord::Shared().best, 300);
   EXPECT_TRUE(game().deal.firstAttempt);
   EXPECT_EQ(game().deal.board, "daily-2026-12-26");
   game().RestartGame();
   EXPECT_FALSE(game().deal.firstAttempt);
   Relaunch(GameMode::Daily);
   EXPECT_FALSE(game().deal.firstAttempt);
-  EXPECT_EQ(DailyRecord::Shared().best, 300);
 }
 
 TEST_F(DealTest, ADamagedDealFileLeavesTheResumedGameUnticketedOnItsOwnBoard) {
