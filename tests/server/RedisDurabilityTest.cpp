@@ -54,8 +54,8 @@ TEST(RedisDurability, TheProgramStopsOnAVolatileRedisAndStartsWhenTold) {
 TEST(RedisDurability, EveryAcknowledgedReportSurvivesRedisBeingKilledUnderLoad) {
   local::LocalRedis redis({"--appendfsync", "always"});
   ASSERT_TRUE(redis.ready());
-  local::LocalGridfallServer server(GRIDFALL_SERVER_BINARY,
-                                    {"--store", redis.storeSpec(), "--token-rate", "0", "--address-rate", "0"});
+  local::LocalGridfallServer server(GRIDFALL_SERVER_BINARY, {"--store", redis.storeSpec(), "--verify", "inline",
+                                                             "--token-rate", "0", "--address-rate", "0"});
   ASSERT_TRUE(server.ready());
   testing::ReportLoad load({server.port()}, 16);
   ASSERT_TRUE(load.WaitForMoreReports(300));

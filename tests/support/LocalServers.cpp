@@ -208,6 +208,9 @@ std::unique_ptr<redisReply, void (*)(void*)> AskRedis(int port, const std::vecto
     redisFree(context);
     return none;
   }
+  // A Redis with a password is asked with the one the servers take from the environment.
+  if (const char* password = getenv("GRIDFALL_REDIS_PASSWORD"); password && *password)
+    freeReplyObject(redisCommand(context, "AUTH %s", password));
   std::vector<const char*> pointers;
   std::vector<std::size_t> lengths;
   for (const auto& argument : arguments) {
