@@ -107,6 +107,8 @@ void ReportStream::Listen() {
     }
     redisContext* context = nullptr;
     try {
+      // A pooled command first: a primary that has gone makes the pool ask the Sentinels again.
+      pool_.Run([](RedisConnection& connection) { return connection.Command({"PING"}); });
       const std::string address = pool_.CurrentAddress();
       const auto colon = address.rfind(':');
       const timeval connectTimeout{2, 0};

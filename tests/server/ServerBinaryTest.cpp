@@ -128,12 +128,27 @@ TEST_F(ServerBinaryTest, BadCommandLinesStopWithAnError) {
       {{"--store", "postgres://x"}, 1},
       {{"--store", closedRedis}, 1},
       {{"--store", db, "--web", (dir / "absent").string()}, 1},
+      {{"--store", db, "--verify", "stream"}, 2},
+      {{"--verify", "later"}, 2},
   };
   for (const auto& [arguments, status] : cases) {
     SCOPED_TRACE(arguments[0] + " " + (arguments.size() > 1 ? arguments.back() : ""));
     local::LocalGridfallServer server(GRIDFALL_SERVER_BINARY, arguments);
     EXPECT_FALSE(server.ready());
     EXPECT_EQ(server.Wait(5), status);
+  }
+  const std::pair<std::vector<std::string>, int> workerCases[] = {
+      {{"--store", db}, 2},
+      {{"--hold-report", "forever"}, 2},
+      {{"--threads", "0"}, 2},
+      {{"--store", closedRedis}, 1},
+  };
+  for (const auto& [arguments, status] : workerCases) {
+    SCOPED_TRACE("gridfall-verifier " + arguments[0] + " " + arguments.back());
+    std::vector<std::string> argv = {GRIDFALL_VERIFIER_BINARY};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    local::LocalProcess worker(argv, "/dev/null");
+    EXPECT_EQ(worker.Wait(5), status);
   }
 }
 
