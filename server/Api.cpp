@@ -9,7 +9,7 @@
 #include "records/ModeTable.h"
 #include "server/DailyBoards.h"
 #include "server/LeaderboardRules.h"
-#include "server/ReportRanking.h"
+#include "server/ReportRanker.h"
 #include "server/Tokens.h"
 
 namespace gridfall::server {
@@ -79,6 +79,8 @@ Api::Api(Store& store, RemoteConfigFile& config, RateLimit& byToken, RateLimit& 
 void Api::UseTicketKey(std::string key) { tickets_ = std::make_unique<Tickets>(std::move(key)); }
 
 void Api::UseClock(Clock clock) { now_ = std::move(clock); }
+
+void Api::SendReportsTo(ReportPath path) { reports_ = std::move(path); }
 
 ApiResponse Api::NotFound() { return ApiResponse::Error(404, "not_found", "no such path"); }
 
@@ -212,41 +214,8 @@ ApiResponse Api::ReportScore(const ApiRequest& request) {
     reportId = id->get<std::string>();
     if (const auto kept = store_.KeptAnswer(player->id, reportId)) return ApiResponse::Json(200, json::parse(*kept));
   }
-  const auto board = body.find("board");
-  if (board == body.end() || !board->is_string() || !LeaderboardRules::IsKnownBoard(board->get<std::string>())) {
-    return ApiResponse::Error(422, "invalid_board", "the board must be one of " + LeaderboardRules::BoardList());
-  }
-  const auto score = body.find("score");
-  if (score == body.end() || !score->is_number_integer() ||
-      (score->is_number_unsigned() && score->get<std::uint64_t>() > LeaderboardRules::kMaxScore) ||
-      !LeaderboardRules::IsScoreInRange(score->get<std::int64_t>())) {
-    return InvalidScore();
-  }
-  // The score that ranks is the one the replay makes again; a report it does not prove is refused.
-  const auto replay = body.find("replay");
-  const auto ticket = body.find("ticket");
-  ReportRanking::Result checked;
-  if (replay != body.end() && !replay->is_string()) {
-    checked.refusal = ReportVerifier::Refusal{"invalid_replay", "the replay must be base64 text"};
-  } else if (ticket != body.end() && !ticket->is_string()) {
-    checked.refusal = ReportVerifier::Refusal{"invalid_ticket", "the ticket must be the text the server dealt"};
-  } else {
-    const ScoreReport report{player->id, board->get<std::string>(), score->get<std::int64_t>(),
-                             replay == body.end() ? std::string() : replay->get<std::string>(),
-                             ticket == body.end() ? std::string() : ticket->get<std::string>()};
-    checked = ReportRanking(store_, *tickets_).VerifyAndRank(report, now_());
-  }
-  if (!checked.ok()) {
-    if (log_)
-      log_("score refused: player " + player->id + ", " + checked.refusal->code + ": " + checked.refusal->reason);
-    return ApiResponse::Error(422, checked.refusal->code, checked.refusal->reason);
-  }
-  const RankedReport& ranked = checked.report;
-  const json answer{{"board", board->get<std::string>()}, {"score", ranked.score}, {"best", ranked.best},
-                    {"improved", ranked.improved},        {"rank", ranked.rank},   {"ranked", ranked.ranked},
-                    {"unticketed", ranked.unticketed}};
-  if (reportId.empty()) return ApiResponse::Json(200, answer);
-  return ApiResponse::Json(200, json::parse(store_.KeepAnswer(player->id, reportId, answer.dump())));
+  ScoreReport report{player->id, reportId, std::move(body)};
+  return reports_ ? reports_(report) : ReportRanker::Rank(store_, *tickets_, report, now_(), log_);
 }
 
 ApiResponse Api::ReadBoard(const ApiRequest& request, const std::string& board) {

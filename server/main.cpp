@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "server/ApiServer.h"
+#include "server/ReportStream.h"
 #include "server/ServerOptions.h"
 #include "server/Tickets.h"
 
@@ -57,10 +58,10 @@ int main(int argc, char** argv) {
     return 0;
   }
   RaiseDescriptorLimit();
-  ServerOptions settings = *options;
-  if (!settings.ticketKeyFile.empty()) {
+  std::string ticketKey;
+  if (!options->ticketKeyFile.empty()) {
     try {
-      settings.api.ticketKey = Tickets::ReadKeyFile(settings.ticketKeyFile);
+      ticketKey = Tickets::ReadKeyFile(options->ticketKeyFile);
     } catch (const std::exception& failure) {
       LogLine(failure.what());
       return 2;
@@ -75,7 +76,15 @@ int main(int argc, char** argv) {
       LogLine("bad configuration: " + error);
       return 2;
     }
-    ApiServer server(*store, config, settings.api, LogLine);
+    ApiSettings settings = options->api;
+    settings.ticketKey = ticketKey;
+    std::unique_ptr<ReportStream> stream;
+    if (VerifiesByStream(*options)) {
+      stream =
+          std::make_unique<ReportStream>(RedisTarget::Parse(options->store), options->verifyTimeoutSeconds, LogLine);
+      settings.reports = [&stream](const ScoreReport& report) { return stream->Submit(report); };
+    }
+    ApiServer server(*store, config, settings, LogLine);
     const int port = server.Bind(options->host, options->port);
     if (port < 0) {
       LogLine("cannot listen on " + options->host + ":" + std::to_string(options->port));
@@ -83,7 +92,8 @@ int main(int argc, char** argv) {
     }
     std::thread stopper = StopOnSignal(server);
     LogLine(std::string("listening on ") + (server.tls() ? "https://" : "http://") + options->host + ":" +
-            std::to_string(port) + " with store " + options->store);
+            std::to_string(port) + " with store " + options->store +
+            (stream ? ", reports verified by gridfall-verifier" : ""));
     const bool served = server.Serve();
     // When the server failed on its own, wake the signal thread so that it can end.
     if (!served) kill(getpid(), SIGTERM);

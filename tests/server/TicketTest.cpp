@@ -425,6 +425,13 @@ TEST_F(TicketKeyFileTest, TicketsOutliveARestartOnlyWithTheKeyFile) {
       ASSERT_TRUE(server.ready());
       unkeyed = DealtGame(server.port());
     }
+    // On Redis the reports go through the stream to a worker, which reads the same key file.
+    std::unique_ptr<local::LocalVerifier> verifier;
+    if (store == redis.storeSpec()) {
+      verifier = std::make_unique<local::LocalVerifier>(GRIDFALL_VERIFIER_BINARY, redis.port(), "tickets",
+                                                        std::vector<std::string>{"--ticket-key-file", keyed.back()});
+      ASSERT_TRUE(verifier->ready());
+    }
     local::LocalGridfallServer server(GRIDFALL_SERVER_BINARY, keyed);
     ASSERT_TRUE(server.ready());
     const json ranked = Post(server.port(), "/api/scores", dealt.second, dealt.first);

@@ -1,5 +1,5 @@
-// Verifying and ranking one score report: the replay, the ticket that dealt it, the daily rules and
-// the store's write. Every path that ranks reports calls this one function.
+// Which reports rank: the replay proves the score, the deal is the ticket's (or the day's offline
+// one), a ticket ranks once and a daily board takes one attempt a player a day; then the store's write.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +12,8 @@
 
 namespace gridfall::server {
 
-// A report as it arrived, its fields already checked for their kinds and ranges.
-struct ScoreReport {
+// A report's fields, already checked for their kinds and ranges.
+struct CheckedReport {
   std::string playerId;
   std::string board;  // a known board
   std::int64_t claimedScore = 0;
@@ -31,7 +31,7 @@ struct RankedReport {
   bool unticketed = false;
 };
 
-class ReportRanking {
+class RankingRules {
  public:
   struct Result {
     std::optional<ReportVerifier::Refusal> refusal;
@@ -39,15 +39,15 @@ class ReportRanking {
     bool ok() const { return !refusal; }
   };
 
-  ReportRanking(Store& store, const Tickets& tickets);
+  RankingRules(Store& store, const Tickets& tickets);
 
   // Refuses a report the replay does not prove, whose ticket is not the player's for this board and
   // deal or was used, or whose daily board is closed; otherwise ranks it, or on a daily board only
   // the player's one attempt of the day. `now` is in seconds since 1970.
-  Result VerifyAndRank(const ScoreReport& report, std::int64_t now) const;
+  Result VerifyAndRank(const CheckedReport& report, std::int64_t now) const;
 
  private:
-  std::optional<ReportVerifier::Refusal> CheckDeal(const ScoreReport& report, const ReportVerifier::Result& replayed,
+  std::optional<ReportVerifier::Refusal> CheckDeal(const CheckedReport& report, const ReportVerifier::Result& replayed,
                                                    std::int64_t now, std::optional<Ticket>& ticket) const;
 
   Store& store_;

@@ -1,6 +1,6 @@
 // The order of a report's checks: the board is open, the replay proves the score, the deal is the
 // ticket's (or the day's offline one), the ticket's one use; then the board is written.
-#include "server/ReportRanking.h"
+#include "server/RankingRules.h"
 
 #include "grid/core/DailySeed.h"
 #include "server/DailyBoards.h"
@@ -16,10 +16,10 @@ constexpr std::int64_t kTicketUseSeconds = Tickets::kLifetimeSeconds + 86400;
 
 }  // namespace
 
-ReportRanking::ReportRanking(Store& store, const Tickets& tickets) : store_(store), tickets_(tickets) {}
+RankingRules::RankingRules(Store& store, const Tickets& tickets) : store_(store), tickets_(tickets) {}
 
-std::optional<Refusal> ReportRanking::CheckDeal(const ScoreReport& report, const ReportVerifier::Result& replayed,
-                                                std::int64_t now, std::optional<Ticket>& ticket) const {
+std::optional<Refusal> RankingRules::CheckDeal(const CheckedReport& report, const ReportVerifier::Result& replayed,
+                                               std::int64_t now, std::optional<Ticket>& ticket) const {
   const auto date = DailyBoards::DateOf(report.board);
   if (report.ticket.empty()) {
     // An offline daily game must still be the day's deal, or anyone could shop for one.
@@ -40,7 +40,7 @@ std::optional<Refusal> ReportRanking::CheckDeal(const ScoreReport& report, const
   return std::nullopt;
 }
 
-ReportRanking::Result ReportRanking::VerifyAndRank(const ScoreReport& report, std::int64_t now) const {
+RankingRules::Result RankingRules::VerifyAndRank(const CheckedReport& report, std::int64_t now) const {
   Result result;
   const auto date = DailyBoards::DateOf(report.board);
   if (date && !DailyBoards::IsOpen(report.board, now)) {
