@@ -126,14 +126,17 @@ class OnlineServices : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
     std::ofstream(data.file("config.json")) << R"({"BannerAd": true, "InterstitialAd": true})";
-    arguments = {"--config", data.file("config.json")};
+    // The server and its workers share one ticket key, as in production.
+    std::ofstream(data.file("ticket.key")) << "a ticket key of this test, long enough";
+    arguments = {"--config", data.file("config.json"), "--ticket-key-file", data.file("ticket.key")};
     if (std::string(GetParam()) == "redis") {
       redis = std::make_unique<local::LocalRedis>();
       ASSERT_TRUE(redis->ready()) << "redis-server did not start";
       arguments.insert(arguments.end(), {"--store", redis->storeSpec()});
       // Reports on Redis are ranked by a verifier worker, as in production.
-      verifier = std::make_unique<local::LocalVerifier>(GRIDFALL_VERIFIER_BINARY, redis->port(), "online",
-                                                        std::vector<std::string>{});
+      verifier = std::make_unique<local::LocalVerifier>(
+          GRIDFALL_VERIFIER_BINARY, redis->port(), "online",
+          std::vector<std::string>{"--ticket-key-file", data.file("ticket.key")});
       ASSERT_TRUE(verifier->ready()) << "gridfall-verifier did not start";
     } else {
       arguments.insert(arguments.end(), {"--store", "sqlite:" + data.file("server.db")});

@@ -25,6 +25,7 @@ class DailyRecordTest : public ::testing::Test {
   static std::shared_ptr<GameProgressGrid> AGame(int points) {
     auto game = std::make_shared<GameProgressGrid>();
     game->matrix[3][4] = TileData{2, 0};
+    game->blockList = {BlockData{std::make_shared<const IntMatrix>(IntMatrix{{1, 1}}), 3}};
     game->pointsScored = points;
     return game;
   }
