@@ -56,6 +56,7 @@ class Api {
   ApiResponse Route(const ApiRequest& request);
   // Checks the limits of the address and of the token (if any); the 429 answer when one is spent.
   std::optional<ApiResponse> Refuse(const ApiRequest& request, const std::string& tokenHash);
+  static ApiResponse RateLimited(const RateLimit& limit);
 
   Store& store_;
   RemoteConfigFile& config_;
