@@ -20,6 +20,7 @@
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -63,6 +64,7 @@ struct Settings {
   int megabytes = 64;
   std::vector<int> instances = {1, 3};
   std::string server = GRIDFALL_SERVER_BINARY;
+  std::vector<std::string> games = {"short", "first", "long"};
 };
 
 // A gridfall-server (and its redis-server) on free loopback ports, with a store of the kind asked for.
@@ -392,6 +394,19 @@ std::vector<int> Counts(const std::string& text) {
   return counts.empty() ? std::vector<int>{1} : counts;
 }
 
+// "short,long" -> {"short", "long"}; none for an unknown kind.
+std::optional<std::vector<std::string>> GameKinds(const std::string& text) {
+  std::vector<std::string> kinds;
+  std::stringstream stream(text);
+  std::string item;
+  while (std::getline(stream, item, ',')) {
+    if (item != "short" && item != "first" && item != "long") return std::nullopt;
+    kinds.push_back(item);
+  }
+  if (kinds.empty()) return std::nullopt;
+  return kinds;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -399,7 +414,7 @@ int main(int argc, char** argv) {
   const char* usage =
       "usage: gridfall-load [--mode throughput|siege|burst|chunked|scale|failover] [--store sqlite|redis|both]\n"
       "                     [--seconds S] [--clients N] [--slow N] [--idle N] [--rounds N] [--megabytes N]\n"
-      "                     [--instances N[,N...]] [--server PATH]\n";
+      "                     [--instances N[,N...]] [--games short,first,long] [--server PATH]\n";
   for (int i = 1; i < argc; i += 2) {
     const std::string name = argv[i];
     if (i + 1 >= argc) {
@@ -426,6 +441,8 @@ int main(int argc, char** argv) {
       settings.megabytes = std::clamp(std::atoi(value.c_str()), 1, 4096);
     } else if (name == "--instances") {
       settings.instances = Counts(value);
+    } else if (name == "--games" && GameKinds(value)) {
+      settings.games = *GameKinds(value);
     } else if (name == "--server") {
       settings.server = value;
     } else {
@@ -438,7 +455,7 @@ int main(int argc, char** argv) {
   if (settings.mode == "chunked") return ChunkedBody(settings) ? 0 : 1;
   if (settings.mode == "scale" || settings.mode == "failover") {
     const gridfall::load::RedisLoadSettings redis{settings.seconds, settings.clients, settings.instances,
-                                                  settings.server};
+                                                  settings.server, settings.games};
     return (settings.mode == "scale" ? gridfall::load::LoadRedisScale(redis) : gridfall::load::LoadRedisFailover(redis))
                ? 0
                : 1;

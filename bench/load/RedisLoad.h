@@ -11,6 +11,10 @@ struct RedisLoadSettings {
   int clients = 32;
   std::vector<int> instances = {1, 3};
   std::string server;
+  // The score reports the scale mode sends, one set after the other: "short" (the quickest games the
+  // simple bot plays, some 15 moves), "first" (its first games, some 30 moves) and "long" (the
+  // open-board bot's, some 300 moves, as a good player's).
+  std::vector<std::string> games = {"short", "first", "long"};
 };
 
 // redis-benchmark's ZADD on a fresh Redis, then score reports and top-10 reads through each count of
