@@ -11,6 +11,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "server/AnswerWorkers.h"
 #include "server/Api.h"
 #include "server/Metrics.h"
 #include "server/RateLimit.h"
@@ -31,7 +32,10 @@ struct ApiSettings {
   double tokenBurst = 20;
   double addressRate = 50;
   double addressBurst = 200;
-  int threads = 16;  // event loops; a connection holds one only while its request is being answered
+  int threads = 16;  // event loops; a connection holds one only while its request is read or its answer sent
+  // Threads that answer API requests (store calls, replay checks) while the loops serve other
+  // connections; 0 answers on the loops themselves.
+  int workers = 64;
   int maxConnections = 16384;
   int maxPerAddress = 256;  // 0: no cap
   int idleSeconds = 30;     // a connection waiting for its (next) request
@@ -80,6 +84,9 @@ class ApiServer {
   friend struct Callbacks;
 
   ApiResponse Answer(const ApiRequest& request);
+  // Answers on a worker: the connection is suspended until its answer is ready, then resumed, and
+  // the library calls Request again to send it.
+  void AnswerLater(MHD_Connection* connection, Exchange& exchange, ApiRequest request);
   bool Send(MHD_Connection* connection, Exchange& exchange, const ApiResponse& response);
   void Enter(MHD_Connection* connection, Phase phase);
   // Ends the connections that overran a deadline. Their sockets are shut down, not closed: the
@@ -96,6 +103,7 @@ class ApiServer {
   Api api_;
   std::unique_ptr<RequestLog> requestLog_;
   std::unique_ptr<StaticFiles> web_;
+  std::unique_ptr<AnswerWorkers> workers_;
   std::string certText_;
   std::string keyText_;
 

@@ -65,6 +65,7 @@ struct Settings {
   std::vector<int> instances = {1, 3};
   std::string server = GRIDFALL_SERVER_BINARY;
   std::vector<std::string> games = {"short", "first", "long"};
+  int workers = -1;
 };
 
 // A gridfall-server (and its redis-server) on free loopback ports, with a store of the kind asked for.
@@ -414,7 +415,7 @@ int main(int argc, char** argv) {
   const char* usage =
       "usage: gridfall-load [--mode throughput|siege|burst|chunked|scale|failover] [--store sqlite|redis|both]\n"
       "                     [--seconds S] [--clients N] [--slow N] [--idle N] [--rounds N] [--megabytes N]\n"
-      "                     [--instances N[,N...]] [--games short,first,long] [--server PATH]\n";
+      "                     [--instances N[,N...]] [--games short,first,long] [--workers N] [--server PATH]\n";
   for (int i = 1; i < argc; i += 2) {
     const std::string name = argv[i];
     if (i + 1 >= argc) {
@@ -443,6 +444,8 @@ int main(int argc, char** argv) {
       settings.instances = Counts(value);
     } else if (name == "--games" && GameKinds(value)) {
       settings.games = *GameKinds(value);
+    } else if (name == "--workers") {
+      settings.workers = std::clamp(std::atoi(value.c_str()), 0, 4096);
     } else if (name == "--server") {
       settings.server = value;
     } else {
@@ -455,7 +458,7 @@ int main(int argc, char** argv) {
   if (settings.mode == "chunked") return ChunkedBody(settings) ? 0 : 1;
   if (settings.mode == "scale" || settings.mode == "failover") {
     const gridfall::load::RedisLoadSettings redis{settings.seconds, settings.clients, settings.instances,
-                                                  settings.server, settings.games};
+                                                  settings.server,  settings.games,   settings.workers};
     return (settings.mode == "scale" ? gridfall::load::LoadRedisScale(redis) : gridfall::load::LoadRedisFailover(redis))
                ? 0
                : 1;

@@ -50,6 +50,7 @@ std::vector<std::string> ServerArguments(const RedisLoadSettings& settings, cons
                                         "--threads",     std::to_string(settings.clients / instances + 8),
                                         "--request-log", RequestLogFile()};
   arguments.insert(arguments.end(), kLimitsThatNeverRefuse.begin(), kLimitsThatNeverRefuse.end());
+  if (settings.workers >= 0) arguments.insert(arguments.end(), {"--workers", std::to_string(settings.workers)});
   return arguments;
 }
 

@@ -15,6 +15,7 @@ struct RedisLoadSettings {
   // simple bot plays, some 15 moves), "first" (its first games, some 30 moves) and "long" (the
   // open-board bot's, some 300 moves, as a good player's).
   std::vector<std::string> games = {"short", "first", "long"};
+  int workers = -1;  // the servers' --workers; -1 leaves their default
 };
 
 // redis-benchmark's ZADD on a fresh Redis, then score reports and top-10 reads through each count of

@@ -9,11 +9,13 @@
 
 #include <chrono>
 #include <fstream>
+#include <future>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
 
 #include "server/ApiServer.h"
+#include "server/SqliteStore.h"
 #include "tests/ScratchDirectory.h"
 #include "tests/server/StoreFixture.h"
 
@@ -186,6 +188,44 @@ TEST_F(HttpCoreTest, SlowAndIdleConnectionsAreCutOffWhileOthersAreServed) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   EXPECT_TRUE(idle.ClosedByServer()) << "an idle connection is closed after the idle limit";
+}
+
+// A store whose bomb board answers only when the test lets it.
+class HeldStore : public SqliteStore {
+ public:
+  HeldStore() : SqliteStore(":memory:") {}
+  std::int64_t Count(const std::string& board) override {
+    if (board == "bomb") {
+      entered.set_value();
+      released.wait();
+    }
+    return SqliteStore::Count(board);
+  }
+  std::promise<void> entered, release;
+  std::shared_future<void> released = release.get_future().share();
+};
+
+TEST_F(HttpCoreTest, AStoreCallThatWaitsHoldsNoEventLoop) {
+  auto held = std::make_unique<HeldStore>();
+  HeldStore& slow = *held;
+  store = std::move(held);
+  ApiSettings settings = Quick();
+  settings.threads = 1;  // one loop: had the waiting request held it, nothing else would be answered
+  settings.workers = 2;
+  Start(settings);
+  std::thread waiting([&] {
+    httplib::Client client("127.0.0.1", port);
+    const auto board = client.Get("/api/leaderboards/bomb");
+    EXPECT_TRUE(board && board->status == 200);
+  });
+  slow.entered.get_future().wait();
+  httplib::Client other("127.0.0.1", port);
+  other.set_read_timeout(5);
+  const auto health = other.Get("/api/health");
+  slow.release.set_value();
+  waiting.join();
+  ASSERT_TRUE(health) << "answered while the other request waits on the store";
+  EXPECT_EQ(health->status, 200);
 }
 
 TEST_F(HttpCoreTest, ConnectionsPerAddressAreCapped) {
