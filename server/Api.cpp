@@ -1,6 +1,7 @@
 // The routes of the API, the checks every request passes and the JSON errors.
 #include "server/Api.h"
 
+#include <openssl/crypto.h>
 #include <cctype>
 #include <charconv>
 #include <nlohmann/json.hpp>
@@ -138,7 +139,18 @@ ApiResponse Api::Config(const ApiRequest& request) {
   return response;
 }
 
-ApiResponse Api::MetricsText(const ApiRequest&) {
+void Api::RequireMetricsToken(const std::string& token) { metricsTokenHash_ = Tokens::Hash(token); }
+
+ApiResponse Api::MetricsText(const ApiRequest& request) {
+  if (!metricsTokenHash_.empty()) {
+    // Hashes of one length, compared in constant time, so the answer's timing tells nothing of the token.
+    const std::string given = Tokens::Hash(Tokens::FromAuthorization(request.Header("authorization")));
+    if (CRYPTO_memcmp(given.data(), metricsTokenHash_.data(), given.size()) != 0) {
+      ApiResponse refused = ApiResponse::Error(401, "unauthorized", "the metrics need the operator's token");
+      refused.headers.emplace_back("WWW-Authenticate", "Bearer");
+      return refused;
+    }
+  }
   ApiResponse response;
   response.contentType = "text/plain; version=0.0.4";
   response.headers = {{"Cache-Control", "no-store"}};

@@ -7,7 +7,8 @@
 //   GET  /api/leaderboards/BOARD?limit=N [token] -> {"board","total","entries":[{"rank","player","name",
 //                                        "score"}],"me":row or null}; "me" only when a token is sent
 //   GET  /api/config                     the configuration object, as the operator's file holds it
-//   GET  /metrics                        the counters in the Prometheus text format
+//   GET  /metrics            [token]     the counters in the Prometheus text format; when the operator
+//                                        set a metrics token, only for "Authorization: Bearer" that token
 //
 // The token travels as "Authorization: Bearer TOKEN". Every error is {"error":CODE,"message":TEXT}
 // with its status: 400 malformed_body or invalid_limit, 401 unauthorized, 404 unknown_board or
@@ -44,6 +45,8 @@ class Api {
   ApiResponse ReportScore(const ApiRequest& request);
   ApiResponse ReadBoard(const ApiRequest& request, const std::string& board);
   ApiResponse MetricsText(const ApiRequest& request);
+  // From now on /metrics answers only a request that carries `token` as its bearer (401 otherwise).
+  void RequireMetricsToken(const std::string& token);
 
   static ApiResponse NotFound();
   static ApiResponse BodyTooLarge();
@@ -64,6 +67,7 @@ class Api {
   RateLimit& byAddress_;
   Metrics& metrics_;
   Log log_;
+  std::string metricsTokenHash_;  // empty: /metrics is open
 };
 
 }  // namespace gridfall::server

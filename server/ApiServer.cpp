@@ -46,6 +46,17 @@ void CheckTlsPair(const std::string& cert, const std::string& key) {
   if (loaded < 0) throw std::runtime_error("cannot load the TLS certificate or key");
 }
 
+// The token is the file's first line; the error never shows what the file holds.
+std::string ReadMetricsToken(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::string token;
+  std::getline(file, token);
+  while (!token.empty() && std::isspace(static_cast<unsigned char>(token.back()))) token.pop_back();
+  if (!file && !file.eof()) throw std::runtime_error("cannot read the metrics token file '" + path + "'");
+  if (token.empty()) throw std::runtime_error("the metrics token file '" + path + "' holds no token");
+  return token;
+}
+
 std::string AddressOf(MHD_Connection* connection) {
   const auto* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
   if (info == nullptr || info->client_addr == nullptr) return "";
@@ -208,6 +219,7 @@ ApiServer::ApiServer(Store& store, RemoteConfigFile& config, ApiSettings setting
     CheckTlsPair(certText_, keyText_);
   }
   if (!settings_.webDir.empty()) web_ = std::make_unique<StaticFiles>(settings_.webDir);
+  if (!settings_.metricsTokenFile.empty()) api_.RequireMetricsToken(ReadMetricsToken(settings_.metricsTokenFile));
   if (settings_.workers > 0) workers_ = std::make_unique<AnswerWorkers>(settings_.workers);
 }
 

@@ -34,8 +34,10 @@ struct ApiSettings {
   double addressBurst = 200;
   int threads = 16;  // event loops; a connection holds one only while its request is read or its answer sent
   // Threads that answer API requests (store calls, replay checks) while the loops serve other
-  // connections; 0 answers on the loops themselves.
-  int workers = 64;
+  // connections. 0 (the default) answers on the loops themselves: the hand-over to a worker and
+  // back costs each request two more thread switches, which on a busy machine cost more than a
+  // loop shared by a few connections.
+  int workers = 0;
   int maxConnections = 16384;
   int maxPerAddress = 256;  // 0: no cap
   int idleSeconds = 30;     // a connection waiting for its (next) request
@@ -43,9 +45,10 @@ struct ApiSettings {
   int bodySeconds = 30;     // from the end of the head to the end of the body
   std::size_t maxHeadBytes = 16384;
   int maxHeaders = 64;
-  std::string requestLog;  // a file the request lines are appended to; without one they go to the log
-  std::string webDir;      // served at "/" when set
-  std::string certFile;    // TLS when both are set
+  std::string requestLog;        // a file the request lines are appended to; without one they go to the log
+  std::string webDir;            // served at "/" when set
+  std::string metricsTokenFile;  // when set, /metrics answers only the bearer of the token in this file
+  std::string certFile;          // TLS when both are set
   std::string keyFile;
 };
 

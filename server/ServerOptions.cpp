@@ -27,7 +27,7 @@ const char* ServerUsage() {
          "                       [--config FILE] [--web DIR] [--cert FILE --key FILE] [--max-body BYTES]\n"
          "                       [--token-rate N] [--token-burst N] [--address-rate N] [--address-burst N]\n"
          "                       [--threads N] [--workers N] [--max-connections N] [--max-per-address N]\n"
-         "                       [--idle-timeout SECONDS] [--request-log FILE]\n";
+         "                       [--idle-timeout SECONDS] [--request-log FILE] [--metrics-token-file FILE]\n";
 }
 
 std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& arguments, std::string& error) {
@@ -54,6 +54,7 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
       {"--config", text(options.configFile)},
       {"--web", text(options.api.webDir)},
       {"--request-log", text(options.api.requestLog)},
+      {"--metrics-token-file", text(options.api.metricsTokenFile)},
       {"--cert", text(options.api.certFile)},
       {"--key", text(options.api.keyFile)},
       {"--max-body", number(64, 1 << 24, [&](double v) { options.api.maxBodyBytes = static_cast<std::size_t>(v); })},

@@ -285,6 +285,22 @@ TEST_F(HttpCoreTest, EachRequestIsLoggedAndCountedWithoutItsToken) {
   }
 }
 
+TEST_F(HttpCoreTest, TheMetricsTokenComesFromItsFileAndNeverReachesTheLog) {
+  ScratchDirectory dir("gridfall-metrics-token");
+  const std::string file = (dir.path() / "metrics-token").string();
+  ApiSettings settings = Quick();
+  settings.metricsTokenFile = file;
+  EXPECT_THROW(ApiServer(*store, config, settings, nullptr), std::runtime_error) << "a missing file stops the start";
+  std::ofstream(file) << "\n";
+  EXPECT_THROW(ApiServer(*store, config, settings, nullptr), std::runtime_error) << "so does an empty one";
+  std::ofstream(file) << "operator-secret\n";
+  Start(settings);
+  httplib::Client client("127.0.0.1", port);
+  EXPECT_EQ(client.Get("/metrics")->status, 401);
+  EXPECT_EQ(client.Get("/metrics", {{"Authorization", "Bearer operator-secret"}})->status, 200);
+  for (const auto& line : Log()) EXPECT_EQ(line.find("operator-secret"), std::string::npos) << line;
+}
+
 TEST_F(HttpCoreTest, StaticFilesComePrecompressedWhenTheClientTakesThem) {
   ScratchDirectory web("gridfall-web");
   std::ofstream(web.path() / "gridfall.js") << "plain script";
