@@ -50,6 +50,7 @@ struct ApiSettings {
   std::string metricsTokenFile;  // when set, /metrics answers only the bearer of the token in this file
   std::string certFile;          // TLS when both are set
   std::string keyFile;
+  Api::ReportPath reports;  // where score reports are verified; empty: inline, on the request's thread
 };
 
 class ApiServer {

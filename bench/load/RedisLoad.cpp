@@ -46,7 +46,9 @@ std::string RequestLogFile() {
 }
 
 std::vector<std::string> ServerArguments(const RedisLoadSettings& settings, const std::string& spec, int instances) {
+  // The server's own throughput: reports verified inline (the stream has a run of its own).
   std::vector<std::string> arguments = {"--store",       spec,
+                                        "--verify",      "inline",
                                         "--threads",     std::to_string(settings.clients / instances + 8),
                                         "--request-log", RequestLogFile()};
   arguments.insert(arguments.end(), kLimitsThatNeverRefuse.begin(), kLimitsThatNeverRefuse.end());
