@@ -11,7 +11,8 @@
 //                                        "score"[,"unticketed":true]}],"me":row or null}; "me" only when a
 //                                        token is sent
 //   GET  /api/config                     the configuration object, as the operator's file holds it
-//   GET  /metrics                        the counters in the Prometheus text format
+//   GET  /metrics            [token]     the counters in the Prometheus text format; when the operator
+//                                        set a metrics token, only for "Authorization: Bearer" that token
 //
 // The token travels as "Authorization: Bearer TOKEN". Every error is {"error":CODE,"message":TEXT}
 // with its status: 400 malformed_body or invalid_limit, 401 unauthorized, 404 unknown_board or
@@ -66,6 +67,8 @@ class Api {
   ApiResponse ReportScore(const ApiRequest& request);
   ApiResponse ReadBoard(const ApiRequest& request, const std::string& board);
   ApiResponse MetricsText(const ApiRequest& request);
+  // From now on /metrics answers only a request that carries `token` as its bearer (401 otherwise).
+  void RequireMetricsToken(const std::string& token);
 
   static ApiResponse NotFound();
   static ApiResponse BodyTooLarge();
@@ -78,6 +81,7 @@ class Api {
   ApiResponse Route(const ApiRequest& request);
   // Checks the limits of the address and of the token (if any); the 429 answer when one is spent.
   std::optional<ApiResponse> Refuse(const ApiRequest& request, const std::string& tokenHash);
+  static ApiResponse RateLimited(const RateLimit& limit);
 
   Store& store_;
   RemoteConfigFile& config_;
@@ -86,6 +90,7 @@ class Api {
   Metrics& metrics_;
   Log log_;
   ReportPath reports_;
+  std::string metricsTokenHash_;  // empty: /metrics is open
   std::unique_ptr<Tickets> tickets_;
   Clock now_;
 };

@@ -44,6 +44,9 @@ class RedisStore : public Store {
   std::string ClaimDailyAttempt(const std::string& date, const std::string& playerId,
                                 const std::string& attempt) override;
   std::unique_ptr<RateLimit> MakeRateLimiter(const std::string& name, double perSecond, double burst) override;
+  // With both limits in this Redis: one script, one round trip, for the limits, the token and the kept answer.
+  ReportLookup LookUpReport(RateLimit& byAddress, const std::string& address, RateLimit& byToken,
+                            const std::string& tokenHash, const std::string& reportId) override;
 
  private:
   // Queues the WAIT that a write asked for, when one is asked for.

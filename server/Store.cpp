@@ -21,6 +21,16 @@ std::string Store::ClaimDailyAttempt(const std::string&, const std::string&, con
   throw StoreError("this store keeps no daily attempts");
 }
 
+ReportLookup Store::LookUpReport(RateLimit& byAddress, const std::string& address, RateLimit& byToken,
+                                 const std::string& tokenHash, const std::string& reportId) {
+  ReportLookup lookup;
+  lookup.allowed = tokenHash.empty() ? byAddress.Allow(address) : byAddress.AllowBoth(address, byToken, tokenHash);
+  if (!lookup.allowed || tokenHash.empty()) return lookup;
+  lookup.player = FindPlayer(tokenHash);
+  if (lookup.player && !reportId.empty()) lookup.kept = KeptAnswer(lookup.player->id, reportId);
+  return lookup;
+}
+
 std::unique_ptr<Store> OpenStore(const std::string& spec, const StoreOptions& options) {
   const std::string sqlite = "sqlite:";
   if (spec.rfind(sqlite, 0) == 0 && spec.size() > sqlite.size()) {
