@@ -186,7 +186,11 @@ var gridfallHost = (function () {
     get pageServer() { return pageServer; },
     flush: flush,
     frameDone: function (milliseconds) {
-      if (firstFrameMs === null) firstFrameMs = performance.now();
+      if (firstFrameMs === null) {
+        firstFrameMs = performance.now();
+        var splash = document.getElementById("splash");
+        if (splash) splash.remove();
+      }
       // The game opens its sound device when it first needs it; the device stays silent until the
       // first tap on every browser, also on those that would let it play at once.
       if (!soundUnlocked) audioContexts().forEach(function (context) { if (context.state === "running") context.suspend(); });

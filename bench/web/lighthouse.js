@@ -82,12 +82,13 @@ async function audit(lighthouse, url) {
   }
 }
 
+// The audits that cost the category marks: weighed ones below full marks, or that found no value.
 function failedAudits(lhr, category) {
   return lhr.categories[category].auditRefs
+    .filter((ref) => ref.weight > 0)
     .map((ref) => lhr.audits[ref.id])
-    .filter((audit) => audit.score !== null && audit.score < 1 && audit.scoreDisplayMode !== "informative" &&
-                       audit.scoreDisplayMode !== "manual" && audit.scoreDisplayMode !== "notApplicable")
-    .map((audit) => audit.id);
+    .filter((audit) => audit.scoreDisplayMode === "error" || (audit.score !== null && audit.score < 1))
+    .map((audit) => audit.id + (audit.scoreDisplayMode === "error" ? " (no value: " + audit.errorMessage + ")" : ""));
 }
 
 (async () => {
@@ -118,12 +119,16 @@ function failedAudits(lhr, category) {
   console.log(`time to interactive:    ${show(tti)} (target at most ${TARGETS.tti} ms) ${check(median(tti) <= TARGETS.tti)}`);
   console.log(`total blocking time:    ${show(tbt)}`);
   for (const category of Object.keys(first.categories)) {
-    // A category Lighthouse could not score (an audit that errored) counts as 0.
-    const scores = runs.map((lhr) => lhr.categories[category].score || 0);
+    // A category Lighthouse could not score (one of its audits found no value) shows as n/a and
+    // misses any target.
+    const scores = runs.map((lhr) => lhr.categories[category].score);
+    const mark = (score) => (score === null ? "n/a" : score.toFixed(2));
+    const scored = scores.filter((score) => score !== null);
+    const middle = scored.length === scores.length ? median(scored) : null;
     const wanted = FULL_MARKS.includes(category);
     const failed = [...new Set(runs.flatMap((lhr) => failedAudits(lhr, category)))];
-    console.log(`${(category + ":").padEnd(24)}${median(scores).toFixed(2)} (${scores.map((s) => s.toFixed(2)).join(", ")})` +
-                (wanted ? ` (target 1.00) ${check(median(scores) === 1)}` : "") +
+    console.log(`${(category + ":").padEnd(24)}${mark(middle)} (${scores.map(mark).join(", ")})` +
+                (wanted ? ` (target 1.00) ${check(middle === 1)}` : "") +
                 (failed.length ? `; below full marks: ${failed.join(", ")}` : ""));
   }
   process.exitCode = met ? 0 : 1;
