@@ -1,6 +1,7 @@
 // The routes of the API, the checks every request passes and the JSON errors.
 #include "server/Api.h"
 
+#include <openssl/crypto.h>
 #include <cctype>
 #include <charconv>
 #include <nlohmann/json.hpp>
@@ -117,7 +118,10 @@ std::optional<ApiResponse> Api::Refuse(const ApiRequest& request, const std::str
   const bool allowed = tokenHash.empty() ? byAddress_.Allow(request.address)
                                          : byAddress_.AllowBoth(request.address, byToken_, tokenHash);
   if (allowed) return std::nullopt;
-  const RateLimit& limit = tokenHash.empty() ? byAddress_ : byToken_;
+  return RateLimited(tokenHash.empty() ? byAddress_ : byToken_);
+}
+
+ApiResponse Api::RateLimited(const RateLimit& limit) {
   ApiResponse response = ApiResponse::Error(429, "rate_limited", "too many requests; slow down");
   response.headers.emplace_back("Retry-After", std::to_string(limit.RetryAfterSeconds()));
   return response;
@@ -137,7 +141,18 @@ ApiResponse Api::Config(const ApiRequest& request) {
   return response;
 }
 
-ApiResponse Api::MetricsText(const ApiRequest&) {
+void Api::RequireMetricsToken(const std::string& token) { metricsTokenHash_ = Tokens::Hash(token); }
+
+ApiResponse Api::MetricsText(const ApiRequest& request) {
+  if (!metricsTokenHash_.empty()) {
+    // Hashes of one length, compared in constant time, so the answer's timing tells nothing of the token.
+    const std::string given = Tokens::Hash(Tokens::FromAuthorization(request.Header("authorization")));
+    if (CRYPTO_memcmp(given.data(), metricsTokenHash_.data(), given.size()) != 0) {
+      ApiResponse refused = ApiResponse::Error(401, "unauthorized", "the metrics need the operator's token");
+      refused.headers.emplace_back("WWW-Authenticate", "Bearer");
+      return refused;
+    }
+  }
   ApiResponse response;
   response.contentType = "text/plain; version=0.0.4";
   response.headers = {{"Cache-Control", "no-store"}};
@@ -162,21 +177,24 @@ ApiResponse Api::Register(const ApiRequest& request) {
 
 ApiResponse Api::ReportScore(const ApiRequest& request) {
   const std::string tokenHash = TokenHashOf(request);
-  if (auto refused = Refuse(request, tokenHash)) return *refused;
-  const auto player = tokenHash.empty() ? std::nullopt : store_.FindPlayer(tokenHash);
-  if (!player) return Unauthorized();
+  // The body is read first only to learn the report id, so that the limits, the token and the kept
+  // answer are asked of the store at once; the answers keep their order (429, 401, then the body's).
   json body;
   const BodyKind kind = ParseObject(request.body, body);
+  const auto id = kind == BodyKind::Object ? body.find("id") : body.end();
+  const bool hasId = kind == BodyKind::Object && id != body.end();
+  const bool goodId = hasId && id->is_string() && IsReportId(id->get<std::string>());
+  const std::string reportId = goodId ? id->get<std::string>() : "";
+  const auto lookup = store_.LookUpReport(byAddress_, request.address, byToken_, tokenHash, reportId);
+  if (!lookup.allowed) return RateLimited(tokenHash.empty() ? byAddress_ : byToken_);
+  const auto& player = lookup.player;
+  if (!player) return Unauthorized();
   if (kind == BodyKind::NumberTooLarge) return InvalidScore();
   if (kind == BodyKind::Malformed) return Malformed();
   // A report sent again under its id answers as the first one did and ranks nothing new.
-  std::string reportId;
-  if (const auto id = body.find("id"); id != body.end()) {
-    if (!id->is_string() || !IsReportId(id->get<std::string>()))
-      return ApiResponse::Error(422, "invalid_report_id", "the report id must be 8 to 64 letters, digits, '-' or '_'");
-    reportId = id->get<std::string>();
-    if (const auto kept = store_.KeptAnswer(player->id, reportId)) return ApiResponse::Json(200, json::parse(*kept));
-  }
+  if (hasId && !goodId)
+    return ApiResponse::Error(422, "invalid_report_id", "the report id must be 8 to 64 letters, digits, '-' or '_'");
+  if (lookup.kept) return ApiResponse::Json(200, json::parse(*lookup.kept));
   ScoreReport report{player->id, reportId, std::move(body)};
   return reports_ ? reports_(report) : ReportRanker::Rank(store_, report, log_);
 }

@@ -7,7 +7,8 @@
 //   GET  /api/leaderboards/BOARD?limit=N [token] -> {"board","total","entries":[{"rank","player","name",
 //                                        "score"}],"me":row or null}; "me" only when a token is sent
 //   GET  /api/config                     the configuration object, as the operator's file holds it
-//   GET  /metrics                        the counters in the Prometheus text format
+//   GET  /metrics            [token]     the counters in the Prometheus text format; when the operator
+//                                        set a metrics token, only for "Authorization: Bearer" that token
 //
 // The token travels as "Authorization: Bearer TOKEN". Every error is {"error":CODE,"message":TEXT}
 // with its status: 400 malformed_body or invalid_limit, 401 unauthorized, 404 unknown_board or
@@ -51,6 +52,8 @@ class Api {
   ApiResponse ReportScore(const ApiRequest& request);
   ApiResponse ReadBoard(const ApiRequest& request, const std::string& board);
   ApiResponse MetricsText(const ApiRequest& request);
+  // From now on /metrics answers only a request that carries `token` as its bearer (401 otherwise).
+  void RequireMetricsToken(const std::string& token);
 
   static ApiResponse NotFound();
   static ApiResponse BodyTooLarge();
@@ -63,6 +66,7 @@ class Api {
   ApiResponse Route(const ApiRequest& request);
   // Checks the limits of the address and of the token (if any); the 429 answer when one is spent.
   std::optional<ApiResponse> Refuse(const ApiRequest& request, const std::string& tokenHash);
+  static ApiResponse RateLimited(const RateLimit& limit);
 
   Store& store_;
   RemoteConfigFile& config_;
@@ -71,6 +75,7 @@ class Api {
   Metrics& metrics_;
   Log log_;
   ReportPath reports_;
+  std::string metricsTokenHash_;  // empty: /metrics is open
 };
 
 }  // namespace gridfall::server

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "server/RedisRateLimiter.h"
+#include "server/RedisScript.h"
 
 namespace gridfall::server {
 
@@ -191,11 +192,59 @@ namespace {
 // A client resends a report for as long as it cannot hear an answer; a month covers any outage.
 constexpr const char* kReportAnswerSeconds = "2592000";
 
+const char* const kReportKeyPrefix = "gridfall:report:";
+
 std::string ReportKey(const std::string& playerId, const std::string& reportId) {
-  return "gridfall:report:" + playerId + ":" + reportId;
+  return kReportKeyPrefix + playerId + ":" + reportId;
+}
+
+// KEYS: the buckets, then the token's key when there is a token. ARGV: the bucket count, the
+// buckets' rates and bursts, the report id ('' for none) and the prefix of the kept answers' keys.
+// The kept answer's key is made here from the player the token names, which only this script
+// knows: fine on one Redis (or a primary and its replicas), which is what the store runs on.
+// Answers {0} when a limit refused, {1} for no such player, else {1, id, name, kept answer or nil}.
+const RedisScript& LookUpReportScript() {
+  static const RedisScript script(std::string(RedisRateLimiter::TakeBucketsLua()) + R"lua(
+local count = tonumber(ARGV[1])
+if take_buckets(count, 1) == 0 then return {0} end
+local token = KEYS[count + 1]
+if not token then return {1} end
+local player = redis.call('HMGET', token, 'id', 'name')
+if not player[1] then return {1} end
+local kept = false
+local id = ARGV[2 * count + 2]
+if id ~= '' then kept = redis.call('GET', ARGV[2 * count + 3] .. player[1] .. ':' .. id) end
+return {1, player[1], player[2], kept}
+)lua");
+  return script;
 }
 
 }  // namespace
+
+ReportLookup RedisStore::LookUpReport(RateLimit& byAddress, const std::string& address, RateLimit& byToken,
+                                      const std::string& tokenHash, const std::string& reportId) {
+  const auto* addressLimit = dynamic_cast<const RedisRateLimiter*>(&byAddress);
+  const auto* tokenLimit = dynamic_cast<const RedisRateLimiter*>(&byToken);
+  if (!addressLimit || !tokenLimit || addressLimit->pool() != primary_.get() || tokenLimit->pool() != primary_.get())
+    return Store::LookUpReport(byAddress, address, byToken, tokenHash, reportId);
+  std::vector<std::string> keys, arguments = {""};
+  addressLimit->AddBucket(address, keys, arguments);
+  if (!tokenHash.empty()) tokenLimit->AddBucket(tokenHash, keys, arguments);
+  arguments[0] = std::to_string(keys.size());
+  if (!tokenHash.empty()) keys.push_back(TokenKey(tokenHash));
+  arguments.insert(arguments.end(), {reportId, kReportKeyPrefix});
+  // Always the primary: a player or an answer written a moment ago may not be on a replica yet.
+  const auto answer =
+      primary_->Run([&](RedisConnection& connection) { return LookUpReportScript().Run(connection, keys, arguments); });
+  ReportLookup lookup;
+  if (answer->type != REDIS_REPLY_ARRAY || answer->elements < 1) throw StoreError("Redis: bad report look-up answer");
+  lookup.allowed = answer->element[0]->integer == 1;
+  if (answer->elements >= 4) {
+    lookup.player = Player{Text(answer->element[1]), Text(answer->element[2])};
+    if (!IsNil(answer->element[3])) lookup.kept = Text(answer->element[3]);
+  }
+  return lookup;
+}
 
 std::optional<std::string> RedisStore::KeptAnswer(const std::string& playerId, const std::string& reportId) {
   // The primary: the answer kept a moment ago may not have reached a replica yet.

@@ -37,6 +37,9 @@ class RedisStore : public Store {
   std::optional<std::string> KeptAnswer(const std::string& playerId, const std::string& reportId) override;
   std::string KeepAnswer(const std::string& playerId, const std::string& reportId, const std::string& answer) override;
   std::unique_ptr<RateLimit> MakeRateLimiter(const std::string& name, double perSecond, double burst) override;
+  // With both limits in this Redis: one script, one round trip, for the limits, the token and the kept answer.
+  ReportLookup LookUpReport(RateLimit& byAddress, const std::string& address, RateLimit& byToken,
+                            const std::string& tokenHash, const std::string& reportId) override;
 
  private:
   // Queues the WAIT that a write asked for, when one is asked for.

@@ -26,8 +26,8 @@ const char* ServerUsage() {
          "                       [--wait-replicas N] [--wait-timeout MS]\n"
          "                       [--config FILE] [--web DIR] [--cert FILE --key FILE] [--max-body BYTES]\n"
          "                       [--token-rate N] [--token-burst N] [--address-rate N] [--address-burst N]\n"
-         "                       [--threads N] [--max-connections N] [--max-per-address N]\n"
-         "                       [--idle-timeout SECONDS] [--request-log FILE]\n"
+         "                       [--threads N] [--workers N] [--max-connections N] [--max-per-address N]\n"
+         "                       [--idle-timeout SECONDS] [--request-log FILE] [--metrics-token-file FILE]\n"
          "                       [--verify stream|inline] [--verify-timeout SECONDS]\n"
          "\n"
          "With a Redis store, score reports go to the gridfall-verifier workers through a Redis\n"
@@ -59,6 +59,7 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
       {"--config", text(options.configFile)},
       {"--web", text(options.api.webDir)},
       {"--request-log", text(options.api.requestLog)},
+      {"--metrics-token-file", text(options.api.metricsTokenFile)},
       {"--cert", text(options.api.certFile)},
       {"--key", text(options.api.keyFile)},
       {"--max-body", number(64, 1 << 24, [&](double v) { options.api.maxBodyBytes = static_cast<std::size_t>(v); })},
@@ -67,6 +68,7 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
       {"--address-rate", number(0, 1e9, [&](double v) { options.api.addressRate = v; })},
       {"--address-burst", number(1, 1e9, [&](double v) { options.api.addressBurst = v; })},
       {"--threads", number(1, 1024, [&](double v) { options.api.threads = static_cast<int>(v); })},
+      {"--workers", number(0, 4096, [&](double v) { options.api.workers = static_cast<int>(v); })},
       {"--read-replica", text(options.storeOptions.readReplica)},
       {"--wait-replicas", number(0, 64, [&](double v) { options.storeOptions.waitReplicas = static_cast<int>(v); })},
       {"--wait-timeout", number(1, 60000, [&](double v) { options.storeOptions.waitTimeoutMs = static_cast<int>(v); })},

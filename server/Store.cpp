@@ -11,6 +11,16 @@ std::unique_ptr<RateLimit> Store::MakeRateLimiter(const std::string&, double per
   return std::make_unique<RateLimiter>(perSecond, burst);
 }
 
+ReportLookup Store::LookUpReport(RateLimit& byAddress, const std::string& address, RateLimit& byToken,
+                                 const std::string& tokenHash, const std::string& reportId) {
+  ReportLookup lookup;
+  lookup.allowed = tokenHash.empty() ? byAddress.Allow(address) : byAddress.AllowBoth(address, byToken, tokenHash);
+  if (!lookup.allowed || tokenHash.empty()) return lookup;
+  lookup.player = FindPlayer(tokenHash);
+  if (lookup.player && !reportId.empty()) lookup.kept = KeptAnswer(lookup.player->id, reportId);
+  return lookup;
+}
+
 std::unique_ptr<Store> OpenStore(const std::string& spec, const StoreOptions& options) {
   const std::string sqlite = "sqlite:";
   if (spec.rfind(sqlite, 0) == 0 && spec.size() > sqlite.size()) {
