@@ -79,7 +79,9 @@ void AddClipWhenPlayed(Resources& resources, const std::string& path, std::funct
 // Clips are composed when first played: a headless run, which plays none aloud, composes none.
 void ArtLibrary::RegisterSounds(Resources& resources) {
   using art::EffectSounds;
-  resources.AddClip(art::kMusicBackground, art::MusicLoop::ComposeWhenPlayed());
+  // Where the sound output spreads it over frames (a host without threads), the music is composed
+  // a slice a frame; anywhere else its first play composes it whole.
+  resources.AddClip(art::kMusicBackground, art::MusicLoop::ComposeInSlices());
   AddClipWhenPlayed(resources, art::kBombExploded, &EffectSounds::BombExploded);
   AddClipWhenPlayed(resources, art::kOutOfMove, &EffectSounds::OutOfMove);
   AddClipWhenPlayed(resources, art::kButtonClicked, &EffectSounds::ButtonClicked);

@@ -2,6 +2,10 @@
 // looping buffer, so tails that run past the end sound again at the start and the loop has no seam.
 #include "art/MusicLoop.h"
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include "art/SoundSynth.h"
 
 namespace gridfall::art {
@@ -36,47 +40,80 @@ constexpr TuneNote kTune[] = {
     {6, 4, 81}, {6, 6, 79}, {7, 0, 74}, {7, 2, 79}, {7, 4, 74}, {7, 6, 71},
 };
 
-void AddPads(SoundSynth& synth) {
-  // Each chord swells in and overlaps the next one as it fades.
-  for (int bar = 0; bar < MusicLoop::kBars; ++bar)
-    for (float note : kChords[bar].pad) {
-      const float hz = NoteHz(note);
-      synth.Tone(bar * kBar, kBar + 1.2f, hz, hz, Wave::Chorus, {1.0f, 6.0f, 1.4f}, 0.14f);
-    }
-}
-
-void AddBass(SoundSynth& synth) {
-  for (int bar = 0; bar < MusicLoop::kBars; ++bar)
-    for (int beat : {0, 2}) {
-      const float note = beat == 0 ? kChords[bar].bass : kChords[bar].bass + 7;
-      synth.Tone(bar * kBar + beat * kBeat, 2 * kBeat, NoteHz(note), NoteHz(note), Wave::Sine, {0.03f, 0.9f, 0.3f},
-                 0.3f);
-    }
-}
-
-SoundSynth Tune() {
-  SoundSynth tune(MusicLoop::kSampleRate, MusicLoop::kBars * kBar, 0, true);
-  for (const TuneNote& n : kTune) {
-    const float hz = NoteHz(n.note);
-    tune.Tone(n.bar * kBar + n.eighth * kEighth, 1.1f, hz, hz, Wave::Bell, {0.004f, 0.42f, 0.15f}, 0.26f);
+// The loop written note by note, so that it can be composed a few notes at a time between frames:
+// the pads, the bass, the tune and its echo, then the mix. Each step writes one note or one pass.
+class Composition {
+ public:
+  Composition() {
+    // Each chord swells in and overlaps the next one as it fades.
+    for (int bar = 0; bar < MusicLoop::kBars; ++bar)
+      for (float note : kChords[bar].pad)
+        steps_.push_back([bar, hz = NoteHz(note)](Composition& c) {
+          c.mix().Tone(bar * kBar, kBar + 1.2f, hz, hz, Wave::Chorus, {1.0f, 6.0f, 1.4f}, 0.14f);
+        });
+    for (int bar = 0; bar < MusicLoop::kBars; ++bar)
+      for (int beat : {0, 2}) {
+        const float note = beat == 0 ? kChords[bar].bass : kChords[bar].bass + 7;
+        steps_.push_back([bar, beat, hz = NoteHz(note)](Composition& c) {
+          c.mix().Tone(bar * kBar + beat * kBeat, 2 * kBeat, hz, hz, Wave::Sine, {0.03f, 0.9f, 0.3f}, 0.3f);
+        });
+      }
+    for (const TuneNote& n : kTune)
+      steps_.push_back([n](Composition& c) {
+        const float hz = NoteHz(n.note);
+        c.tune().Tone(n.bar * kBar + n.eighth * kEighth, 1.1f, hz, hz, Wave::Bell, {0.004f, 0.42f, 0.15f}, 0.26f);
+      });
+    steps_.push_back([](Composition& c) { c.tune().Echo(3 * kEighth, 0.32f, 2); });
+    steps_.push_back([](Composition& c) { c.mix().MixIn(c.tune(), 1.0f); });
+    steps_.push_back([](Composition& c) { c.mix().Normalize(0.7f); });
   }
-  tune.Echo(3 * kEighth, 0.32f, 2);
-  return tune;
-}
+
+  // Writes the next note; true once the loop is complete.
+  bool Step() {
+    if (next_ < steps_.size()) steps_[next_++](*this);
+    return next_ == steps_.size();
+  }
+
+  // The finished clip; the working buffers are let go, so call it once.
+  AudioClipPtr Finish() {
+    while (!Step()) {
+    }
+    AudioClipPtr clip = mix().ToClip("musicBackground");
+    buffers_.reset();
+    return clip;
+  }
+
+ private:
+  struct Buffers {
+    SoundSynth mix{MusicLoop::kSampleRate, MusicLoop::kBars* kBar, 0, true};
+    SoundSynth tune{MusicLoop::kSampleRate, MusicLoop::kBars* kBar, 0, true};  // mixed in once written
+  };
+  SoundSynth& mix() { return buffers_->mix; }
+  SoundSynth& tune() { return buffers_->tune; }
+
+  std::unique_ptr<Buffers> buffers_ = std::make_unique<Buffers>();
+  std::vector<std::function<void(Composition&)>> steps_;
+  std::size_t next_ = 0;
+};
 
 }  // namespace
 
-AudioClipPtr MusicLoop::Compose() {
-  SoundSynth mix(kSampleRate, kBars * kBar, 0, true);
-  AddPads(mix);
-  AddBass(mix);
-  mix.MixIn(Tune(), 1.0f);
-  mix.Normalize(0.7f);
-  return mix.ToClip("musicBackground");
-}
+AudioClipPtr MusicLoop::Compose() { return Composition().Finish(); }
 
-AudioClipPtr MusicLoop::ComposeWhenPlayed() {
-  return AudioClip::MadeLater("musicBackground", kSampleRate, &MusicLoop::Compose);
+AudioClipPtr MusicLoop::ComposeInSlices() {
+  // The buffers are made with the first slice, not when the clip is registered at start-up.
+  auto composition = std::make_shared<std::unique_ptr<Composition>>();
+  auto started = [composition]() -> Composition& {
+    if (!*composition) *composition = std::make_unique<Composition>();
+    return **composition;
+  };
+  return AudioClip::MadeInSlices(
+      "musicBackground", kSampleRate, [started] { return started().Step(); },
+      [started, composition] {
+        AudioClipPtr clip = started().Finish();
+        composition->reset();
+        return clip;
+      });
 }
 
 }  // namespace gridfall::art

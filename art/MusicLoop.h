@@ -12,8 +12,10 @@ class MusicLoop {
   static constexpr int kBars = 8;  // four beats each
 
   static AudioClipPtr Compose();
-  // The same clip, composed the first time its samples are read (when it is first played).
-  static AudioClipPtr ComposeWhenPlayed();
+  // The same clip, composed when it is first needed: a note at a time by AudioClip::MakeFor, so a
+  // host without threads can spread the work over its frames, and whoever reads the samples first
+  // finishes what is left.
+  static AudioClipPtr ComposeInSlices();
 };
 
 }  // namespace gridfall::art

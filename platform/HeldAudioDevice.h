@@ -13,6 +13,8 @@ namespace gridfall {
 // Release() are kept, and Release() hands them to the device in order. The device is reached only
 // then, through `device`. While held, a source's new plain play replaces its last one (as a device
 // does), a stop drops what the source has held, and a held source counts as playing.
+// After the release, a play of a clip still to be made in slices (the music) is held as well, until
+// Compose() has made its clip over as many frames as it takes; other plays go straight through.
 class HeldAudioDevice : public AudioDevice {
  public:
   explicit HeldAudioDevice(std::function<AudioDevice&()> device) : device_(std::move(device)) {}
@@ -24,8 +26,16 @@ class HeldAudioDevice : public AudioDevice {
   // Hands on what is held; from then on every call goes straight to the device.
   void Release();
   bool holding() const { return holding_; }
+  // Once a frame, after the release: makes the held clips for about `seconds` and hands on, in the
+  // order asked, the plays whose clips are ready.
+  void Compose(double seconds);
 
  private:
+  void Hold(const SoundPlay& play);
+  void HandOnReady();
+  // Forgets what a source has held: all of it, or only its plain (not one-shot) play.
+  void Drop(int sourceId, bool plainOnly);
+
   std::function<AudioDevice&()> device_;
   bool holding_ = true;
   std::vector<SoundPlay> held_;  // in the order asked

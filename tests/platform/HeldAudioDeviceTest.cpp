@@ -64,5 +64,47 @@ TEST_F(HeldAudioDeviceTest, ReleasedGoesStraightThroughAndAnEmptyReleaseOpensNot
   EXPECT_FALSE(held.IsPlaying(1));
 }
 
+// A clip made in three slices, as the music is.
+AudioClipPtr SlicedClip(const std::string& name, int* slicesLeft) {
+  return AudioClip::MadeInSlices(
+      name, 44100, [slicesLeft] { return *slicesLeft == 0 || --*slicesLeft == 0; },
+      [name] {
+        auto made = std::make_shared<AudioClip>();
+        made->name = name;
+        made->samples = {0.5f};
+        return made;
+      });
+}
+
+TEST_F(HeldAudioDeviceTest, AClipMadeInSlicesIsHeldUntilComposedWhileOthersGoStraightThrough) {
+  int slicesLeft = 3;
+  held.Play({1, "s", SlicedClip("musicBackground", &slicesLeft), false, true, 1});
+  held.Release();
+  EXPECT_EQ(reached, 1);  // the device opens at the release, before the music is ready
+  EXPECT_TRUE(recording.played().empty());
+  held.Play(Once(2, "click"));
+  EXPECT_EQ(Played(), (std::vector<std::string>{"click once"}));
+  EXPECT_TRUE(held.IsPlaying(1));
+
+  held.Compose(0);
+  held.Compose(0);
+  EXPECT_EQ(slicesLeft, 1);
+  EXPECT_EQ(Played(), (std::vector<std::string>{"click once"}));
+  held.Compose(0);
+  EXPECT_EQ(Played(), (std::vector<std::string>{"click once", "musicBackground"}));
+  held.Compose(0);  // nothing left to hand on
+  EXPECT_EQ(recording.played().size(), 2u);
+
+  // Stopped while still being composed: it never sounds; a plain play of a ready clip replaces it.
+  int otherSlices = 3;
+  held.Play({3, "s", SlicedClip("musicGame", &otherSlices), false, true, 1});
+  held.Stop(3);
+  EXPECT_FALSE(held.IsPlaying(3));
+  held.Play({4, "s", SlicedClip("musicGame", &otherSlices), false, true, 1});
+  held.Play(Plain(4, "whoosh"));
+  for (int i = 0; i < 4; ++i) held.Compose(0);
+  EXPECT_EQ(Played(), (std::vector<std::string>{"click once", "musicBackground", "whoosh"}));
+}
+
 }  // namespace
 }  // namespace gridfall

@@ -9,6 +9,7 @@
 
 #include "art/ArtLibrary.h"
 #include "art/ArtPaths.h"
+#include "art/MusicLoop.h"
 #include "art/SpriteCache.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
@@ -127,6 +128,31 @@ TEST_F(Art, MusicIsAGentleLoopWithNoJumpAtItsLoopPoint) {
   EXPECT_LE(std::fabs(s.front() - s.back()), largestStep);
   // The loop point is not a silence: the music wraps around with its tails sounding.
   EXPECT_GT(std::fabs(s.front()) + std::fabs(s.back()), 0.0f);
+}
+
+// The music made a slice at a time, or begun in slices and finished by a reader, has the samples of
+// the music composed at once.
+TEST(MusicLoop, ComposedInSlicesOrFinishedByAReaderGivesTheSameSamplesAsComposedAtOnce) {
+  const std::vector<float> atOnce = art::MusicLoop::Compose()->samples;
+  ASSERT_FALSE(atOnce.empty());
+
+  const AudioClipPtr sliced = art::MusicLoop::ComposeInSlices();
+  int slices = 0;
+  while (!sliced->MakeFor(0)) {
+    ++slices;
+    EXPECT_TRUE(sliced->waitsForSlices());
+    EXPECT_TRUE(sliced->samples.empty());
+  }
+  EXPECT_GT(slices, 10);
+  EXPECT_FALSE(sliced->waitsForSlices());
+  EXPECT_EQ(sliced->samples, atOnce);
+  EXPECT_TRUE(sliced->MakeFor(0));  // a made clip stays made
+  EXPECT_EQ(sliced->samples, atOnce);
+
+  const AudioClipPtr begun = art::MusicLoop::ComposeInSlices();
+  for (int i = 0; i < 5; ++i) EXPECT_FALSE(begun->MakeFor(0));
+  EXPECT_EQ(begun->Ready().samples, atOnce);
+  EXPECT_FALSE(begun->waitsForSlices());
 }
 
 TEST_F(Art, GeneratingAgainGivesTheSamePixelsAndSamplesAndDrawsNoGameRandomNumbers) {
