@@ -50,12 +50,14 @@ void HeldAudioDevice::Release() {
 
 void HeldAudioDevice::Compose(double seconds) {
   if (holding_) return;
+  // What became ready last frame is handed on before more is composed: handing a long clip to the
+  // device takes a while of its own.
+  HandOnReady();
   for (const SoundPlay& play : held_)
     if (play.clip && play.clip->waitsForSlices()) {
       play.clip->MakeFor(seconds);
       break;  // one clip's slices a frame
     }
-  HandOnReady();
 }
 
 // Plays of different sources do not depend on each other's order, so a ready one need not wait

@@ -90,6 +90,8 @@ TEST_F(HeldAudioDeviceTest, AClipMadeInSlicesIsHeldUntilComposedWhileOthersGoStr
   held.Compose(0);
   EXPECT_EQ(slicesLeft, 1);
   EXPECT_EQ(Played(), (std::vector<std::string>{"click once"}));
+  held.Compose(0);  // the last slice: handed on in the next frame, not beside the composing
+  EXPECT_EQ(Played(), (std::vector<std::string>{"click once"}));
   held.Compose(0);
   EXPECT_EQ(Played(), (std::vector<std::string>{"click once", "musicBackground"}));
   held.Compose(0);  // nothing left to hand on
