@@ -2,6 +2,8 @@
 // looping buffer, so tails that run past the end sound again at the start and the loop has no seam.
 #include "art/MusicLoop.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -15,6 +17,8 @@ namespace {
 constexpr float kBeat = 60.0f / MusicLoop::kBeatsPerMinute;
 constexpr float kBar = 4 * kBeat;
 constexpr float kEighth = kBeat / 2;
+// Sliced, the passes over the whole loop go a little over a second of it at a time.
+constexpr int kSlicedParts = 24;
 
 struct Chord {
   float bass;
@@ -44,7 +48,8 @@ constexpr TuneNote kTune[] = {
 // the pads, the bass, the tune and its echo, then the mix. Each step writes one note or one pass.
 class Composition {
  public:
-  Composition() {
+  // `parts`: how many parts each pass over the whole loop is split into.
+  explicit Composition(int parts) {
     // Each chord swells in and overlaps the next one as it fades.
     for (int bar = 0; bar < MusicLoop::kBars; ++bar)
       for (float note : kChords[bar].pad)
@@ -63,9 +68,30 @@ class Composition {
         const float hz = NoteHz(n.note);
         c.tune().Tone(n.bar * kBar + n.eighth * kEighth, 1.1f, hz, hz, Wave::Bell, {0.004f, 0.42f, 0.15f}, 0.26f);
       });
-    steps_.push_back([](Composition& c) { c.tune().Echo(3 * kEighth, 0.32f, 2); });
-    steps_.push_back([](Composition& c) { c.mix().MixIn(c.tune(), 1.0f); });
-    steps_.push_back([](Composition& c) { c.mix().Normalize(0.7f); });
+    // The passes over the whole loop go a part at a time; composed at once, each is one part.
+    const std::size_t length = mix().samples().size();
+    const std::size_t part = std::max<std::size_t>(1, parts > 0 ? length / parts : length);
+    auto inParts = [this, length, part](std::function<void(Composition&, std::size_t, std::size_t)> pass) {
+      for (std::size_t from = 0; from < length; from += part)
+        steps_.push_back([pass, from, to = std::min(length, from + part)](Composition& c) { pass(c, from, to); });
+    };
+    steps_.push_back([](Composition& c) { c.dry_ = c.tune().samples(); });
+    const long echoStep = std::lround(3 * kEighth * MusicLoop::kSampleRate);
+    float level = 1;
+    for (int r = 1; r <= 2; ++r) {
+      level *= 0.32f;
+      inParts([offset = echoStep * r, level](Composition& c, std::size_t from, std::size_t to) {
+        c.tune().AddDelayed(c.dry_, offset, level, from, to);
+      });
+    }
+    steps_.push_back([](Composition& c) { c.dry_ = {}; });
+    inParts([](Composition& c, std::size_t from, std::size_t to) { c.mix().MixIn(c.tune(), 1.0f, from, to); });
+    inParts([](Composition& c, std::size_t from, std::size_t to) {
+      c.loudest_ = std::max(c.loudest_, c.mix().Peak(from, to));
+    });
+    inParts([](Composition& c, std::size_t from, std::size_t to) {
+      if (c.loudest_ > 0) c.mix().Scale(0.7f / c.loudest_, from, to);
+    });
   }
 
   // Writes the next note; true once the loop is complete.
@@ -92,19 +118,21 @@ class Composition {
   SoundSynth& tune() { return buffers_->tune; }
 
   std::unique_ptr<Buffers> buffers_ = std::make_unique<Buffers>();
+  std::vector<float> dry_;  // the tune before its echo
+  float loudest_ = 0;
   std::vector<std::function<void(Composition&)>> steps_;
   std::size_t next_ = 0;
 };
 
 }  // namespace
 
-AudioClipPtr MusicLoop::Compose() { return Composition().Finish(); }
+AudioClipPtr MusicLoop::Compose() { return Composition(1).Finish(); }
 
 AudioClipPtr MusicLoop::ComposeInSlices() {
   // The buffers are made with the first slice, not when the clip is registered at start-up.
   auto composition = std::make_shared<std::unique_ptr<Composition>>();
   auto started = [composition]() -> Composition& {
-    if (!*composition) *composition = std::make_unique<Composition>();
+    if (!*composition) *composition = std::make_unique<Composition>(kSlicedParts);
     return **composition;
   };
   return AudioClip::MadeInSlices(

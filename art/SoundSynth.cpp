@@ -145,9 +145,11 @@ void SoundSynth::Noise(float start, float length, float fromHz, float toHz, Enve
   }
 }
 
-void SoundSynth::MixIn(const SoundSynth& other, float gain) {
-  const std::size_t count = std::min(samples_.size(), other.samples_.size());
-  for (std::size_t i = 0; i < count; ++i) samples_[i] += gain * other.samples_[i];
+void SoundSynth::MixIn(const SoundSynth& other, float gain) { MixIn(other, gain, 0, samples_.size()); }
+
+void SoundSynth::MixIn(const SoundSynth& other, float gain, std::size_t from, std::size_t to) {
+  const std::size_t end = std::min({to, samples_.size(), other.samples_.size()});
+  for (std::size_t i = from; i < end; ++i) samples_[i] += gain * other.samples_[i];
 }
 
 void SoundSynth::Echo(float delay, float feedback, int repeats) {
@@ -156,19 +158,33 @@ void SoundSynth::Echo(float delay, float feedback, int repeats) {
   float level = 1;
   for (int r = 1; r <= repeats; ++r) {
     level *= feedback;
-    for (std::size_t i = 0; i < dry.size(); ++i) {
-      const long index = IndexOf(static_cast<long>(i), step * r);
-      if (index >= 0) samples_[index] += level * dry[i];
-    }
+    AddDelayed(dry, step * r, level, 0, dry.size());
+  }
+}
+
+void SoundSynth::AddDelayed(const std::vector<float>& dry, long offset, float level, std::size_t from, std::size_t to) {
+  const std::size_t end = std::min(to, dry.size());
+  for (std::size_t i = from; i < end; ++i) {
+    const long index = IndexOf(static_cast<long>(i), offset);
+    if (index >= 0) samples_[index] += level * dry[i];
   }
 }
 
 void SoundSynth::Normalize(float peak) {
-  float loudest = 0;
-  for (float s : samples_) loudest = std::max(loudest, std::fabs(s));
+  const float loudest = Peak(0, samples_.size());
   if (loudest <= 0) return;
-  const float scale = peak / loudest;
-  for (float& s : samples_) s *= scale;
+  Scale(peak / loudest, 0, samples_.size());
+}
+
+float SoundSynth::Peak(std::size_t from, std::size_t to) const {
+  float loudest = 0;
+  for (std::size_t i = from; i < std::min(to, samples_.size()); ++i)
+    loudest = std::max(loudest, std::fabs(samples_[i]));
+  return loudest;
+}
+
+void SoundSynth::Scale(float factor, std::size_t from, std::size_t to) {
+  for (std::size_t i = from; i < std::min(to, samples_.size()); ++i) samples_[i] *= factor;
 }
 
 AudioClipPtr SoundSynth::ToClip(std::string name) const {

@@ -43,6 +43,15 @@ class SoundSynth {
   // Scales the clip so its loudest sample has the given level.
   void Normalize(float peak);
 
+  // The same passes over the samples from `from` to `to` only, so that a long clip can be made a
+  // part at a time: run over consecutive parts they give what the whole passes give.
+  void MixIn(const SoundSynth& other, float gain, std::size_t from, std::size_t to);
+  // One echo: `dry` (the samples before any echo) added `offset` samples later at `level`.
+  void AddDelayed(const std::vector<float>& dry, long offset, float level, std::size_t from, std::size_t to);
+  float Peak(std::size_t from, std::size_t to) const;
+  void Scale(float factor, std::size_t from, std::size_t to);
+  const std::vector<float>& samples() const { return samples_; }
+
   AudioClipPtr ToClip(std::string name) const;
 
  private:
