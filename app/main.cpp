@@ -18,7 +18,6 @@
 #include "platform/PersistentFiles.h"
 #include "platform/Random.h"
 #include "platform/backends/headless/HeadlessBackend.h"
-#include "presentation/SpritePrepainter.h"
 #include "presentation/StoreLink.h"
 #include "scenes/SceneList.h"
 #include "services/LocalLeaderboard.h"
@@ -238,9 +237,6 @@ int Main(const std::vector<std::string>& arguments) {
   ArtLibrary::RegisterSprites(engine.resources());
   ArtLibrary::RegisterSounds(engine.resources());
   RegisterScenes(engine);
-  // Without threads every sprite painting runs inside a frame: the start-up scene spreads them
-  // over its own frames instead of leaving them all to the menu's first one.
-  SpritePrepainter::wanted = !Host::runsThreads() && !options.headless;
   std::string warning;
   // A watched game is nobody's new score: it reports only to its own scratch board.
   const ServicesSettings settings =

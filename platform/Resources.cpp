@@ -19,15 +19,6 @@ SpritePtr Resources::LoadSprite(const std::string& path) const {
   return painted;
 }
 
-bool Resources::PaintAhead() {
-  for (const auto& [path, paint] : painters_)
-    if (sprites_.find(path) == sprites_.end()) {
-      sprites_[path] = paint();
-      return true;
-    }
-  return false;
-}
-
 AudioClipPtr Resources::LoadClip(const std::string& path) const {
   const auto found = clips_.find(path);
   return found == clips_.end() ? nullptr : found->second;

@@ -21,9 +21,6 @@ class Resources {
 
   // Each answers none when nothing is registered under the path.
   SpritePtr LoadSprite(const std::string& path) const;
-  // Paints one registered sprite that nothing has loaded yet, so that a later scene finds it ready;
-  // false once every registered sprite is painted.
-  bool PaintAhead();
   AudioClipPtr LoadClip(const std::string& path) const;
   const Prefab* LoadPrefab(const std::string& path) const;
 

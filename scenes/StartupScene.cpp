@@ -16,7 +16,6 @@
 #include "presentation/MainCameraController.h"
 #include "presentation/PlayGameScript.h"
 #include "presentation/Rotate.h"
-#include "presentation/SpritePrepainter.h"
 #include "presentation/ThemeModeController.h"
 #include "presentation/ThemeTint.h"
 #include "scenes/GameSettings.h"
@@ -89,7 +88,6 @@ void BuildStartupScene(Engine& engine) {
   GameObject& canvas = BuildTitle(engine);
   BuildKeyboardMenu(engine, canvas);
   engine.CreateObject("DDOL").AddComponent<DDOL>();
-  if (SpritePrepainter::wanted) engine.CreateObject("SpritePrepainter").AddComponent<SpritePrepainter>();
 }
 
 }  // namespace gridfall

@@ -1,8 +1,6 @@
 // Resources made when first needed: a sprite painted at its first load, a clip made at its first read.
 #include <gtest/gtest.h>
 
-#include <map>
-
 #include "platform/AudioClip.h"
 #include "platform/Resources.h"
 
@@ -26,25 +24,6 @@ TEST(ResourcesTest, ASpriteWithAPainterIsPaintedOnceAtItsFirstLoad) {
   const SpritePtr given = Sprite::Create("given", 2, 2, 2);
   resources.AddSprite("Cell", given);
   EXPECT_EQ(resources.LoadSprite("Cell"), given);
-}
-
-TEST(ResourcesTest, PaintingAheadPaintsEachSpriteNotYetLoadedOnceAndThenStops) {
-  Resources resources;
-  std::map<std::string, int> paintings;
-  for (const std::string path : {"A", "B", "C"})
-    resources.AddSprite(path, [&paintings, path] {
-      ++paintings[path];
-      return Sprite::Create(path, 2, 2, 2);
-    });
-  const SpritePtr b = resources.LoadSprite("B");
-  EXPECT_TRUE(resources.PaintAhead());
-  EXPECT_TRUE(resources.PaintAhead());
-  EXPECT_FALSE(resources.PaintAhead());
-  EXPECT_EQ(paintings, (std::map<std::string, int>{{"A", 1}, {"B", 1}, {"C", 1}}));
-  EXPECT_EQ(resources.LoadSprite("B"), b);
-  resources.LoadSprite("A");
-  resources.LoadSprite("C");
-  EXPECT_EQ(paintings, (std::map<std::string, int>{{"A", 1}, {"B", 1}, {"C", 1}}));  // loads find them painted
 }
 
 TEST(ResourcesTest, AClipMadeLaterHasItsSamplesOnceReadyIsCalled) {
