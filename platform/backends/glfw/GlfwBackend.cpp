@@ -131,7 +131,7 @@ Vec2 GlfwBackend::screenSize() const { return {letterbox_.area().width, letterbo
 float GlfwBackend::BeginFrame() {
   if (heldAudio_ && heldAudio_->holding() && presentedFrames_ > 0) heldAudio_->Release();
   // A few milliseconds a frame of a long clip's composing, so no frame becomes a long task.
-  if (heldAudio_ && !heldAudio_->holding()) heldAudio_->Compose(0.004);
+  if (heldAudio_ && !heldAudio_->holding()) heldAudio_->Compose(0.001);
   if (background_ || hostBackground_) {
     // A phone runs no frames for an app in the background, so its games stand still: here the frames
     // that still run have no length, and the first one back counts none of the time away.
