@@ -248,6 +248,17 @@ TEST_P(TicketApiTest, TicketsAreDealtToSignedInPlayersForAKnownBoard) {
   }
 }
 
+TEST_P(TicketApiTest, AServerThatDealsNoTicketsStillRanksTheGamesUnticketed) {
+  const std::string ada = Register("Ada");
+  api->DealNoTickets();
+  const auto asked = AskTicket(ada, "classic");
+  EXPECT_EQ(asked.status, 503);
+  EXPECT_EQ(Body(asked)["error"], "tickets_unavailable");
+  const auto reply = Report(ada, OfflineGame("classic", 11));
+  ASSERT_EQ(reply.status, 200) << reply.body;
+  EXPECT_EQ(Body(reply)["unticketed"], true);
+}
+
 TEST_P(TicketApiTest, ATicketRanksOnceAndItsReportSentAgainAnswersAsTheFirst) {
   const std::string ada = Register("Ada");
   json report = GameOn(TicketFor(ada, "bomb"), GameMode::Bomb);
@@ -420,14 +431,21 @@ TEST_F(TicketKeyFileTest, TicketsOutliveARestartOnlyWithTheKeyFile) {
       ASSERT_TRUE(server.ready());
       dealt = DealtGame(server.port());
     }
+    const bool overRedis = store == redis.storeSpec();
     {
       local::LocalGridfallServer server(GRIDFALL_SERVER_BINARY, {"--store", store});
       ASSERT_TRUE(server.ready());
-      unkeyed = DealtGame(server.port());
+      if (overRedis) {
+        // Over Redis a key of one process would fail on every other: without the file, no tickets.
+        const std::string token = Post(server.port(), "/api/players", {{"name", "Bo"}}).value("token", "");
+        EXPECT_EQ(Post(server.port(), "/api/tickets", {{"board", "classic"}}, token)["status"], 503);
+      } else {
+        unkeyed = DealtGame(server.port());
+      }
     }
     // On Redis the reports go through the stream to a worker, which reads the same key file.
     std::unique_ptr<local::LocalVerifier> verifier;
-    if (store == redis.storeSpec()) {
+    if (overRedis) {
       verifier = std::make_unique<local::LocalVerifier>(GRIDFALL_VERIFIER_BINARY, redis.port(), "tickets",
                                                         std::vector<std::string>{"--ticket-key-file", keyed.back()});
       ASSERT_TRUE(verifier->ready());
@@ -438,8 +456,10 @@ TEST_F(TicketKeyFileTest, TicketsOutliveARestartOnlyWithTheKeyFile) {
     EXPECT_EQ(ranked["status"], 200) << ranked.dump();
     EXPECT_EQ(ranked["unticketed"], false);
     EXPECT_EQ(Post(server.port(), "/api/scores", dealt.second, dealt.first)["error"], "ticket_used");
-    EXPECT_EQ(Post(server.port(), "/api/scores", unkeyed.second, unkeyed.first)["error"], "invalid_ticket")
-        << "a key made at start dies with its process";
+    if (!overRedis) {
+      EXPECT_EQ(Post(server.port(), "/api/scores", unkeyed.second, unkeyed.first)["error"], "invalid_ticket")
+          << "a key made at start dies with its process";
+    }
   }
   std::ofstream(dir / "short.key") << "too short\n";
   for (const std::string& key : {(dir / "short.key").string(), (dir / "absent.key").string()}) {
