@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Math.h"
+#include "platform/SpritePixels.h"
 
 namespace gridfall {
 
@@ -18,7 +19,7 @@ struct Sprite {
   // Pixels at each edge drawn at a fixed size however large the sprite is drawn (rounded corners
   // that must not stretch); 0 stretches the whole sprite.
   float sliceBorder = 0;
-  std::vector<std::uint8_t> rgba;  // width × height × 4, top row first
+  SpritePixels rgba;  // width × height × 4, top row first; generated sprites paint them at the first read
   std::uint64_t id = 0;            // unique per sprite, for the backend's texture cache
 
   Vec2 size() const { return {width / pixelsPerUnit, height / pixelsPerUnit}; }
