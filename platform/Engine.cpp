@@ -343,13 +343,16 @@ void Engine::RunUpdates(bool fixedStep) {
 
 void Engine::EndFrame() {
   if (const auto load = scenes_.TakePendingLoad()) SwitchScene(*load);
-  // The typed lists let go of removed components before their memory is released.
-  DropRemoved(touchAreas_);
-  DropRemoved(buttons_);
-  DropRemoved(pendingStart_);
-  DropRemoved(updaters_);
-  DropRemoved(fixedUpdaters_);
-  DropRemoved(waitingForEnable_);
+  // The typed lists let go of removed components before their memory is released; a frame that
+  // removed nothing has nothing to drop.
+  if (objects_.anyDestroyed()) {
+    DropRemoved(touchAreas_);
+    DropRemoved(buttons_);
+    DropRemoved(pendingStart_);
+    DropRemoved(updaters_);
+    DropRemoved(fixedUpdaters_);
+    DropRemoved(waitingForEnable_);
+  }
   presses_.erase(std::remove_if(presses_.begin(), presses_.end(), [](const Press& p) { return !p.object.get(); }),
                  presses_.end());
   objects_.ReleaseDestroyed();
