@@ -25,4 +25,8 @@ bool SaveLoadProgress::SaveGame() {
 
 void SaveLoadProgress::FinishSaves() { PersistentFiles::FinishSaves(); }
 
+std::uint64_t SaveLoadProgress::SavesMark() { return PersistentFiles::SavesMark(); }
+
+bool SaveLoadProgress::SavedUpTo(std::uint64_t mark) { return PersistentFiles::SavedUpTo(mark); }
+
 }  // namespace gridfall

@@ -27,7 +27,7 @@ namespace {
 // The time of one frame alone, so that setting the next one up costs nothing in the figure.
 // In play a piece lands seconds after the last save, so the writer is idle then: the set-up's saves
 // are finished before the clock starts.
-double TimedFrame(Engine& engine) {
+[[gnu::noinline]] double TimedFrame(Engine& engine) {  // kept whole, so a profiler can count this frame alone
   PersistentFiles::FinishSaves();
   const auto start = std::chrono::steady_clock::now();
   engine.RunFrame();
