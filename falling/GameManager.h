@@ -199,6 +199,12 @@ class GameManager : public Component, public ScreenGame, public GameManagerScene
     Vec3 scale;
   };
   bool MakeFillCopies(const FillCopy& look, float deltaTime);
+  // A cleared cell waiting for its shrink and burst: where it stood when its row was cleared.
+  struct Vanishing {
+    Ref<TumbleTile> tile;
+    Vec3 position, scale;
+    float delay;
+  };
   void MovePiece(Vec3 by);
   void MoveLeftTimer();
   void MoveRightTimer();
