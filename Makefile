@@ -58,7 +58,7 @@ space := $(subst ,, )
 tsan: deps
 	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGRIDFALL_TSAN=ON -DGRIDFALL_BENCH=OFF \
 	  -DGRIDFALL_WITH_GLFW=OFF
-	cmake --build build-tsan -j $(JOBS) --target $(TSAN_SUITES) gridfall-server gridfall-records
+	cmake --build build-tsan -j $(JOBS) --target $(TSAN_SUITES) gridfall-server gridfall-verifier gridfall-records
 	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/tsan.supp" \
 	  ctest --test-dir build-tsan --output-on-failure -j $(JOBS) -L '^($(subst $(space),|,$(TSAN_SUITES)))$$'
 

@@ -7,7 +7,7 @@
 
 #include "records/ModeTable.h"
 #include "server/LeaderboardRules.h"
-#include "server/ReportVerifier.h"
+#include "server/ReportRanker.h"
 #include "server/Tokens.h"
 
 namespace gridfall::server {
@@ -69,6 +69,8 @@ Api::Api(Store& store, RemoteConfigFile& config, RateLimit& byToken, RateLimit& 
       byAddress_(byAddress),
       metrics_(metrics),
       log_(std::move(log)) {}
+
+void Api::SendReportsTo(ReportPath path) { reports_ = std::move(path); }
 
 ApiResponse Api::NotFound() { return ApiResponse::Error(404, "not_found", "no such path"); }
 
@@ -175,37 +177,8 @@ ApiResponse Api::ReportScore(const ApiRequest& request) {
     reportId = id->get<std::string>();
     if (const auto kept = store_.KeptAnswer(player->id, reportId)) return ApiResponse::Json(200, json::parse(*kept));
   }
-  const auto board = body.find("board");
-  if (board == body.end() || !board->is_string() || !LeaderboardRules::IsKnownBoard(board->get<std::string>())) {
-    return ApiResponse::Error(422, "invalid_board", "the board must be one of " + ModeTable::ServerBoardList());
-  }
-  const auto score = body.find("score");
-  if (score == body.end() || !score->is_number_integer() ||
-      (score->is_number_unsigned() && score->get<std::uint64_t>() > LeaderboardRules::kMaxScore) ||
-      !LeaderboardRules::IsScoreInRange(score->get<std::int64_t>())) {
-    return InvalidScore();
-  }
-  // The score that ranks is the one the replay makes again; a report it does not prove is refused.
-  const auto replay = body.find("replay");
-  const auto checked =
-      replay != body.end() && !replay->is_string()
-          ? ReportVerifier::Result{0, ReportVerifier::Refusal{"invalid_replay", "the replay must be base64 text"}}
-          : ReportVerifier::Verify(board->get<std::string>(), score->get<std::int64_t>(),
-                                   replay == body.end() ? std::string() : replay->get<std::string>());
-  if (!checked.ok()) {
-    if (log_)
-      log_("score refused: player " + player->id + ", " + checked.refusal->code + ": " + checked.refusal->reason);
-    return ApiResponse::Error(422, checked.refusal->code, checked.refusal->reason);
-  }
-  const auto value = checked.score;
-  const auto outcome = store_.ReportScore(board->get<std::string>(), player->id, value);
-  const json answer{{"board", board->get<std::string>()},
-                    {"score", value},
-                    {"best", outcome.best},
-                    {"improved", outcome.improved},
-                    {"rank", outcome.rank}};
-  if (reportId.empty()) return ApiResponse::Json(200, answer);
-  return ApiResponse::Json(200, json::parse(store_.KeepAnswer(player->id, reportId, answer.dump())));
+  ScoreReport report{player->id, reportId, std::move(body)};
+  return reports_ ? reports_(report) : ReportRanker::Rank(store_, report, log_);
 }
 
 ApiResponse Api::ReadBoard(const ApiRequest& request, const std::string& board) {

@@ -25,6 +25,7 @@
 #include "server/Metrics.h"
 #include "server/RateLimit.h"
 #include "server/RemoteConfigFile.h"
+#include "server/ReportRanker.h"
 #include "server/Store.h"
 
 namespace gridfall::server {
@@ -33,7 +34,13 @@ class Api {
  public:
   using Log = std::function<void(const std::string&)>;
 
+  // Where an authenticated score report goes to be verified and ranked; the answer is the client's.
+  using ReportPath = std::function<ApiResponse(const ScoreReport&)>;
+
   Api(Store& store, RemoteConfigFile& config, RateLimit& byToken, RateLimit& byAddress, Metrics& metrics, Log log);
+
+  // Reports are verified on the request's own thread unless a path is set here (the Redis stream).
+  void SendReportsTo(ReportPath path);
 
   // Routes a request to its function. A store that fails becomes 503 and never takes the server down.
   ApiResponse Handle(const ApiRequest& request);
@@ -63,6 +70,7 @@ class Api {
   RateLimit& byAddress_;
   Metrics& metrics_;
   Log log_;
+  ReportPath reports_;
 };
 
 }  // namespace gridfall::server

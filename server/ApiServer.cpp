@@ -171,6 +171,7 @@ ApiServer::ApiServer(Store& store, RemoteConfigFile& config, ApiSettings setting
       byAddress_(byAddress ? std::move(byAddress)
                            : store_.MakeRateLimiter("address", settings_.addressRate, settings_.addressBurst)),
       api_(store_, config_, *byToken_, *byAddress_, metrics_, log_) {
+  if (settings_.reports) api_.SendReportsTo(settings_.reports);
   requestLog_ = std::make_unique<RequestLog>(log_);
   if (!settings_.requestLog.empty()) {
     std::shared_ptr<std::FILE> file(std::fopen(settings_.requestLog.c_str(), "a"), [](std::FILE* f) {

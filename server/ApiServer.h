@@ -43,6 +43,7 @@ struct ApiSettings {
   std::string webDir;      // served at "/" when set
   std::string certFile;    // TLS when both are set
   std::string keyFile;
+  Api::ReportPath reports;  // where score reports are verified; empty: inline, on the request's thread
 };
 
 class ApiServer {

@@ -27,7 +27,12 @@ const char* ServerUsage() {
          "                       [--config FILE] [--web DIR] [--cert FILE --key FILE] [--max-body BYTES]\n"
          "                       [--token-rate N] [--token-burst N] [--address-rate N] [--address-burst N]\n"
          "                       [--threads N] [--max-connections N] [--max-per-address N]\n"
-         "                       [--idle-timeout SECONDS] [--request-log FILE]\n";
+         "                       [--idle-timeout SECONDS] [--request-log FILE]\n"
+         "                       [--verify stream|inline] [--verify-timeout SECONDS]\n"
+         "\n"
+         "With a Redis store, score reports go to the gridfall-verifier workers through a Redis\n"
+         "stream (--verify stream, the default) and each waits up to --verify-timeout (5) seconds for\n"
+         "its answer, else 503; --verify inline verifies them in this server, as SQLite always does.\n";
 }
 
 std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& arguments, std::string& error) {
@@ -67,6 +72,11 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
       {"--wait-timeout", number(1, 60000, [&](double v) { options.storeOptions.waitTimeoutMs = static_cast<int>(v); })},
       {"--max-connections", number(1, 1 << 20, [&](double v) { options.api.maxConnections = static_cast<int>(v); })},
       {"--max-per-address", number(0, 1 << 20, [&](double v) { options.api.maxPerAddress = static_cast<int>(v); })},
+      {"--verify", Setter([&](const std::string& value) {
+         options.verify = value;
+         return value == "stream" || value == "inline";
+       })},
+      {"--verify-timeout", number(0.1, 600, [&](double v) { options.verifyTimeoutSeconds = v; })},
       {"--idle-timeout", number(1, 3600, [&](double v) { options.api.idleSeconds = static_cast<int>(v); })},
   };
   for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -97,7 +107,15 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
     error = "--cert and --key go together";
     return std::nullopt;
   }
+  if (options.verify == "stream" && options.store.rfind("redis", 0) != 0) {
+    error = "--verify stream needs a Redis store";
+    return std::nullopt;
+  }
   return options;
+}
+
+bool VerifiesByStream(const ServerOptions& options) {
+  return options.verify != "inline" && options.store.rfind("redis", 0) == 0;
 }
 
 }  // namespace gridfall::server

@@ -17,6 +17,10 @@ struct ServerOptions {
   StoreOptions storeOptions;
   std::string configFile;
   ApiSettings api;
+  // "stream" (the default with Redis): reports go to the gridfall-verifier workers; "inline": this
+  // server verifies them itself, as it always does with SQLite.
+  std::string verify;
+  double verifyTimeoutSeconds = 5;  // how long a report waits for a worker's answer before 503
   bool help = false;
 };
 
@@ -24,5 +28,8 @@ struct ServerOptions {
 std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& arguments, std::string& error);
 
 const char* ServerUsage();
+
+// True when the options send reports through the Redis stream.
+bool VerifiesByStream(const ServerOptions& options);
 
 }  // namespace gridfall::server

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "server/ApiServer.h"
+#include "server/ReportStream.h"
 #include "server/ServerOptions.h"
 
 using namespace gridfall::server;
@@ -63,7 +64,14 @@ int main(int argc, char** argv) {
       LogLine("bad configuration: " + error);
       return 2;
     }
-    ApiServer server(*store, config, options->api, LogLine);
+    ApiSettings settings = options->api;
+    std::unique_ptr<ReportStream> stream;
+    if (VerifiesByStream(*options)) {
+      stream =
+          std::make_unique<ReportStream>(RedisTarget::Parse(options->store), options->verifyTimeoutSeconds, LogLine);
+      settings.reports = [&stream](const ScoreReport& report) { return stream->Submit(report); };
+    }
+    ApiServer server(*store, config, settings, LogLine);
     const int port = server.Bind(options->host, options->port);
     if (port < 0) {
       LogLine("cannot listen on " + options->host + ":" + std::to_string(options->port));
@@ -71,7 +79,8 @@ int main(int argc, char** argv) {
     }
     std::thread stopper = StopOnSignal(server);
     LogLine(std::string("listening on ") + (server.tls() ? "https://" : "http://") + options->host + ":" +
-            std::to_string(port) + " with store " + options->store);
+            std::to_string(port) + " with store " + options->store +
+            (stream ? ", reports verified by gridfall-verifier" : ""));
     const bool served = server.Serve();
     // When the server failed on its own, wake the signal thread so that it can end.
     if (!served) kill(getpid(), SIGTERM);

@@ -27,6 +27,7 @@
 
 #include "bench/load/LoadFigures.h"
 #include "bench/load/RedisLoad.h"
+#include "bench/load/StreamLoad.h"
 #include "tests/support/BotReport.h"
 #include "tests/support/LocalServers.h"
 
@@ -63,6 +64,8 @@ struct Settings {
   int megabytes = 64;
   std::vector<int> instances = {1, 3};
   std::string server = GRIDFALL_SERVER_BINARY;
+  std::string verifier = GRIDFALL_VERIFIER_BINARY;
+  int reports = 3000;
 };
 
 // A gridfall-server (and its redis-server) on free loopback ports, with a store of the kind asked for.
@@ -80,6 +83,8 @@ class Target {
         return;
       }
       spec = redis_->storeSpec();
+      // These runs measure the server itself; the stream has a run of its own.
+      arguments.insert(arguments.begin(), {"--verify", "inline"});
     }
     // The limits would turn the load away: this measures the server, not its rate limits.
     arguments.insert(arguments.begin(), {"--store", spec, "--token-rate", "0", "--address-rate", "0", "--request-log",
@@ -397,9 +402,9 @@ std::vector<int> Counts(const std::string& text) {
 int main(int argc, char** argv) {
   Settings settings;
   const char* usage =
-      "usage: gridfall-load [--mode throughput|siege|burst|chunked|scale|failover] [--store sqlite|redis|both]\n"
+      "usage: gridfall-load [--mode throughput|siege|burst|chunked|scale|failover|stream] [--store sqlite|redis|both]\n"
       "                     [--seconds S] [--clients N] [--slow N] [--idle N] [--rounds N] [--megabytes N]\n"
-      "                     [--instances N[,N...]] [--server PATH]\n";
+      "                     [--instances N[,N...]] [--server PATH] [--verifier PATH] [--reports N]\n";
   for (int i = 1; i < argc; i += 2) {
     const std::string name = argv[i];
     if (i + 1 >= argc) {
@@ -408,7 +413,7 @@ int main(int argc, char** argv) {
     }
     const std::string value = argv[i + 1];
     if (name == "--mode" && (value == "throughput" || value == "siege" || value == "burst" || value == "chunked" ||
-                             value == "scale" || value == "failover")) {
+                             value == "scale" || value == "failover" || value == "stream")) {
       settings.mode = value;
     } else if (name == "--store" && (value == "both" || value == "sqlite" || value == "redis")) {
       settings.stores = value == "both" ? settings.stores : std::vector<std::string>{value};
@@ -428,6 +433,10 @@ int main(int argc, char** argv) {
       settings.instances = Counts(value);
     } else if (name == "--server") {
       settings.server = value;
+    } else if (name == "--verifier") {
+      settings.verifier = value;
+    } else if (name == "--reports") {
+      settings.reports = std::clamp(std::atoi(value.c_str()), 1, 1000000);
     } else {
       std::fprintf(stderr, "%s", usage);
       return 2;
@@ -436,6 +445,12 @@ int main(int argc, char** argv) {
   RaiseDescriptorLimit();
   bool ok = true;
   if (settings.mode == "chunked") return ChunkedBody(settings) ? 0 : 1;
+  if (settings.mode == "stream") {
+    return gridfall::load::LoadReportStream(
+               {settings.seconds, settings.clients, settings.reports, settings.server, settings.verifier})
+               ? 0
+               : 1;
+  }
   if (settings.mode == "scale" || settings.mode == "failover") {
     const gridfall::load::RedisLoadSettings redis{settings.seconds, settings.clients, settings.instances,
                                                   settings.server};

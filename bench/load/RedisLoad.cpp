@@ -35,7 +35,9 @@ const std::vector<std::string> kLimitsThatNeverRefuse = {"--token-rate",   "1e9"
                                                          "--address-rate", "1e9", "--address-burst", "1e9"};
 
 std::vector<std::string> ServerArguments(const RedisLoadSettings& settings, const std::string& spec, int instances) {
-  std::vector<std::string> arguments = {"--store", spec, "--threads", std::to_string(settings.clients / instances + 8)};
+  // The server's own throughput: reports verified inline (the stream has a run of its own).
+  std::vector<std::string> arguments = {"--store", spec,        "--verify",
+                                        "inline",  "--threads", std::to_string(settings.clients / instances + 8)};
   arguments.insert(arguments.end(), kLimitsThatNeverRefuse.begin(), kLimitsThatNeverRefuse.end());
   return arguments;
 }

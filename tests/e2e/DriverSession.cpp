@@ -1,4 +1,4 @@
-// Starts build/gridfall --headless --script - with two pipes and talks to it line by line.
+// Starts build/gridfall [--headless] --script - with two pipes and talks to it line by line.
 #include "tests/e2e/DriverSession.h"
 
 #include <sys/wait.h>
@@ -8,7 +8,8 @@
 
 namespace gridfall::testing {
 
-DriverSession::DriverSession(const DataDirectory& data, unsigned seed, const std::vector<std::string>& extra) {
+DriverSession::DriverSession(const DataDirectory& data, unsigned seed, const std::vector<std::string>& extra,
+                             Screen screen) {
   int input[2], output[2];
   if (pipe(input) != 0 || pipe(output) != 0) throw std::runtime_error("no pipes for the driver");
   pid_ = fork();
@@ -19,6 +20,7 @@ DriverSession::DriverSession(const DataDirectory& data, unsigned seed, const std
     close(output[0]);
     std::vector<std::string> arguments = {GRIDFALL_BINARY, "--headless",         "--script",   "-",
                                           "--seed",        std::to_string(seed), "--data-dir", data.path()};
+    if (screen == Screen::Window) arguments.erase(arguments.begin() + 1);
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());

@@ -12,8 +12,11 @@ namespace gridfall::testing {
 
 class DriverSession {
  public:
+  // Headless by default; a windowed session needs a display.
+  enum class Screen { Headless, Window };
   // `extra` goes on the command line after the driver's own options (a "--server URL", say).
-  DriverSession(const DataDirectory& data, unsigned seed, const std::vector<std::string>& extra = {});
+  DriverSession(const DataDirectory& data, unsigned seed, const std::vector<std::string>& extra = {},
+                Screen screen = Screen::Headless);
   ~DriverSession();  // closes the program's input and waits for it
   DriverSession(const DriverSession&) = delete;
   DriverSession& operator=(const DriverSession&) = delete;

@@ -129,6 +129,10 @@ class OnlineServices : public ::testing::TestWithParam<const char*> {
       redis = std::make_unique<local::LocalRedis>();
       ASSERT_TRUE(redis->ready()) << "redis-server did not start";
       arguments.insert(arguments.end(), {"--store", redis->storeSpec()});
+      // Reports on Redis are ranked by a verifier worker, as in production.
+      verifier = std::make_unique<local::LocalVerifier>(GRIDFALL_VERIFIER_BINARY, redis->port(), "online",
+                                                        std::vector<std::string>{});
+      ASSERT_TRUE(verifier->ready()) << "gridfall-verifier did not start";
     } else {
       arguments.insert(arguments.end(), {"--store", "sqlite:" + data.file("server.db")});
     }
@@ -139,6 +143,7 @@ class OnlineServices : public ::testing::TestWithParam<const char*> {
   }
   void TearDown() override {
     server.reset();
+    verifier.reset();
     redis.reset();
   }
 
@@ -150,6 +155,7 @@ class OnlineServices : public ::testing::TestWithParam<const char*> {
   DataDirectory data;        // the server's files
   DataDirectory game{true};  // the game's data directory
   std::unique_ptr<local::LocalRedis> redis;
+  std::unique_ptr<local::LocalVerifier> verifier;
   std::unique_ptr<local::LocalGridfallServer> server;
 };
 

@@ -52,22 +52,30 @@ TEST(RedisDurability, TheProgramStopsOnAVolatileRedisAndStartsWhenTold) {
 }
 
 TEST(RedisDurability, EveryAcknowledgedReportSurvivesRedisBeingKilledUnderLoad) {
-  local::LocalRedis redis({"--appendfsync", "always"});
-  ASSERT_TRUE(redis.ready());
-  local::LocalGridfallServer server(GRIDFALL_SERVER_BINARY,
-                                    {"--store", redis.storeSpec(), "--token-rate", "0", "--address-rate", "0"});
-  ASSERT_TRUE(server.ready());
-  testing::ReportLoad load({server.port()}, 16);
-  ASSERT_TRUE(load.WaitForMoreReports(300));
-  redis.Kill();
-  const long beforeRestart = load.acknowledgedReports();
-  ASSERT_TRUE(redis.Restart());
-  ASSERT_TRUE(load.WaitForMoreReports(300)) << "the server reconnects by itself";
-  load.Stop();
-  EXPECT_GT(load.failedRequests(), 0) << "the load did see Redis go";
-  RedisStore store("127.0.0.1", redis.port());
-  EXPECT_EQ(load.Missing(store), std::vector<std::string>{});
-  EXPECT_GT(load.acknowledgedReports(), beforeRestart);
+  // Inline, and through the stream with a worker that must find Redis again too.
+  for (const std::string verify : {"inline", "stream"}) {
+    SCOPED_TRACE(verify);
+    local::LocalRedis redis({"--appendfsync", "always"});
+    ASSERT_TRUE(redis.ready());
+    local::LocalGridfallServer server(GRIDFALL_SERVER_BINARY, {"--store", redis.storeSpec(), "--verify", verify,
+                                                               "--token-rate", "0", "--address-rate", "0"});
+    std::unique_ptr<local::LocalVerifier> worker;
+    if (verify == "stream")
+      worker = std::make_unique<local::LocalVerifier>(GRIDFALL_VERIFIER_BINARY, redis.port(), "durable",
+                                                      std::vector<std::string>{}, "/dev/null");
+    ASSERT_TRUE(server.ready() && (!worker || worker->ready()));
+    testing::ReportLoad load({server.port()}, 16);
+    ASSERT_TRUE(load.WaitForMoreReports(300));
+    redis.Kill();
+    const long beforeRestart = load.acknowledgedReports();
+    ASSERT_TRUE(redis.Restart());
+    ASSERT_TRUE(load.WaitForMoreReports(300)) << "the server reconnects by itself";
+    load.Stop();
+    EXPECT_GT(load.failedRequests(), 0) << "the load did see Redis go";
+    RedisStore store("127.0.0.1", redis.port());
+    EXPECT_EQ(load.Missing(store), std::vector<std::string>{});
+    EXPECT_GT(load.acknowledgedReports(), beforeRestart);
+  }
 }
 
 }  // namespace

@@ -75,6 +75,7 @@ TEST(RedisFailover, ServersFollowThePromotedReplicaAndLoseNoAcknowledgedReport) 
   }
 
   const std::vector<std::string> arguments = {"--store",         "redis-sentinel://" + sentinelList + "/gridfall",
+                                              "--verify",        "inline",
                                               "--wait-replicas", "1",
                                               "--wait-timeout",  "1000",
                                               "--token-rate",    "0",

@@ -42,7 +42,9 @@ TEST(RedisSharing, TwoServersOverOneRedisAreOneServerToTheirClients) {
       "--store",      redis.storeSpec(), "--config",      (dir / "config.json").string(),
       "--token-rate", "0.001",           "--token-burst", "3"};
   local::LocalGridfallServer a(GRIDFALL_SERVER_BINARY, arguments), b(GRIDFALL_SERVER_BINARY, arguments);
-  ASSERT_TRUE(a.ready() && b.ready());
+  // One worker for both: each answer finds its way back to the server that waits for it.
+  local::LocalVerifier verifier(GRIDFALL_VERIFIER_BINARY, redis.port(), "sharing", {});
+  ASSERT_TRUE(a.ready() && b.ready() && verifier.ready());
   httplib::Client toA("127.0.0.1", a.port()), toB("127.0.0.1", b.port());
 
   const auto player = toA.Post("/api/players", R"({"name":"Brisk Otter"})", "application/json");

@@ -69,7 +69,8 @@ TEST_F(ServerBinaryTest, RunsOnARealRedis) {
   ASSERT_TRUE(redis.ready());
   testing::FreshStore("redis");  // empties it
   local::LocalGridfallServer server(GRIDFALL_SERVER_BINARY, {"--store", redis.storeSpec()});
-  ASSERT_TRUE(server.ready());
+  local::LocalVerifier verifier(GRIDFALL_VERIFIER_BINARY, redis.port(), "binary", {});
+  ASSERT_TRUE(server.ready() && verifier.ready());
   const std::int64_t score = PlayOneGame(server.port(), 12);
   EXPECT_EQ(TopScore(server.port()), score);
 }
@@ -80,10 +81,14 @@ TEST_F(ServerBinaryTest, RedisPasswordComesFromTheEnvironment) {
   local::LocalGridfallServer refused(GRIDFALL_SERVER_BINARY, {"--store", redis.storeSpec()});
   EXPECT_FALSE(refused.ready());
   EXPECT_EQ(refused.Wait(5), 1);
+  local::LocalVerifier refusedWorker(GRIDFALL_VERIFIER_BINARY, redis.port(), "refused", {});
+  EXPECT_FALSE(refusedWorker.ready());
   setenv("GRIDFALL_REDIS_PASSWORD", "s3cret-for-this-test", 1);
+  // The server's listener for the workers' answers and the worker itself log in with it too.
   local::LocalGridfallServer server(GRIDFALL_SERVER_BINARY, {"--store", redis.storeSpec()});
+  local::LocalVerifier verifier(GRIDFALL_VERIFIER_BINARY, redis.port(), "binary", {});
   unsetenv("GRIDFALL_REDIS_PASSWORD");
-  ASSERT_TRUE(server.ready());
+  ASSERT_TRUE(server.ready() && verifier.ready());
   PlayOneGame(server.port(), 5);
 }
 
@@ -123,12 +128,27 @@ TEST_F(ServerBinaryTest, BadCommandLinesStopWithAnError) {
       {{"--store", "postgres://x"}, 1},
       {{"--store", closedRedis}, 1},
       {{"--store", db, "--web", (dir / "absent").string()}, 1},
+      {{"--store", db, "--verify", "stream"}, 2},
+      {{"--verify", "later"}, 2},
   };
   for (const auto& [arguments, status] : cases) {
     SCOPED_TRACE(arguments[0] + " " + (arguments.size() > 1 ? arguments.back() : ""));
     local::LocalGridfallServer server(GRIDFALL_SERVER_BINARY, arguments);
     EXPECT_FALSE(server.ready());
     EXPECT_EQ(server.Wait(5), status);
+  }
+  const std::pair<std::vector<std::string>, int> workerCases[] = {
+      {{"--store", db}, 2},
+      {{"--hold-report", "forever"}, 2},
+      {{"--threads", "0"}, 2},
+      {{"--store", closedRedis}, 1},
+  };
+  for (const auto& [arguments, status] : workerCases) {
+    SCOPED_TRACE("gridfall-verifier " + arguments[0] + " " + arguments.back());
+    std::vector<std::string> argv = {GRIDFALL_VERIFIER_BINARY};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    local::LocalProcess worker(argv, "/dev/null");
+    EXPECT_EQ(worker.Wait(5), status);
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <hiredis/hiredis.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 namespace gridfall::local {
@@ -66,7 +68,7 @@ bool WaitForPort(int port, double seconds) {
   return false;
 }
 
-LocalProcess::LocalProcess(const std::vector<std::string>& argv) {
+LocalProcess::LocalProcess(const std::vector<std::string>& argv, const std::string& errorFile) {
   std::vector<char*> pointers;
   for (const auto& argument : argv) pointers.push_back(const_cast<char*>(argument.c_str()));
   pointers.push_back(nullptr);
@@ -74,6 +76,10 @@ LocalProcess::LocalProcess(const std::vector<std::string>& argv) {
   if (pid_ == 0) {
     const int null = open("/dev/null", O_WRONLY);
     if (null >= 0) dup2(null, STDOUT_FILENO);
+    if (!errorFile.empty()) {
+      const int log = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+      if (log >= 0) dup2(log, STDERR_FILENO);
+    }
     execvp(pointers[0], pointers.data());
     _exit(127);
   }
@@ -189,6 +195,64 @@ LocalGridfallServer::LocalGridfallServer(const std::string& binary, std::vector<
       ready_ = true;
       break;
     }
+  }
+}
+
+namespace {
+
+// One command on a short-lived connection; the reply, or none when Redis cannot be asked.
+std::unique_ptr<redisReply, void (*)(void*)> AskRedis(int port, const std::vector<std::string>& arguments) {
+  std::unique_ptr<redisReply, void (*)(void*)> none(nullptr, freeReplyObject);
+  redisContext* context = redisConnect("127.0.0.1", port);
+  if (!context || context->err) {
+    redisFree(context);
+    return none;
+  }
+  // A Redis with a password is asked with the one the servers take from the environment.
+  if (const char* password = getenv("GRIDFALL_REDIS_PASSWORD"); password && *password)
+    freeReplyObject(redisCommand(context, "AUTH %s", password));
+  std::vector<const char*> pointers;
+  std::vector<std::size_t> lengths;
+  for (const auto& argument : arguments) {
+    pointers.push_back(argument.data());
+    lengths.push_back(argument.size());
+  }
+  auto* reply = static_cast<redisReply*>(
+      redisCommandArgv(context, static_cast<int>(arguments.size()), pointers.data(), lengths.data()));
+  redisFree(context);
+  return {reply, freeReplyObject};
+}
+
+}  // namespace
+
+long PendingReports(int redisPort, const std::string& consumer) {
+  std::vector<std::string> command = {"XPENDING", "gridfall:reports", "gridfall-verifiers"};
+  if (!consumer.empty()) command.insert(command.end(), {"-", "+", "1000", consumer});
+  const auto reply = AskRedis(redisPort, command);
+  if (!reply || reply->type != REDIS_REPLY_ARRAY) return -1;
+  // The summary form starts with the count; the extended form lists one entry per element.
+  if (consumer.empty()) return reply->elements > 0 ? static_cast<long>(reply->element[0]->integer) : -1;
+  return static_cast<long>(reply->elements);
+}
+
+LocalVerifier::LocalVerifier(const std::string& binary, int redisPort, const std::string& name,
+                             std::vector<std::string> arguments, const std::string& logFile) {
+  std::vector<std::string> argv = {binary, "--store", "redis://127.0.0.1:" + std::to_string(redisPort), "--name", name};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  process_ = LocalProcess(argv, logFile);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (process_.running() && std::chrono::steady_clock::now() < deadline) {
+    const auto consumers = AskRedis(redisPort, {"XINFO", "CONSUMERS", "gridfall:reports", "gridfall-verifiers"});
+    if (consumers && consumers->type == REDIS_REPLY_ARRAY) {
+      for (std::size_t i = 0; i < consumers->elements && !ready_; ++i) {
+        const redisReply* fields = consumers->element[i];
+        for (std::size_t f = 0; f + 1 < fields->elements; f += 2)
+          if (std::string(fields->element[f]->str) == "name" && std::string(fields->element[f + 1]->str) == name + "-0")
+            ready_ = true;
+      }
+    }
+    if (ready_) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
 }
 

@@ -17,8 +17,9 @@ bool WaitForPort(int port, double seconds);
 class LocalProcess {
  public:
   LocalProcess() = default;
-  // Starts `argv[0]` (searched on PATH) with the rest as its arguments; standard output is dropped.
-  explicit LocalProcess(const std::vector<std::string>& argv);
+  // Starts `argv[0]` (searched on PATH) with the rest as its arguments; standard output is dropped,
+  // and standard error goes to `errorFile` when one is named.
+  explicit LocalProcess(const std::vector<std::string>& argv, const std::string& errorFile = "");
   ~LocalProcess();
   LocalProcess(LocalProcess&& other) noexcept;
   LocalProcess& operator=(LocalProcess&& other) noexcept;
@@ -107,5 +108,27 @@ class LocalGridfallServer {
   LocalProcess process_;
   bool ready_ = false;
 };
+
+// The gridfall-verifier binary over the Redis on `redisPort`, its consumers named NAME-0, NAME-1...
+class LocalVerifier {
+ public:
+  // Waits until its first consumer has joined the group (it has read the stream once); `ready`
+  // is false when it never did.
+  // Its log goes to `logFile` when one is named.
+  LocalVerifier(const std::string& binary, int redisPort, const std::string& name, std::vector<std::string> arguments,
+                const std::string& logFile = "");
+  bool ready() const { return ready_; }
+  pid_t pid() const { return process_.pid(); }
+  int Stop() { return process_.Stop(); }
+  void Kill() { process_.Kill(); }
+
+ private:
+  LocalProcess process_;
+  bool ready_ = false;
+};
+
+// How many of the report stream's entries are pending with the consumer `consumer` (all of them
+// when it is empty), as XPENDING counts them on the Redis at `redisPort`; -1 when it cannot ask.
+long PendingReports(int redisPort, const std::string& consumer = "");
 
 }  // namespace gridfall::local

@@ -162,10 +162,7 @@ test("sound starts only after the first tap", options, async (t) => {
   assert.equal((await page.evaluate(() => window.gridfallSound())).unlocked, true);
 });
 
-// Left out while it is mended: on a wide desktop page the first mouse click on Play is lost here since
-// this round's merges (the menu stays, frames run), so the walk never reaches a game.
-const desktopMouse = { ...options, skip: "the first desktop click on Play is lost: being mended" };
-test("on a desktop browser the mouse drags pieces, and the page asks for no full screen or pointer lock", desktopMouse, async (t) => {
+test("on a desktop browser the mouse drags pieces, and the page asks for no full screen or pointer lock", options, async (t) => {
   const site = await h.serve();
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
   t.after(async () => {
@@ -176,7 +173,9 @@ test("on a desktop browser the mouse drags pieces, and the page asks for no full
   const errors = [];
   page.on("pageerror", (error) => errors.push(String(error)));
   await page.goto(site.url);
-  await page.waitForFunction(() => window.Module && Module.canvas && Module.canvas.width > 0);
+  // Until the game has started, the canvas keeps the browser's default 300 × 150; its size is read
+  // once the menu is up.
+  await h.waitForDump(page, (d) => d.scene === "MainMenuScene");
   // The game keeps its upright shape in the middle of the wide canvas, with bars beside it.
   const canvas = await page.evaluate(() => ({ width: Module.canvas.width, height: Module.canvas.height }));
   const left = (canvas.width - Math.round((canvas.height * 9) / 16)) / 2;
@@ -188,13 +187,17 @@ test("on a desktop browser the mouse drags pieces, and the page asks for no full
   });
   const state = await h.settled(page);
   const piece = toPage(state.tray[0].x, state.tray[0].y);
-  const board = toPage(state.cells.x + 4 * state.cells.dx, state.cells.y + 4 * state.cells.dy);
+  // The piece rides about two cells above the pointer: aimed at row 7, even a piece five cells tall
+  // lands inside the board.
+  const board = toPage(state.cells.x + 4 * state.cells.dx, state.cells.y + 7 * state.cells.dy);
   await page.mouse.move(piece.x, piece.y);
   await page.mouse.down();
   await page.mouse.move(board.x, board.y, { steps: 8 });
   await page.mouse.up();
   const after = await h.settled(page);
-  assert.ok(after.pointsScored > 0, "the piece was placed");
+  assert.ok(after.pointsScored > 0, "the piece was placed: " + JSON.stringify(state.tray[0].rows));
+  const asked = await page.evaluate(() => ({ fullScreen: document.fullscreenElement, pointerLock: document.pointerLockElement }));
+  assert.deepEqual(asked, { fullScreen: null, pointerLock: null });
   assert.deepEqual(errors, []);
 });
 

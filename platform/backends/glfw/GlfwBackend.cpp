@@ -100,14 +100,17 @@ void GlfwBackend::InstallCallbacks() {
       window_, [](GLFWwindow* w, int button, int action, int) { Owner(w).OnMouseButton(button, action); });
   glfwSetCursorPosCallback(window_, [](GLFWwindow* w, double x, double y) { Owner(w).OnCursor(x, y); });
   glfwSetKeyCallback(window_, [](GLFWwindow* w, int key, int, int action, int) { Owner(w).OnKey(key, action); });
-  glfwSetWindowFocusCallback(window_, [](GLFWwindow* w, int focused) {
-    Owner(w).OnAttention(focused == GLFW_TRUE, glfwGetWindowAttrib(w, GLFW_ICONIFIED) == GLFW_TRUE);
-  });
+  // The browser's GLFW reads every window as unfocused, so there the focus is never asked.
+  if (GlfwHost::focusMeansBackground())
+    glfwSetWindowFocusCallback(window_, [](GLFWwindow* w, int focused) {
+      Owner(w).OnAttention(focused == GLFW_TRUE, glfwGetWindowAttrib(w, GLFW_ICONIFIED) == GLFW_TRUE);
+    });
   // An uncovered or resized window has lost its picture, which an unchanged frame would not bring back.
   glfwSetWindowRefreshCallback(window_, [](GLFWwindow* w) { Owner(w).needsRepaint_ = true; });
   glfwSetFramebufferSizeCallback(window_, [](GLFWwindow* w, int, int) { Owner(w).needsRepaint_ = true; });
   glfwSetWindowIconifyCallback(window_, [](GLFWwindow* w, int iconified) {
-    Owner(w).OnAttention(glfwGetWindowAttrib(w, GLFW_FOCUSED) == GLFW_TRUE, iconified == GLFW_TRUE);
+    const bool focused = !GlfwHost::focusMeansBackground() || glfwGetWindowAttrib(w, GLFW_FOCUSED) == GLFW_TRUE;
+    Owner(w).OnAttention(focused, iconified == GLFW_TRUE);
   });
 }
 

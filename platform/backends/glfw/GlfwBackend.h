@@ -28,8 +28,8 @@ struct GlfwWindowSettings {
 // The game area keeps the portrait aspect, centred in the window with black bars around it, and
 // the screen the game sees is that area in framebuffer pixels. The mouse is finger 0 (presses on
 // the bars are ignored; a drag that leaves the area is held at its edge). The window going to an
-// icon or losing focus sends the game to the background, and coming back brings it to the front;
-// the close button quits. The frame duration is read here, from GLFW's clock.
+// icon or (on the desktop) losing focus sends the game to the background, and coming back brings it
+// to the front; the close button quits. The frame duration is read here, from GLFW's clock.
 class GlfwBackend : public Backend {
  public:
   explicit GlfwBackend(GlfwWindowSettings settings = {});

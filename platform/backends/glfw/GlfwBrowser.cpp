@@ -168,6 +168,8 @@ bool Host::pacesFrames() { return false; }
 
 bool Host::runsThreads() { return false; }
 
+bool GlfwHost::focusMeansBackground() { return false; }
+
 void Host::Sleep(double) {}
 
 void GlfwHost::TakeHostInput(const Letterbox& letterbox, std::vector<TouchEvent>& touches,

@@ -143,6 +143,8 @@ bool Host::pacesFrames() { return true; }
 
 bool Host::runsThreads() { return true; }
 
+bool GlfwHost::focusMeansBackground() { return true; }
+
 void Host::Sleep(double seconds) {
   if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }

@@ -25,6 +25,10 @@ class GlfwHost {
   // touch events and the page's visibility. The desktop has none.
   static void TakeHostInput(const Letterbox& letterbox, std::vector<TouchEvent>& touches,
                             std::vector<AppEvent>& appEvents);
+  // Whether the window losing the focus is the app going to the background. On the desktop it is;
+  // in the browser only the page's visibility is (a click elsewhere on the screen leaves the game
+  // in play), and that comes through TakeHostInput.
+  static bool focusMeansBackground();
 };
 
 }  // namespace gridfall
