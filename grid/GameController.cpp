@@ -244,9 +244,10 @@ void GameController::CompleteTurn(Block& piece, int points) {
 
 void GameController::BombWillExplode() {
   gameState = GameState::GameOver;
-  // From here on no way out of the app may resume the game, and its score already counts as a best;
-  // the discard is on the disk before the screen, which waits for it (GameOver).
+  // From here on no way out of the app may resume the game, and its score already counts as a best:
+  // the discard is on the disk before the explosion plays.
   SaveGameProgress(nullptr);
+  SaveLoadProgress::FinishSaves();
   RaiseBestScore();
 }
 
