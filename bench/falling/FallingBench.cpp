@@ -159,6 +159,21 @@ void TumbleGameOverDiscardOnDisk(benchmark::State& state) {
 }
 BENCHMARK(TumbleGameOverDiscardOnDisk)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// What the game-over frame pays for its discard now: queued for an idle writer, which wakes to write it.
+void TumbleGameOverDiscardQueued(benchmark::State& state) {
+  Game game;
+  game.Open();
+  for (auto _ : state) {
+    GameManager::SaveProgress(std::make_shared<GameProgressTumble>(TumbleSnapshot::GetGameProgress(game.game())));
+    PersistentFiles::FinishSaves();
+    const auto start = std::chrono::steady_clock::now();
+    GameManager::SaveProgress(nullptr);
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  PersistentFiles::FinishSaves();
+}
+BENCHMARK(TumbleGameOverDiscardQueued)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 // From the start of the scene to its game-over screen, the turbo held all along, at the frame
 // rate given; the rate is the game's seconds played per second of the benchmark.
 void TumbleWholeGame(benchmark::State& state) {
