@@ -8,7 +8,7 @@ WEB ?= 1
 # Debian's emcc 3.1.6 finds its own node modules only through NODE_PATH once it optimises.
 EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
 
-.PHONY: play test build deps configure bench bench-web sanitize tsan fuzz clean web web-test-deps
+.PHONY: play test build deps configure bench bench-web bench-web-deps bench-kill sanitize tsan fuzz clean web web-test-deps
 
 deps:
 	@bash scripts/install-deps
@@ -42,9 +42,23 @@ bench: deps
 	cmake --build build-release -j $(JOBS)
 	for b in build-release/bench/*; do [ -x "$$b" ] && [ -f "$$b" ] && "$$b"; done
 
-# The web build's figures: first-visit size, time to the first frame, the busiest grid frame.
-bench-web: web web-test-deps
-	node bench/web/web-figures.js
+# Lighthouse and its Chromium launcher, installed once from their lock file; nothing is fetched when
+# present, and neither downloads a browser (the audit runs Debian's Chromium).
+bench-web-deps:
+	@[ -f bench/web/node_modules/lighthouse/package.json ] || npm ci --prefix bench/web --no-audit --no-fund
+
+# The web build's figures: first-visit size, time to the first frame, the busiest grid frame; then
+# Lighthouse's mobile audit of the page as gridfall-server --web serves it. Both run, and either's
+# missed target fails the target.
+bench-web: configure web web-test-deps bench-web-deps
+	cmake --build $(BUILD) -j $(JOBS) --target gridfall-server
+	node bench/web/web-figures.js; page=$$?; node bench/web/lighthouse.js; audit=$$?; [ $$page -eq 0 ] && [ $$audit -eq 0 ]
+
+# The kill trials at length: KILL_TRIALS (3,000 by default) SIGKILLs of each game just past a game
+# over, on the test build; each game prints how many of its ended games came back (the suite runs 6).
+KILL_TRIALS ?= 3000
+bench-kill: build
+	GRIDFALL_KILL_TRIALS=$(KILL_TRIALS) ./$(BUILD)/tests/e2e_tests --gtest_filter='KilledAfterTheGameOver.*'
 
 sanitize: deps
 	cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGRIDFALL_SANITIZE=ON -DGRIDFALL_BENCH=OFF

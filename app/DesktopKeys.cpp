@@ -1,4 +1,4 @@
-// 1, 2, 3 start Classic, Bomb and Hard; L the leaderboards; T day or night; P pauses and resumes; R
+// 1, 2, 3, 4 start Classic, Bomb, Hard and Daily; L the leaderboards; T day or night; P pauses and resumes; R
 // restarts from the pause screen. Esc is the back key of every scene (BackNavigation). Each game adds
 // its own keys (ScreenGame::DesktopKeys): the skin, the other game, its controls, restart once over.
 #include "app/DesktopKeys.h"
@@ -17,7 +17,7 @@ namespace gridfall {
 
 namespace {
 
-constexpr Key kModeKeys[] = {Key::Digit1, Key::Digit2, Key::Digit3};
+constexpr Key kModeKeys[] = {Key::Digit1, Key::Digit2, Key::Digit3, Key::Digit4};
 static_assert(std::size(kModeKeys) == ModeTable::kCount, "one digit key per mode");
 
 }  // namespace

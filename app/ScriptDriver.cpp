@@ -201,7 +201,7 @@ bool ScriptDriver::Execute(const Words& words, std::string& error) {
 bool ScriptDriver::Mode(const Words& words, std::string& error) {
   const GameMode mode = ModeTable::Named(words[1]);
   if (mode == GameMode::None) {
-    error = "unknown mode '" + words[1] + "' (Classic, Bomb or Hard)";
+    error = "unknown mode '" + words[1] + "' (Classic, Bomb, Hard or Daily)";
     return false;
   }
   GameController::gameMode = mode;

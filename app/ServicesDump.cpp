@@ -36,8 +36,13 @@ void ServicesDump::Add(json& state, Engine& engine) {
   if (const LeaderboardScreen* screen = object ? object->GetComponent<LeaderboardScreen>() : nullptr) {
     json rows = json::array();
     for (const LeaderboardRow& row : screen->shown.rows)
-      rows.push_back({{"rank", row.rank}, {"name", row.name}, {"score", row.score}, {"mine", row.mine}});
+      rows.push_back({{"rank", row.rank},
+                      {"name", row.name},
+                      {"score", row.score},
+                      {"mine", row.mine},
+                      {"unticketed", row.unticketed}});
     state["leaderboard"] = {{"tab", ModeTable::kModes[screen->selectedTab].leaderboard},
+                            {"board", screen->ShownBoard()},
                             {"available", screen->shown.available},
                             {"rows", rows},
                             {"footer", screen->shown.footer}};

@@ -45,7 +45,7 @@ void AddNoGame(json& state) {
   state["mode"] = ModeTable::Of(GameController::gameMode).name;
   state["gameState"] = nullptr;
   state["pointsScored"] = 0;
-  state["bestScore"] = data.*ModeTable::Of(GameController::gameMode).bestScore;
+  state["bestScore"] = ModeTable::BestScore(GameData::getSharedGamedata(), GameController::gameMode);
   state["numMagicHat"] = data.numMagicHat;
   state["board"] = json::array();
   state["tray"] = json::array();

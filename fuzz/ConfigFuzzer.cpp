@@ -1,4 +1,5 @@
-// Fuzzes the JSON the game reads at launch: the remote configuration's cached answer and the settings file.
+// Fuzzes the files the game reads at launch beside its records: the remote configuration's cached
+// answer, the settings file, the ready tickets and the daily file.
 #include <unistd.h>
 
 #include <cstddef>
@@ -12,6 +13,8 @@
 
 #include "FuzzDataDirectory.h"
 #include "platform/PersistentFiles.h"
+#include "records/DailyRecord.h"
+#include "services/ReadyTickets.h"
 #include "services/RemoteConfigService.h"
 #include "services/ServicesSettings.h"
 
@@ -40,5 +43,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const ServicesSettings settings = ServicesSettings::Resolve(std::nullopt, settingsPath, warning);
   if (!settings.serverUrl.empty() && !ServicesSettings::IsServerUrl(settings.serverUrl)) std::abort();
   if (!warning.empty() && !settings.serverUrl.empty()) std::abort();
+
+  // ... as the ready tickets: whatever reads as a ticket is whole, and is handed over once.
+  const std::string ticketsPath = PersistentFiles::PathOf(ReadyTickets::fileName);
+  PersistentFiles::ReplaceAtomically(ticketsPath, bytes);
+  ReadyTickets tickets(ticketsPath, "000000000001");
+  for (const char* choice : {"classic", "daily"}) {
+    const auto ticket = tickets.Take(choice);
+    if (ticket && tickets.Has(choice)) std::abort();
+  }
+
+  // ... and as the daily file: a day it keeps is a real day, a game it keeps is one the game can play.
+  PersistentFiles::ReplaceAtomically(PersistentFiles::PathOf(DailyRecord::fileName), bytes);
+  const DailyRecord daily = DailyRecord::Load();
+  if (!daily.attemptDay.empty() && !DailyRecord::IsDay(daily.attemptDay)) std::abort();
+  if (daily.best < 0) std::abort();
   return 0;
 }

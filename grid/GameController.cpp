@@ -16,6 +16,7 @@
 #include "platform/Adverts.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/GameServices.h"
 #include "platform/ProcessState.h"
 #include "platform/Random.h"
 #include "platform/Rectangle.h"
@@ -25,6 +26,7 @@
 #include "presentation/ThemeModeController.h"
 #include "presentation/effects/PointsPopup.h"
 #include "presentation/screens/CanvasGameOver.h"
+#include "records/DailyRecord.h"
 #include "records/GameData.h"
 #include "records/ModeTable.h"
 #include "records/ProgressData.h"
@@ -90,7 +92,7 @@ std::shared_ptr<GameProgressGrid> GameController::GetGameProgress() {
 void GameController::SaveGameProgress(std::shared_ptr<GameProgressGrid> savedProgress) {
   const bool kept = savedProgress != nullptr;
   ModeTable::SavedGame(ProgressData::getSharedProgressData(), gameMode) = std::move(savedProgress);
-  SaveLoadProgress::SaveGame();
+  SaveLoadProgress::SaveGameOf(gameMode);
   const GameController* live = sharedGameController;
   ReplayFile::Save(gameMode, kept && live && live->replay ? &*live->replay : nullptr);
 }
@@ -98,12 +100,27 @@ void GameController::SaveGameProgress(std::shared_ptr<GameProgressGrid> savedPro
 void GameController::BeginReplay() {
   // The catalogue's first use deals colours of its own: that deal must come before the game's start.
   BlockRandomData::getSharedInstance();
+  deal = GameDeal::ForNewGame(gameMode);
+  // A ticket's game, and the day's, draw from the deal's own start.
+  if (deal.seeded) Random::Shared().Seed(deal.seed);
+  deal.Save(gameMode);
   Replay fresh;
   fresh.mode = EffectiveMode(gameMode);
   fresh.seed = Random::Shared().seed();
   fresh.offset = Random::Shared().draws();
   fresh.hats = GameData::getSharedGamedata().numMagicHat;
   replay = std::move(fresh);
+  // The ticket just spent is replaced while the game is played.
+  if (GameServices* services = GameServices::Instance()) services->PrepareTickets();
+}
+
+void GameController::ResumeDeal() {
+  // Without its file the game reports to its mode's board of today, unticketed.
+  GameDeal fallback;
+  fallback.board = ModeTable::BoardOf(gameMode, DailyRecord::Today());
+  deal = GameDeal::Load(gameMode).value_or(fallback);
+  // A ticket proves only the game whose replay starts at its seed.
+  if (!deal.ticket.empty() && (!replay || replay->seed != deal.seed || replay->offset != 0)) deal.ticket.clear();
 }
 
 void GameController::ResumeReplay(const GameProgressGrid& saved) {
@@ -135,10 +152,12 @@ void GameController::RecordMove(const GridRules::Move& move) {
 
 void GameController::Start() {
   const std::shared_ptr<GameProgressGrid> saved = GetGameProgress();
-  if (saved)
+  if (saved) {
     ResumeReplay(*saved);
-  else
+    ResumeDeal();
+  } else {
     BeginReplay();
+  }
   BlockRandomData::RandomShapeColors(gameMode);
   gameData = &GameData::getSharedGamedata();
   gameState = GameState::Playing;
@@ -256,6 +275,8 @@ void GameController::RaiseBestScore() {
   if (pointsScored > best) {
     best = pointsScored;
     beatBest_ = true;
+    // A daily best lives in the daily file, which the player record's save does not write.
+    if (ModeTable::Of(gameMode).daily) SaveLoadProgress::SaveGameOf(gameMode);
   }
 }
 
@@ -276,10 +297,10 @@ void GameController::GameOver(bool bombExploded) {
   RaiseBestScore();
   gameState = GameState::GameOver;
   endedByBomb = EffectiveMode(gameMode) == GameMode::Bomb && bombExploded;
-  const int points = pointsScored;
-  const std::string played = replay ? replay->ToBase64() : "";
-  endGate_.WhenSaved([this, points, played] {
-    ScoreReport::ReportScore(engine(), points, LeaderboardOf(gameMode), played);
+  const GameReport report{pointsScored, deal.board, replay ? replay->ToBase64() : std::string(), deal.ticket,
+                          deal.firstAttempt};
+  endGate_.WhenSaved([this, report] {
+    ScoreReport::ReportGame(engine(), report);
     GameObject* screen = engine().Instantiate(Prefabs::kCanvasGameOver);
     canvasGameOver = screen ? screen->handle() : ObjectHandle();
     if (screen && endedByBomb)

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "grid/GameDeal.h"
 #include "grid/GameState.h"
 #include "grid/core/Replay.h"
 #include "platform/Camera.h"
@@ -97,6 +98,8 @@ class GameController : public Component, public ScreenGame, public GameControlle
   // The running game's replay; none for a game resumed without a replay that matches it, which can
   // no longer be verified.
   std::optional<Replay> replay;
+  // Where the running game's draws came from and the board it reports to, with its ticket if any.
+  GameDeal deal;
 
   // The saved game of the current mode, or none; storing none discards it. Both write the file.
   static std::shared_ptr<GameProgressGrid> GetGameProgress();
@@ -160,6 +163,8 @@ class GameController : public Component, public ScreenGame, public GameControlle
   // A resumed game keeps its replay when replaying it gives the saved game, and its draws go on
   // from where that game's stopped.
   void ResumeReplay(const GameProgressGrid& saved);
+  // A resumed game keeps its deal, and its ticket while its replay still starts at the ticket's seed.
+  void ResumeDeal();
   void RecordMove(const GridRules::Move& move);
   void UpdateHint(float deltaTime);
   void StopHint();

@@ -16,6 +16,8 @@ class ProgressData {
   std::shared_ptr<GameProgressGrid> progressBomb;
   std::shared_ptr<GameProgressGrid> progressHard;
   std::shared_ptr<GameProgressTumble> progressTumble;
+  // Not in "progress.gd": the daily game is kept in the daily file (records/DailyRecord.h).
+  std::shared_ptr<GameProgressGrid> progressDaily;
 
   // The shared record: loaded from "progress.gd" on the first call and kept for the whole process.
   static ProgressData& getSharedProgressData();

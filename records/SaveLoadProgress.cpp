@@ -2,6 +2,8 @@
 #include "records/SaveLoadProgress.h"
 
 #include "platform/PersistentFiles.h"
+#include "records/DailyRecord.h"
+#include "records/ModeTable.h"
 #include "records/RecordStreamReader.h"
 #include "records/RecordStreamWriter.h"
 #include "records/SavedGameRules.h"
@@ -21,6 +23,11 @@ ProgressData SaveLoadProgress::LoadGame() {
 bool SaveLoadProgress::SaveGame() {
   const ProgressData& record = ProgressData::getSharedProgressData();
   return PersistentFiles::ReplaceBehind(PersistentFiles::PathOf(fileName), RecordStreamWriter::Write(record));
+}
+
+bool SaveLoadProgress::SaveGameOf(GameMode mode) {
+  if (!ModeTable::Of(mode).daily) return SaveGame();
+  return DailyRecord::Save(ProgressData::getSharedProgressData().progressDaily);
 }
 
 void SaveLoadProgress::FinishSaves() { PersistentFiles::FinishSaves(); }

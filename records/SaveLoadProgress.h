@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "records/GameMode.h"
 #include "records/ProgressData.h"
 
 namespace gridfall {
@@ -17,6 +18,8 @@ class SaveLoadProgress {
   // are set to go behind (PersistentFiles::SetSavesBehind). False when the file could not be
   // replaced, in which case the previous file is still there.
   static bool SaveGame();
+  // Writes the file that keeps `mode`'s saved game: the daily file for a daily mode, else "progress.gd".
+  static bool SaveGameOf(GameMode mode);
   // Returns once every save asked so far is on the disk. A game over waits here, so that no kill
   // after the player has seen the game end can bring it back.
   static void FinishSaves();

@@ -37,21 +37,24 @@ void ModeButton(Engine& engine, GameObject& card, const std::string& name, float
 
 GameObject& BuildNewGame(Engine& engine, GameObject* parent) {
   GameObject* card = nullptr;
-  auto& screen = SceneKit::MakeScreen<CanvasNewGame>(engine, parent, "CanvasNewGame", card, {.cardSize = {480, 720}});
+  auto& screen = SceneKit::MakeScreen<CanvasNewGame>(engine, parent, "CanvasNewGame", card, {.cardSize = {480, 860}});
   screen.setCurrentMode = [](GameMode mode) { GameController::gameMode = mode; };
-  Label(engine, *card, "Title", {0, 280}, 66, "New Game");
+  Label(engine, *card, "Title", {0, 360}, 66, "New Game");
   const Ref<CanvasNewGame> self = screen.gameObject().GetRef<CanvasNewGame>();
-  ModeButton(engine, *card, "ButtonClassic", 140, SceneKit::kPlay, "Classic", "nine shapes", [self] {
+  ModeButton(engine, *card, "ButtonClassic", 230, SceneKit::kPlay, "Classic", "nine shapes", [self] {
     if (self) self->ButtonClassic();
   });
-  ModeButton(engine, *card, "ButtonBombMode", -10, {0.85f, 0.3f, 0.25f, 1}, "Bomb", "clear the bombs in time", [self] {
+  ModeButton(engine, *card, "ButtonBombMode", 85, {0.85f, 0.3f, 0.25f, 1}, "Bomb", "clear the bombs in time", [self] {
     if (self) self->ButtonBombMode();
   });
-  ModeButton(engine, *card, "ButtonHardMode", -160, {0.45f, 0.3f, 0.75f, 1}, "Hard", "29 shapes", [self] {
+  ModeButton(engine, *card, "ButtonHardMode", -60, {0.45f, 0.3f, 0.75f, 1}, "Hard", "29 shapes", [self] {
     if (self) self->ButtonHardMode();
   });
+  ModeButton(engine, *card, "ButtonDaily", -205, {0.1f, 0.42f, 0.55f, 1}, "Daily", "today's deal, one try", [self] {
+    if (self) self->ButtonDaily();
+  });
   // Closing without a choice: the menu stays.
-  IconButton(engine, *card, "ButtonClose", {0, -290}, 90, art::kCloseIcon, [self] {
+  IconButton(engine, *card, "ButtonClose", {0, -345}, 90, art::kCloseIcon, [self] {
     if (self) self->HidePanelMain();
   });
   return screen.gameObject();

@@ -48,13 +48,13 @@ constexpr int kSignInOrder = 60;
 void BuildLeaderboardRows(Engine& engine, GameObject& card, LeaderboardScreen& screen) {
   const int order = kLeaderboardOrder + 2;
   for (int i = 0; i < LeaderboardScreen::kRows; ++i) {
-    const float y = 215 - i * 50.0f;
+    const float y = 175 - i * 45.0f;
     const std::string n = std::to_string(i + 1);
-    TextLabel& rank = Label(engine, card, "Rank" + n, {-200, y}, 32, "", Box({60, 46}, order));
+    TextLabel& rank = Label(engine, card, "Rank" + n, {-200, y}, 30, "", Box({60, 42}, order));
     rank.alignment = TextAlignment::Right;
-    TextLabel& name = Label(engine, card, "Name" + n, {-35, y}, 32, "", Box({250, 46}, order));
+    TextLabel& name = Label(engine, card, "Name" + n, {-35, y}, 30, "", Box({250, 42}, order));
     name.alignment = TextAlignment::Left;
-    TextLabel& score = Label(engine, card, "Score" + n, {160, y}, 32, "", Box({130, 46}, order));
+    TextLabel& score = Label(engine, card, "Score" + n, {160, y}, 30, "", Box({130, 42}, order));
     score.alignment = TextAlignment::Right;
     screen.rowRanks.push_back(rank.gameObject().GetRef<TextLabel>());
     screen.rowNames.push_back(name.gameObject().GetRef<TextLabel>());
@@ -69,29 +69,46 @@ GameObject& BuildLeaderboard(Engine& engine, GameObject* parent) {
       {.cardSize = {520, 900}, .dimAlpha = 0.7f, .order = kLeaderboardOrder, .card = kCard});
   Ref<LeaderboardScreen> self = screen.gameObject().GetRef<LeaderboardScreen>();
   Label(engine, *card, "Title", {0, 392}, 62, "Leaderboards", Box({480, 80}, kLeaderboardOrder + 2));
+  // The mode tabs share the card's width, whatever their number.
+  const float tabPitch = 488.0f / ModeTable::kCount;
   for (int tab = 0; tab < ModeTable::kCount; ++tab) {
     GameObject& button = SceneKit::TextButton(
-        engine, *card, std::string("Tab") + ModeTable::kModes[tab].name, {-160.0f + tab * 160.0f, 300}, kSecondary,
-        ModeTable::kModes[tab].name,
+        engine, *card, std::string("Tab") + ModeTable::kModes[tab].name, {-244.0f + tabPitch * (tab + 0.5f), 300},
+        kSecondary, ModeTable::kModes[tab].name,
         [self, tab] {
           if (self) self->ButtonTab(tab);
         },
-        Face({150, 72}, 38, kLeaderboardOrder));
+        Face({tabPitch - 10, 72}, 30, kLeaderboardOrder));
     screen.tabs.push_back(button.GetRef<Image>());
+  }
+  // The daily tab's two days: the day's board and the one before (a game may span midnight).
+  const char* days[] = {"Today", "Yesterday"};
+  for (int day = 0; day < 2; ++day) {
+    GameObject& button = SceneKit::TextButton(
+        engine, *card, std::string("Day") + days[day], {-95.0f + day * 190.0f, 232}, kSecondary, days[day],
+        [self, day] {
+          if (self) self->ButtonDay(day == 1);
+        },
+        Face({180, 54}, 28, kLeaderboardOrder));
+    button.SetActive(false);
+    screen.dayTabs.push_back(button.GetRef<Image>());
   }
   BuildLeaderboardRows(engine, *card, screen);
   screen.textStatus = Label(engine, *card, "Status", {0, 60}, 42, "", Box({480, 60}, kLeaderboardOrder + 2, kMuted))
                           .gameObject()
                           .GetRef<TextLabel>();
-  screen.textFooter = Label(engine, *card, "Footer", {0, -300}, 34, "", Box({480, 50}, kLeaderboardOrder + 2, kMuted))
+  screen.textLegend = Label(engine, *card, "Legend", {0, -272}, 24, "", Box({480, 30}, kLeaderboardOrder + 2, kMuted))
+                          .gameObject()
+                          .GetRef<TextLabel>();
+  screen.textFooter = Label(engine, *card, "Footer", {0, -318}, 32, "", Box({480, 44}, kLeaderboardOrder + 2, kMuted))
                           .gameObject()
                           .GetRef<TextLabel>();
   SceneKit::TextButton(
-      engine, *card, "ButtonClose", {0, -380}, kPrimary, "Close",
+      engine, *card, "ButtonClose", {0, -395}, kPrimary, "Close",
       [self] {
         if (self) self->ButtonClose();
       },
-      Face({300, 90}, 50, kLeaderboardOrder));
+      Face({300, 80}, 46, kLeaderboardOrder));
   return screen.gameObject();
 }
 

@@ -1,11 +1,14 @@
 // The routes of the API, the checks every request passes and the JSON errors.
 #include "server/Api.h"
 
+#include <openssl/crypto.h>
 #include <cctype>
 #include <charconv>
+#include <ctime>
 #include <nlohmann/json.hpp>
 
 #include "records/ModeTable.h"
+#include "server/DailyBoards.h"
 #include "server/LeaderboardRules.h"
 #include "server/ReportRanker.h"
 #include "server/Tokens.h"
@@ -42,7 +45,9 @@ ApiResponse InvalidScore() {
 }
 
 json RowJson(const RankedEntry& row) {
-  return json{{"rank", row.rank}, {"player", row.player}, {"name", row.name}, {"score", row.score}};
+  json entry{{"rank", row.rank}, {"player", row.player}, {"name", row.name}, {"score", row.score}};
+  if (row.unticketed) entry["unticketed"] = true;
+  return entry;
 }
 
 std::string TokenHashOf(const ApiRequest& request) {
@@ -68,7 +73,13 @@ Api::Api(Store& store, RemoteConfigFile& config, RateLimit& byToken, RateLimit& 
       byToken_(byToken),
       byAddress_(byAddress),
       metrics_(metrics),
-      log_(std::move(log)) {}
+      log_(std::move(log)),
+      tickets_(std::make_unique<Tickets>(Tickets::RandomKey())),
+      now_([] { return static_cast<std::int64_t>(std::time(nullptr)); }) {}
+
+void Api::UseTicketKey(std::string key) { tickets_ = std::make_unique<Tickets>(std::move(key)); }
+
+void Api::UseClock(Clock clock) { now_ = std::move(clock); }
 
 void Api::SendReportsTo(ReportPath path) { reports_ = std::move(path); }
 
@@ -81,7 +92,7 @@ ApiResponse Api::BodyTooLarge() {
 bool Api::IsApiPath(const std::string& path) { return path == "/metrics" || path.rfind("/api/", 0) == 0; }
 
 std::string Api::RouteOf(const std::string& path) {
-  for (const char* fixed : {"/api/health", "/api/config", "/api/players", "/api/scores", "/metrics"}) {
+  for (const char* fixed : {"/api/health", "/api/config", "/api/players", "/api/tickets", "/api/scores", "/metrics"}) {
     if (path == fixed) return fixed;
   }
   if (path.rfind(kBoardPrefix, 0) == 0) return "/api/leaderboards/{board}";
@@ -105,6 +116,7 @@ ApiResponse Api::Route(const ApiRequest& request) {
   if (get && path == "/api/config") return Config(request);
   if (get && path == "/metrics") return MetricsText(request);
   if (request.method == "POST" && path == "/api/players") return Register(request);
+  if (request.method == "POST" && path == "/api/tickets") return IssueTicket(request);
   if (request.method == "POST" && path == "/api/scores") return ReportScore(request);
   if (get && path.size() > kBoardPrefix.size() && path.rfind(kBoardPrefix, 0) == 0 &&
       path.find('/', kBoardPrefix.size()) == std::string::npos) {
@@ -117,7 +129,10 @@ std::optional<ApiResponse> Api::Refuse(const ApiRequest& request, const std::str
   const bool allowed = tokenHash.empty() ? byAddress_.Allow(request.address)
                                          : byAddress_.AllowBoth(request.address, byToken_, tokenHash);
   if (allowed) return std::nullopt;
-  const RateLimit& limit = tokenHash.empty() ? byAddress_ : byToken_;
+  return RateLimited(tokenHash.empty() ? byAddress_ : byToken_);
+}
+
+ApiResponse Api::RateLimited(const RateLimit& limit) {
   ApiResponse response = ApiResponse::Error(429, "rate_limited", "too many requests; slow down");
   response.headers.emplace_back("Retry-After", std::to_string(limit.RetryAfterSeconds()));
   return response;
@@ -137,7 +152,18 @@ ApiResponse Api::Config(const ApiRequest& request) {
   return response;
 }
 
-ApiResponse Api::MetricsText(const ApiRequest&) {
+void Api::RequireMetricsToken(const std::string& token) { metricsTokenHash_ = Tokens::Hash(token); }
+
+ApiResponse Api::MetricsText(const ApiRequest& request) {
+  if (!metricsTokenHash_.empty()) {
+    // Hashes of one length, compared in constant time, so the answer's timing tells nothing of the token.
+    const std::string given = Tokens::Hash(Tokens::FromAuthorization(request.Header("authorization")));
+    if (CRYPTO_memcmp(given.data(), metricsTokenHash_.data(), given.size()) != 0) {
+      ApiResponse refused = ApiResponse::Error(401, "unauthorized", "the metrics need the operator's token");
+      refused.headers.emplace_back("WWW-Authenticate", "Bearer");
+      return refused;
+    }
+  }
   ApiResponse response;
   response.contentType = "text/plain; version=0.0.4";
   response.headers = {{"Cache-Control", "no-store"}};
@@ -160,25 +186,54 @@ ApiResponse Api::Register(const ApiRequest& request) {
   return ApiResponse::Json(201, json{{"player", player.id}, {"name", player.name}, {"token", token}});
 }
 
-ApiResponse Api::ReportScore(const ApiRequest& request) {
+ApiResponse Api::IssueTicket(const ApiRequest& request) {
   const std::string tokenHash = TokenHashOf(request);
   if (auto refused = Refuse(request, tokenHash)) return *refused;
   const auto player = tokenHash.empty() ? std::nullopt : store_.FindPlayer(tokenHash);
   if (!player) return Unauthorized();
   json body;
+  if (ParseObject(request.body, body) != BodyKind::Object) return Malformed();
+  const auto board = body.find("board");
+  const bool daily = board != body.end() && *board == DailyBoards::kChoice;
+  if (!daily &&
+      (board == body.end() || !board->is_string() || !LeaderboardRules::IsKnownBoard(board->get<std::string>()) ||
+       DailyBoards::IsDailyBoard(board->get<std::string>()))) {
+    return ApiResponse::Error(422, "invalid_board",
+                              "the board must be one of " + ModeTable::ServerBoardList() + ", " + DailyBoards::kChoice);
+  }
+  const std::int64_t now = now_();
+  const std::string date = DailyBoards::DateAt(now);
+  const Ticket ticket = daily ? tickets_->Issue(player->id, DailyBoards::BoardOf(date), tickets_->DailySeed(date), now)
+                              : tickets_->Issue(player->id, board->get<std::string>(), Tickets::RandomSeed(), now);
+  // The day's attempt is counted when its first ticket is dealt, so nobody can look at the deal and
+  // start again.
+  if (daily) store_.ClaimDailyAttempt(date, player->id, ticket.nonce);
+  return ApiResponse::Json(
+      201, json{{"ticket", tickets_->Text(ticket)}, {"board", ticket.board}, {"seed", std::to_string(ticket.seed)}});
+}
+
+ApiResponse Api::ReportScore(const ApiRequest& request) {
+  const std::string tokenHash = TokenHashOf(request);
+  // The body is read first only to learn the report id, so that the limits, the token and the kept
+  // answer are asked of the store at once; the answers keep their order (429, 401, then the body's).
+  json body;
   const BodyKind kind = ParseObject(request.body, body);
+  const auto id = kind == BodyKind::Object ? body.find("id") : body.end();
+  const bool hasId = kind == BodyKind::Object && id != body.end();
+  const bool goodId = hasId && id->is_string() && IsReportId(id->get<std::string>());
+  const std::string reportId = goodId ? id->get<std::string>() : "";
+  const auto lookup = store_.LookUpReport(byAddress_, request.address, byToken_, tokenHash, reportId);
+  if (!lookup.allowed) return RateLimited(tokenHash.empty() ? byAddress_ : byToken_);
+  const auto& player = lookup.player;
+  if (!player) return Unauthorized();
   if (kind == BodyKind::NumberTooLarge) return InvalidScore();
   if (kind == BodyKind::Malformed) return Malformed();
   // A report sent again under its id answers as the first one did and ranks nothing new.
-  std::string reportId;
-  if (const auto id = body.find("id"); id != body.end()) {
-    if (!id->is_string() || !IsReportId(id->get<std::string>()))
-      return ApiResponse::Error(422, "invalid_report_id", "the report id must be 8 to 64 letters, digits, '-' or '_'");
-    reportId = id->get<std::string>();
-    if (const auto kept = store_.KeptAnswer(player->id, reportId)) return ApiResponse::Json(200, json::parse(*kept));
-  }
+  if (hasId && !goodId)
+    return ApiResponse::Error(422, "invalid_report_id", "the report id must be 8 to 64 letters, digits, '-' or '_'");
+  if (lookup.kept) return ApiResponse::Json(200, json::parse(*lookup.kept));
   ScoreReport report{player->id, reportId, std::move(body)};
-  return reports_ ? reports_(report) : ReportRanker::Rank(store_, report, log_);
+  return reports_ ? reports_(report) : ReportRanker::Rank(store_, *tickets_, report, now_(), log_);
 }
 
 ApiResponse Api::ReadBoard(const ApiRequest& request, const std::string& board) {
@@ -186,7 +241,7 @@ ApiResponse Api::ReadBoard(const ApiRequest& request, const std::string& board) 
   if (auto refused = Refuse(request, tokenHash)) return *refused;
   if (!LeaderboardRules::IsKnownBoard(board)) {
     return ApiResponse::Error(404, "unknown_board",
-                              "no board '" + board.substr(0, 32) + "'; boards: " + ModeTable::ServerBoardList());
+                              "no board '" + board.substr(0, 32) + "'; boards: " + LeaderboardRules::BoardList());
   }
   int limit = LeaderboardRules::kDefaultTopCount;
   if (const auto given = request.query.find("limit"); given != request.query.end()) {

@@ -2,21 +2,29 @@
 //
 //   GET  /api/health                     {"ok":true} when the store answers, else 503 store_unavailable
 //   POST /api/players                    {"name"} -> 201 {"player","name","token"}; the token is shown once
-//   POST /api/scores          (token)    {"board","score","replay"} -> {"board","score","best","improved","rank"};
-//                                        ranks only a score the replay makes again
+//   POST /api/tickets         (token)    {"board"} -> 201 {"ticket","board","seed"}: the deal of one game;
+//                                        "daily" answers the day's board "daily-YYYY-MM-DD" and its seed
+//   POST /api/scores          (token)    {"board","score","replay"[,"ticket"][,"id"]} -> {"board","score","best",
+//                                        "improved","rank","ranked","unticketed"}; ranks only a score the
+//                                        replay makes again, on a daily board only the day's first attempt
 //   GET  /api/leaderboards/BOARD?limit=N [token] -> {"board","total","entries":[{"rank","player","name",
-//                                        "score"}],"me":row or null}; "me" only when a token is sent
+//                                        "score"[,"unticketed":true]}],"me":row or null}; "me" only when a
+//                                        token is sent
 //   GET  /api/config                     the configuration object, as the operator's file holds it
-//   GET  /metrics                        the counters in the Prometheus text format
+//   GET  /metrics            [token]     the counters in the Prometheus text format; when the operator
+//                                        set a metrics token, only for "Authorization: Bearer" that token
 //
 // The token travels as "Authorization: Bearer TOKEN". Every error is {"error":CODE,"message":TEXT}
 // with its status: 400 malformed_body or invalid_limit, 401 unauthorized, 404 unknown_board or
 // not_found, 413 body_too_large, 422 invalid_name, invalid_board, invalid_score or a refused replay
-// (replay_required, invalid_replay, wrong_board, illegal_move, unfinished_replay, score_mismatch), 429 rate_limited
+// (replay_required, invalid_replay, wrong_board, illegal_move, unfinished_replay, score_mismatch), a refused
+// ticket or deal (invalid_ticket, ticket_mismatch, ticket_used, wrong_seed) or daily_closed, 429 rate_limited
 // (with Retry-After), 503 store_unavailable. A request that fails changes nothing.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -27,12 +35,15 @@
 #include "server/RemoteConfigFile.h"
 #include "server/ReportRanker.h"
 #include "server/Store.h"
+#include "server/Tickets.h"
 
 namespace gridfall::server {
 
 class Api {
  public:
   using Log = std::function<void(const std::string&)>;
+  // Seconds since 1970: the tickets' issue times and the daily boards' days.
+  using Clock = std::function<std::int64_t()>;
 
   // Where an authenticated score report goes to be verified and ranked; the answer is the client's.
   using ReportPath = std::function<ApiResponse(const ScoreReport&)>;
@@ -45,12 +56,19 @@ class Api {
   // Routes a request to its function. A store that fails becomes 503 and never takes the server down.
   ApiResponse Handle(const ApiRequest& request);
 
+  // Tickets are signed with a key of this process's own unless one is given, before serving.
+  void UseTicketKey(std::string key);
+  void UseClock(Clock clock);
+
   ApiResponse Health(const ApiRequest& request);
   ApiResponse Config(const ApiRequest& request);
   ApiResponse Register(const ApiRequest& request);
+  ApiResponse IssueTicket(const ApiRequest& request);
   ApiResponse ReportScore(const ApiRequest& request);
   ApiResponse ReadBoard(const ApiRequest& request, const std::string& board);
   ApiResponse MetricsText(const ApiRequest& request);
+  // From now on /metrics answers only a request that carries `token` as its bearer (401 otherwise).
+  void RequireMetricsToken(const std::string& token);
 
   static ApiResponse NotFound();
   static ApiResponse BodyTooLarge();
@@ -63,6 +81,7 @@ class Api {
   ApiResponse Route(const ApiRequest& request);
   // Checks the limits of the address and of the token (if any); the 429 answer when one is spent.
   std::optional<ApiResponse> Refuse(const ApiRequest& request, const std::string& tokenHash);
+  static ApiResponse RateLimited(const RateLimit& limit);
 
   Store& store_;
   RemoteConfigFile& config_;
@@ -71,6 +90,9 @@ class Api {
   Metrics& metrics_;
   Log log_;
   ReportPath reports_;
+  std::string metricsTokenHash_;  // empty: /metrics is open
+  std::unique_ptr<Tickets> tickets_;
+  Clock now_;
 };
 
 }  // namespace gridfall::server

@@ -13,6 +13,7 @@
 #include <cctype>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -43,6 +44,17 @@ void CheckTlsPair(const std::string& cert, const std::string& key) {
   const int loaded = gnutls_certificate_set_x509_key_mem(credentials, &certData, &keyData, GNUTLS_X509_FMT_PEM);
   gnutls_certificate_free_credentials(credentials);
   if (loaded < 0) throw std::runtime_error("cannot load the TLS certificate or key");
+}
+
+// The token is the file's first line; the error never shows what the file holds.
+std::string ReadMetricsToken(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::string token;
+  std::getline(file, token);
+  while (!token.empty() && std::isspace(static_cast<unsigned char>(token.back()))) token.pop_back();
+  if (!file && !file.eof()) throw std::runtime_error("cannot read the metrics token file '" + path + "'");
+  if (token.empty()) throw std::runtime_error("the metrics token file '" + path + "' holds no token");
+  return token;
 }
 
 std::string AddressOf(MHD_Connection* connection) {
@@ -80,6 +92,9 @@ struct ApiServer::Exchange {
   bool headDone = false;
   bool tooLarge = false;
   bool answered = false;
+  bool waiting = false;  // on a worker; the connection is suspended meanwhile
+  std::mutex readyMutex;
+  std::optional<ApiResponse> ready;
   std::string body;
   // For the log and the metrics.
   std::string method, path, address, route;
@@ -130,6 +145,15 @@ struct ApiServer::Callbacks {
       return MHD_YES;
     }
     if (exchange.answered) return MHD_YES;
+    if (exchange.waiting) {
+      std::optional<ApiResponse> ready;
+      {
+        std::lock_guard lock(exchange.readyMutex);
+        ready.swap(exchange.ready);
+      }
+      if (!ready) return MHD_YES;
+      return server.Send(connection, exchange, *ready) ? MHD_YES : MHD_NO;
+    }
     if (exchange.tooLarge) return server.Send(connection, exchange, Api::BodyTooLarge()) ? MHD_YES : MHD_NO;
     ApiRequest request;
     request.method = exchange.method;
@@ -138,6 +162,11 @@ struct ApiServer::Callbacks {
     request.body = std::move(exchange.body);
     MHD_get_connection_values(connection, MHD_HEADER_KIND, &CollectLowerCase, &request.headers);
     MHD_get_connection_values(connection, MHD_GET_ARGUMENT_KIND, &CollectArgument, &request.query);
+    // Static files are quick to answer; the API waits on its store, so it goes to a worker.
+    if (server.workers_ && !(server.web_ && !Api::IsApiPath(request.path))) {
+      server.AnswerLater(connection, exchange, std::move(request));
+      return MHD_YES;
+    }
     return server.Send(connection, exchange, server.Answer(request)) ? MHD_YES : MHD_NO;
   }
 
@@ -172,6 +201,7 @@ ApiServer::ApiServer(Store& store, RemoteConfigFile& config, ApiSettings setting
                            : store_.MakeRateLimiter("address", settings_.addressRate, settings_.addressBurst)),
       api_(store_, config_, *byToken_, *byAddress_, metrics_, log_) {
   if (settings_.reports) api_.SendReportsTo(settings_.reports);
+  if (!settings_.ticketKey.empty()) api_.UseTicketKey(settings_.ticketKey);
   requestLog_ = std::make_unique<RequestLog>(log_);
   if (!settings_.requestLog.empty()) {
     std::shared_ptr<std::FILE> file(std::fopen(settings_.requestLog.c_str(), "a"), [](std::FILE* f) {
@@ -191,6 +221,8 @@ ApiServer::ApiServer(Store& store, RemoteConfigFile& config, ApiSettings setting
     CheckTlsPair(certText_, keyText_);
   }
   if (!settings_.webDir.empty()) web_ = std::make_unique<StaticFiles>(settings_.webDir);
+  if (!settings_.metricsTokenFile.empty()) api_.RequireMetricsToken(ReadMetricsToken(settings_.metricsTokenFile));
+  if (settings_.workers > 0) workers_ = std::make_unique<AnswerWorkers>(settings_.workers);
 }
 
 ApiServer::~ApiServer() {
@@ -204,6 +236,21 @@ ApiResponse ApiServer::Answer(const ApiRequest& request) {
     return Api::NotFound();
   }
   return api_.Handle(request);
+}
+
+void ApiServer::AnswerLater(MHD_Connection* connection, Exchange& exchange, ApiRequest request) {
+  exchange.waiting = true;
+  Enter(connection, Phase::Answering);
+  MHD_suspend_connection(connection);
+  workers_->Post([this, connection, &exchange, request = std::move(request)] {
+    ApiResponse response = Answer(request);
+    {
+      std::lock_guard lock(exchange.readyMutex);
+      exchange.ready = std::move(response);
+    }
+    // The last touch of the exchange: once resumed, the connection may finish and free it.
+    MHD_resume_connection(connection);
+  });
 }
 
 bool ApiServer::Send(MHD_Connection* connection, Exchange& exchange, const ApiResponse& response) {
@@ -294,7 +341,7 @@ int ApiServer::Bind(const std::string& host, int port) {
 
 bool ApiServer::Serve() {
   if (listenFd_ < 0) return false;
-  unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL;
+  unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME;
   if (tls()) flags |= MHD_USE_TLS;
   const auto threads = static_cast<unsigned>(std::max(1, settings_.threads));
   const auto perAddress = static_cast<unsigned>(std::max(0, settings_.maxPerAddress));
@@ -326,6 +373,8 @@ bool ApiServer::Serve() {
     EnforceDeadlines();
   }
   lock.unlock();
+  // Every suspended connection must be resumed before the library stops: the workers finish first.
+  if (workers_) workers_->Stop();
   MHD_stop_daemon(daemon_);  // closes the listening socket too
   daemon_ = nullptr;
   listenFd_ = -1;

@@ -11,6 +11,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "server/AnswerWorkers.h"
 #include "server/Api.h"
 #include "server/Metrics.h"
 #include "server/RateLimit.h"
@@ -31,7 +32,12 @@ struct ApiSettings {
   double tokenBurst = 20;
   double addressRate = 50;
   double addressBurst = 200;
-  int threads = 16;  // event loops; a connection holds one only while its request is being answered
+  int threads = 16;  // event loops; a connection holds one only while its request is read or its answer sent
+  // Threads that answer API requests (store calls, replay checks) while the loops serve other
+  // connections. 0 (the default) answers on the loops themselves: the hand-over to a worker and
+  // back costs each request two more thread switches, which on a busy machine cost more than a
+  // loop shared by a few connections.
+  int workers = 0;
   int maxConnections = 16384;
   int maxPerAddress = 256;  // 0: no cap
   int idleSeconds = 30;     // a connection waiting for its (next) request
@@ -39,11 +45,15 @@ struct ApiSettings {
   int bodySeconds = 30;     // from the end of the head to the end of the body
   std::size_t maxHeadBytes = 16384;
   int maxHeaders = 64;
-  std::string requestLog;  // a file the request lines are appended to; without one they go to the log
-  std::string webDir;      // served at "/" when set
-  std::string certFile;    // TLS when both are set
+  std::string requestLog;        // a file the request lines are appended to; without one they go to the log
+  std::string webDir;            // served at "/" when set
+  std::string metricsTokenFile;  // when set, /metrics answers only the bearer of the token in this file
+  std::string certFile;          // TLS when both are set
   std::string keyFile;
   Api::ReportPath reports;  // where score reports are verified; empty: inline, on the request's thread
+  // The key tickets are signed with (never logged); empty: a random key of this process, so that
+  // its tickets hold on it alone.
+  std::string ticketKey;
 };
 
 class ApiServer {
@@ -81,6 +91,9 @@ class ApiServer {
   friend struct Callbacks;
 
   ApiResponse Answer(const ApiRequest& request);
+  // Answers on a worker: the connection is suspended until its answer is ready, then resumed, and
+  // the library calls Request again to send it.
+  void AnswerLater(MHD_Connection* connection, Exchange& exchange, ApiRequest request);
   bool Send(MHD_Connection* connection, Exchange& exchange, const ApiResponse& response);
   void Enter(MHD_Connection* connection, Phase phase);
   // Ends the connections that overran a deadline. Their sockets are shut down, not closed: the
@@ -97,6 +110,7 @@ class ApiServer {
   Api api_;
   std::unique_ptr<RequestLog> requestLog_;
   std::unique_ptr<StaticFiles> web_;
+  std::unique_ptr<AnswerWorkers> workers_;
   std::string certText_;
   std::string keyText_;
 

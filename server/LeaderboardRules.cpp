@@ -5,13 +5,16 @@
 #include <cstdio>
 
 #include "records/ModeTable.h"
+#include "server/DailyBoards.h"
 
 namespace gridfall::server::LeaderboardRules {
 
 const std::vector<std::string>& Boards() {
   static const std::vector<std::string> boards = [] {
     std::vector<std::string> names;
-    for (const ModeFacts& mode : ModeTable::kModes) names.push_back(mode.serverBoard);
+    // The daily choice names no board of its own: each day has one.
+    for (const ModeFacts& mode : ModeTable::kModes)
+      if (std::string_view(mode.serverBoard) != DailyBoards::kChoice) names.push_back(mode.serverBoard);
     return names;
   }();
   return boards;
@@ -19,7 +22,13 @@ const std::vector<std::string>& Boards() {
 
 bool IsKnownBoard(std::string_view board) {
   const auto& boards = Boards();
-  return std::find(boards.begin(), boards.end(), board) != boards.end();
+  return std::find(boards.begin(), boards.end(), board) != boards.end() || DailyBoards::IsDailyBoard(board);
+}
+
+std::string BoardList() {
+  std::string list;
+  for (const std::string& board : Boards()) list += board + ", ";
+  return list + "daily-YYYY-MM-DD";
 }
 
 bool IsScoreInRange(std::int64_t score) { return score >= 0 && score <= kMaxScore; }

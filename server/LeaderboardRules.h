@@ -22,13 +22,17 @@ struct RankedEntry {
   std::string player;
   std::string name;
   std::int64_t score = 0;
+  bool unticketed = false;  // the best came from a game the server did not deal
 };
 
 namespace LeaderboardRules {
 
-// The boards of the grid game, one per mode; no other board id is accepted.
+// The boards of the grid game, one per mode, and the daily boards ("daily-YYYY-MM-DD"); no other
+// board id is accepted.
 const std::vector<std::string>& Boards();
 bool IsKnownBoard(std::string_view board);
+// The boards as error messages list them: "classic, bomb, hard, daily-YYYY-MM-DD".
+std::string BoardList();
 
 // Scores a grid game can reach: non-negative and far below anything real play could make.
 constexpr std::int64_t kMaxScore = 100'000'000;

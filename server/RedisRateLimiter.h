@@ -23,6 +23,13 @@ class RedisRateLimiter : public RateLimit {
   bool AllowBoth(const std::string& key, RateLimit& then, const std::string& thenKey) override;
   int RetryAfterSeconds() const override;
 
+  // For scripts that take buckets on their way: the Lua function take_buckets(count, offset), which
+  // takes KEYS[1..count] with their rates and bursts from ARGV[offset + 1] on and answers 1 or 0.
+  static const char* TakeBucketsLua();
+  // Adds this limit's bucket for `key` (none when the limit is off) to a take_buckets call.
+  void AddBucket(const std::string& key, std::vector<std::string>& buckets, std::vector<std::string>& limits) const;
+  const RedisPool* pool() const { return pool_.get(); }
+
  private:
   // Runs the script on (bucket, rate, burst) triples in order; true when every one allowed.
   bool Take(const std::vector<std::string>& buckets, const std::vector<std::string>& limits);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "server/RedisRateLimiter.h"
+#include "server/RedisScript.h"
 
 namespace gridfall::server {
 
@@ -14,6 +15,17 @@ namespace {
 
 std::string BoardKey(const std::string& board) { return "gridfall:board:" + board; }
 std::string TokenKey(const std::string& hash) { return "gridfall:token:" + hash; }
+std::string UnticketedKey(const std::string& board) { return "gridfall:unticketed:" + board; }
+
+// KEYS: the board, its unticketed set; ARGV: the negated score, the player, "1" when unticketed.
+// A script, so that the flag changes in the same step as the best it belongs to.
+const char* const kRankScore = R"lua(
+local changed = redis.call('ZADD', KEYS[1], 'LT', 'CH', ARGV[1], ARGV[2])
+if changed == 1 then
+  if ARGV[3] == '1' then redis.call('SADD', KEYS[2], ARGV[2]) else redis.call('SREM', KEYS[2], ARGV[2]) end
+end
+return {changed, redis.call('ZSCORE', KEYS[1], ARGV[2]), redis.call('ZRANK', KEYS[1], ARGV[2])}
+)lua";
 const char* const kNamesKey = "gridfall:names";
 
 std::string Text(const redisReply* reply) { return RedisConnection::Text(reply); }
@@ -123,19 +135,18 @@ std::optional<Player> RedisStore::FindPlayer(const std::string& tokenHash) {
 }
 
 ScoreOutcome RedisStore::ReportScore(const std::string& board, const std::string& playerId, std::int64_t score) {
+  return RankScore(board, playerId, score, false);
+}
+
+ScoreOutcome RedisStore::RankScore(const std::string& board, const std::string& playerId, std::int64_t score,
+                                   bool unticketed) {
   return primary_->Run([&](RedisConnection& connection) {
-    const std::string key = BoardKey(board);
-    // One transaction, so that the best and the rank read back are those the write left.
-    connection.Append({"MULTI"});
-    connection.Append({"ZADD", key, "LT", "CH", std::to_string(-score), playerId});
-    connection.Append({"ZSCORE", key, playerId});
-    connection.Append({"ZRANK", key, playerId});
-    connection.Append({"EXEC"});
+    connection.Append({"EVAL", kRankScore, "2", BoardKey(board), UnticketedKey(board), std::to_string(-score), playerId,
+                       unticketed ? "1" : "0"});
     AppendWait(connection);
-    for (int queued = 0; queued < 4; ++queued) connection.Next();
     const auto results = connection.Next();
     CheckWait(connection);
-    if (results->type != REDIS_REPLY_ARRAY || results->elements != 3) throw StoreError("Redis: transaction failed");
+    if (results->type != REDIS_REPLY_ARRAY || results->elements != 3) throw StoreError("Redis: score script failed");
     ScoreOutcome outcome;
     outcome.improved = results->element[0]->integer == 1;
     outcome.best = ScoreOf(results->element[1]);
@@ -158,8 +169,15 @@ std::vector<RankedEntry> RedisStore::Top(const std::string& board, int count) {
       rows.push_back(std::move(row));
     }
     if (!rows.empty()) {
-      const auto names = connection.Command(lookup);
+      std::vector<std::string> flags = {"SMISMEMBER", UnticketedKey(board)};
+      for (const RankedEntry& row : rows) flags.push_back(row.player);
+      connection.Append(lookup);
+      connection.Append(flags);
+      const auto names = connection.Next();
+      const auto unticketed = connection.Next();
       for (std::size_t i = 0; i < rows.size() && i < names->elements; ++i) rows[i].name = Text(names->element[i]);
+      for (std::size_t i = 0; i < rows.size() && i < unticketed->elements; ++i)
+        rows[i].unticketed = unticketed->element[i]->integer == 1;
     }
     return rows;
   });
@@ -170,11 +188,14 @@ std::optional<RankedEntry> RedisStore::Rank(const std::string& board, const std:
     connection.Append({"ZSCORE", BoardKey(board), playerId});
     connection.Append({"ZRANK", BoardKey(board), playerId});
     connection.Append({"HGET", kNamesKey, playerId});
+    connection.Append({"SISMEMBER", UnticketedKey(board), playerId});
     const auto score = connection.Next();
     const auto rank = connection.Next();
     const auto name = connection.Next();
+    const auto unticketed = connection.Next();
     if (IsNil(score.get()) || IsNil(rank.get())) return std::nullopt;
-    return RankedEntry{static_cast<int>(rank->integer) + 1, playerId, Text(name.get()), ScoreOf(score.get())};
+    return RankedEntry{static_cast<int>(rank->integer) + 1, playerId, Text(name.get()), ScoreOf(score.get()),
+                       unticketed->integer == 1};
   });
 }
 
@@ -191,11 +212,59 @@ namespace {
 // A client resends a report for as long as it cannot hear an answer; a month covers any outage.
 constexpr const char* kReportAnswerSeconds = "2592000";
 
+const char* const kReportKeyPrefix = "gridfall:report:";
+
 std::string ReportKey(const std::string& playerId, const std::string& reportId) {
-  return "gridfall:report:" + playerId + ":" + reportId;
+  return kReportKeyPrefix + playerId + ":" + reportId;
+}
+
+// KEYS: the buckets, then the token's key when there is a token. ARGV: the bucket count, the
+// buckets' rates and bursts, the report id ('' for none) and the prefix of the kept answers' keys.
+// The kept answer's key is made here from the player the token names, which only this script
+// knows: fine on one Redis (or a primary and its replicas), which is what the store runs on.
+// Answers {0} when a limit refused, {1} for no such player, else {1, id, name, kept answer or nil}.
+const RedisScript& LookUpReportScript() {
+  static const RedisScript script(std::string(RedisRateLimiter::TakeBucketsLua()) + R"lua(
+local count = tonumber(ARGV[1])
+if take_buckets(count, 1) == 0 then return {0} end
+local token = KEYS[count + 1]
+if not token then return {1} end
+local player = redis.call('HMGET', token, 'id', 'name')
+if not player[1] then return {1} end
+local kept = false
+local id = ARGV[2 * count + 2]
+if id ~= '' then kept = redis.call('GET', ARGV[2 * count + 3] .. player[1] .. ':' .. id) end
+return {1, player[1], player[2], kept}
+)lua");
+  return script;
 }
 
 }  // namespace
+
+ReportLookup RedisStore::LookUpReport(RateLimit& byAddress, const std::string& address, RateLimit& byToken,
+                                      const std::string& tokenHash, const std::string& reportId) {
+  const auto* addressLimit = dynamic_cast<const RedisRateLimiter*>(&byAddress);
+  const auto* tokenLimit = dynamic_cast<const RedisRateLimiter*>(&byToken);
+  if (!addressLimit || !tokenLimit || addressLimit->pool() != primary_.get() || tokenLimit->pool() != primary_.get())
+    return Store::LookUpReport(byAddress, address, byToken, tokenHash, reportId);
+  std::vector<std::string> keys, arguments = {""};
+  addressLimit->AddBucket(address, keys, arguments);
+  if (!tokenHash.empty()) tokenLimit->AddBucket(tokenHash, keys, arguments);
+  arguments[0] = std::to_string(keys.size());
+  if (!tokenHash.empty()) keys.push_back(TokenKey(tokenHash));
+  arguments.insert(arguments.end(), {reportId, kReportKeyPrefix});
+  // Always the primary: a player or an answer written a moment ago may not be on a replica yet.
+  const auto answer =
+      primary_->Run([&](RedisConnection& connection) { return LookUpReportScript().Run(connection, keys, arguments); });
+  ReportLookup lookup;
+  if (answer->type != REDIS_REPLY_ARRAY || answer->elements < 1) throw StoreError("Redis: bad report look-up answer");
+  lookup.allowed = answer->element[0]->integer == 1;
+  if (answer->elements >= 4) {
+    lookup.player = Player{Text(answer->element[1]), Text(answer->element[2])};
+    if (!IsNil(answer->element[3])) lookup.kept = Text(answer->element[3]);
+  }
+  return lookup;
+}
 
 std::optional<std::string> RedisStore::KeptAnswer(const std::string& playerId, const std::string& reportId) {
   // The primary: the answer kept a moment ago may not have reached a replica yet.
@@ -219,6 +288,40 @@ std::string RedisStore::KeepAnswer(const std::string& playerId, const std::strin
     return reply;
   });
   return IsNil(kept.get()) ? answer : Text(kept.get());
+}
+
+namespace {
+
+// A player's daily attempt counts only while the day's board takes reports: that day and the next.
+constexpr const char* kDailyAttemptSeconds = "259200";
+
+}  // namespace
+
+bool RedisStore::UseTicket(const std::string& nonce, std::int64_t keepSeconds) {
+  const auto used = primary_->Run([&](RedisConnection& connection) {
+    connection.Append({"SET", "gridfall:ticket:" + nonce, "1", "NX", "EX", std::to_string(keepSeconds)});
+    AppendWait(connection);
+    auto reply = connection.Next();
+    CheckWait(connection);
+    return reply;
+  });
+  // SET NX answers nil when the key was there already.
+  return !IsNil(used.get());
+}
+
+std::string RedisStore::ClaimDailyAttempt(const std::string& date, const std::string& playerId,
+                                          const std::string& attempt) {
+  const std::string key = "gridfall:daily:" + date + ":" + playerId;
+  const auto kept = primary_->Run([&](RedisConnection& connection) {
+    connection.Append({"SET", key, attempt, "NX", "EX", kDailyAttemptSeconds});
+    connection.Append({"GET", key});
+    AppendWait(connection);
+    connection.Next();
+    auto reply = connection.Next();
+    CheckWait(connection);
+    return reply;
+  });
+  return IsNil(kept.get()) ? attempt : Text(kept.get());
 }
 
 }  // namespace gridfall::server

@@ -13,7 +13,9 @@ namespace gridfall::server {
 // Keys: "gridfall:players:next" (the registration counter), "gridfall:token:HASH" (a hash with the
 // player's id and name), "gridfall:names" (id to name), "gridfall:board:BOARD" (a sorted set of
 // player ids scored by the negated best, so that ascending order with ties by id is board order)
-// and "gridfall:rate:..." (the rate-limit buckets). A server keeps nothing of its own, so any
+// "gridfall:unticketed:BOARD" (the players whose best there came without a ticket),
+// "gridfall:ticket:NONCE" (a ticket used), "gridfall:daily:DATE:PLAYER" (the player's ranked attempt
+// of that day) and "gridfall:rate:..." (the rate-limit buckets). A server keeps nothing of its own, so any
 // number of them can serve one Redis.
 class RedisStore : public Store {
  public:
@@ -36,7 +38,15 @@ class RedisStore : public Store {
   std::int64_t Count(const std::string& board) override;
   std::optional<std::string> KeptAnswer(const std::string& playerId, const std::string& reportId) override;
   std::string KeepAnswer(const std::string& playerId, const std::string& reportId, const std::string& answer) override;
+  ScoreOutcome RankScore(const std::string& board, const std::string& playerId, std::int64_t score,
+                         bool unticketed) override;
+  bool UseTicket(const std::string& nonce, std::int64_t keepSeconds) override;
+  std::string ClaimDailyAttempt(const std::string& date, const std::string& playerId,
+                                const std::string& attempt) override;
   std::unique_ptr<RateLimit> MakeRateLimiter(const std::string& name, double perSecond, double burst) override;
+  // With both limits in this Redis: one script, one round trip, for the limits, the token and the kept answer.
+  ReportLookup LookUpReport(RateLimit& byAddress, const std::string& address, RateLimit& byToken,
+                            const std::string& tokenHash, const std::string& reportId) override;
 
  private:
   // Queues the WAIT that a write asked for, when one is asked for.

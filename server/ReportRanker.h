@@ -8,6 +8,7 @@
 
 #include "server/ApiResponse.h"
 #include "server/Store.h"
+#include "server/Tickets.h"
 
 namespace gridfall::server {
 
@@ -24,9 +25,12 @@ class ReportRanker {
  public:
   using Log = std::function<void(const std::string&)>;
 
-  // 200 with {"board","score","best","improved","rank"}, or 422 with the code of what the report
-  // lacks (invalid_board, invalid_score, a refused replay); a refusal is logged. Store failures throw.
-  static ApiResponse Rank(Store& store, const ScoreReport& report, const Log& log);
+  // 200 with {"board","score","best","improved","rank","ranked","unticketed"}, or 422 with the code
+  // of what the report lacks (invalid_board, invalid_score, a refused replay, ticket or daily board);
+  // a refusal is logged. Tickets are read with `tickets`; `now` (seconds since 1970) decides which
+  // daily boards are open and which tickets have expired. Store failures throw.
+  static ApiResponse Rank(Store& store, const Tickets& tickets, const ScoreReport& report, std::int64_t now,
+                          const Log& log);
 };
 
 }  // namespace gridfall::server

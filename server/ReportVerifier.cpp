@@ -4,6 +4,7 @@
 #include "grid/core/Replay.h"
 #include "grid/core/ReplayVerifier.h"
 #include "records/ModeTable.h"
+#include "server/DailyBoards.h"
 
 namespace gridfall::server {
 
@@ -21,8 +22,11 @@ ReportVerifier::Result ReportVerifier::Verify(const std::string& board, std::int
   std::string whyNot;
   const std::optional<Replay> parsed = Replay::FromBase64(replay, &whyNot);
   if (!parsed) return refuse("invalid_replay", "the replay does not parse: " + whyNot);
+  result.seed = parsed->seed;
+  result.offset = parsed->offset;
   const std::string played = BoardOfMode(static_cast<int>(parsed->mode));
-  if (played != board) return refuse("wrong_board", "the replay is a " + played + " game, not a " + board + " one");
+  const std::string rules = DailyBoards::IsDailyBoard(board) ? BoardOfMode(static_cast<int>(GameMode::Classic)) : board;
+  if (played != rules) return refuse("wrong_board", "the replay is a " + played + " game, not a " + board + " one");
 
   const ReplayedGame game = ReplayGame(*parsed);
   result.score = game.state.pointsScored;

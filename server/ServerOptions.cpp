@@ -24,15 +24,21 @@ const char* ServerUsage() {
          "                       [--store sqlite:FILE|redis://HOST:PORT|redis-sentinel://HOST:PORT[,...]/NAME]\n"
          "                       [--allow-volatile-store] [--read-replica redis://HOST:PORT]\n"
          "                       [--wait-replicas N] [--wait-timeout MS]\n"
-         "                       [--config FILE] [--web DIR] [--cert FILE --key FILE] [--max-body BYTES]\n"
+         "                       [--config FILE] [--ticket-key-file FILE] [--web DIR] [--cert FILE --key FILE] "
+         "[--max-body BYTES]\n"
          "                       [--token-rate N] [--token-burst N] [--address-rate N] [--address-burst N]\n"
-         "                       [--threads N] [--max-connections N] [--max-per-address N]\n"
-         "                       [--idle-timeout SECONDS] [--request-log FILE]\n"
+         "                       [--threads N] [--workers N] [--max-connections N] [--max-per-address N]\n"
+         "                       [--idle-timeout SECONDS] [--request-log FILE] [--metrics-token-file FILE]\n"
          "                       [--verify stream|inline] [--verify-timeout SECONDS]\n"
          "\n"
          "With a Redis store, score reports go to the gridfall-verifier workers through a Redis\n"
          "stream (--verify stream, the default) and each waits up to --verify-timeout (5) seconds for\n"
-         "its answer, else 503; --verify inline verifies them in this server, as SQLite always does.\n";
+         "its answer, else 503; --verify inline verifies them in this server, as SQLite always does.\n"
+         "\n"
+         "  --ticket-key-file FILE  the key tickets are signed with: the file's bytes, a final line end\n"
+         "                          dropped, at least 16. Every server and verifier over one store needs\n"
+         "                          the same file. Without it a key is made at start and tickets hold on\n"
+         "                          this process only.\n";
 }
 
 std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& arguments, std::string& error) {
@@ -57,8 +63,10 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
       {"--port", number(0, 65535, [&](double v) { options.port = static_cast<int>(v); })},
       {"--store", text(options.store)},
       {"--config", text(options.configFile)},
+      {"--ticket-key-file", text(options.ticketKeyFile)},
       {"--web", text(options.api.webDir)},
       {"--request-log", text(options.api.requestLog)},
+      {"--metrics-token-file", text(options.api.metricsTokenFile)},
       {"--cert", text(options.api.certFile)},
       {"--key", text(options.api.keyFile)},
       {"--max-body", number(64, 1 << 24, [&](double v) { options.api.maxBodyBytes = static_cast<std::size_t>(v); })},
@@ -67,6 +75,7 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
       {"--address-rate", number(0, 1e9, [&](double v) { options.api.addressRate = v; })},
       {"--address-burst", number(1, 1e9, [&](double v) { options.api.addressBurst = v; })},
       {"--threads", number(1, 1024, [&](double v) { options.api.threads = static_cast<int>(v); })},
+      {"--workers", number(0, 4096, [&](double v) { options.api.workers = static_cast<int>(v); })},
       {"--read-replica", text(options.storeOptions.readReplica)},
       {"--wait-replicas", number(0, 64, [&](double v) { options.storeOptions.waitReplicas = static_cast<int>(v); })},
       {"--wait-timeout", number(1, 60000, [&](double v) { options.storeOptions.waitTimeoutMs = static_cast<int>(v); })},

@@ -16,6 +16,7 @@ struct ServerOptions {
   std::string store = "sqlite:gridfall-server.db";
   StoreOptions storeOptions;
   std::string configFile;
+  std::string ticketKeyFile;  // the tickets' signing key is read from it at start
   ApiSettings api;
   // "stream" (the default with Redis): reports go to the gridfall-verifier workers; "inline": this
   // server verifies them itself, as it always does with SQLite.

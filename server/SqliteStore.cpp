@@ -1,10 +1,12 @@
-// The embedded store on SQLite: players(id, name, token_hash), scores(board, player, score) and
-// reports(player, id, answer), the answers to ranked reports by their ids.
+// The embedded store on SQLite: players(id, name, token_hash), scores(board, player, score, unticketed),
+// reports(player, id, answer), the answers to ranked reports by their ids, tickets(nonce, expires),
+// the tickets used, and daily_attempts(day, player, attempt), each player's ranked attempt of a day.
 #include "server/SqliteStore.h"
 
 #include <sqlite3.h>
 
 #include <charconv>
+#include <ctime>
 
 namespace gridfall::server {
 
@@ -74,6 +76,14 @@ SqliteStore::SqliteStore(const std::string& path) {
       "CREATE TABLE IF NOT EXISTS scores(board TEXT NOT NULL, player INTEGER NOT NULL REFERENCES players(id),"
       " score INTEGER NOT NULL, PRIMARY KEY(board, player))");
   Execute("CREATE INDEX IF NOT EXISTS scores_order ON scores(board, score DESC, player)");
+  // A database made before tickets has no flag: its bests were all sent without one.
+  if (!HasColumn("scores", "unticketed"))
+    Execute("ALTER TABLE scores ADD COLUMN unticketed INTEGER NOT NULL DEFAULT 0");
+  Execute("CREATE TABLE IF NOT EXISTS tickets(nonce TEXT PRIMARY KEY, expires INTEGER NOT NULL)");
+  Execute("CREATE INDEX IF NOT EXISTS tickets_expiry ON tickets(expires)");
+  Execute(
+      "CREATE TABLE IF NOT EXISTS daily_attempts(day TEXT NOT NULL, player INTEGER NOT NULL, attempt TEXT NOT NULL,"
+      " PRIMARY KEY(day, player))");
   Execute(
       "CREATE TABLE IF NOT EXISTS reports(player INTEGER NOT NULL, id TEXT NOT NULL, answer TEXT NOT NULL,"
       " PRIMARY KEY(player, id))");
@@ -88,6 +98,13 @@ void SqliteStore::Execute(const char* sql) {
     sqlite3_free(error);
     throw StoreError(std::string("SQLite: ") + message);
   }
+}
+
+bool SqliteStore::HasColumn(const char* table, const char* column) {
+  Statement columns(*this, (std::string("PRAGMA table_info(") + table + ")").c_str());
+  while (columns.Step())
+    if (columns.Text(1) == column) return true;
+  return false;
 }
 
 void SqliteStore::Fail(const char* what) {
@@ -109,13 +126,19 @@ std::optional<Player> SqliteStore::FindPlayer(const std::string& tokenHash) {
 }
 
 ScoreOutcome SqliteStore::ReportScore(const std::string& board, const std::string& playerId, std::int64_t score) {
+  return RankScore(board, playerId, score, false);
+}
+
+ScoreOutcome SqliteStore::RankScore(const std::string& board, const std::string& playerId, std::int64_t score,
+                                    bool unticketed) {
   const std::int64_t player = PlayerNumber(playerId);
   std::lock_guard lock(mutex_);
   // One statement, so that two servers sharing the file cannot both think they improved the best.
   Statement write(*this,
-                  "INSERT INTO scores(board, player, score) VALUES(?, ?, ?) ON CONFLICT(board, player)"
-                  " DO UPDATE SET score = excluded.score WHERE excluded.score > scores.score");
-  write.Bind(1, board).Bind(2, player).Bind(3, score).Step();
+                  "INSERT INTO scores(board, player, score, unticketed) VALUES(?, ?, ?, ?) ON CONFLICT(board, player)"
+                  " DO UPDATE SET score = excluded.score, unticketed = excluded.unticketed"
+                  " WHERE excluded.score > scores.score");
+  write.Bind(1, board).Bind(2, player).Bind(3, score).Bind(4, static_cast<std::int64_t>(unticketed)).Step();
   ScoreOutcome outcome;
   outcome.improved = sqlite3_changes(db_) > 0;
   const auto row = RankLocked(board, player);
@@ -128,13 +151,13 @@ ScoreOutcome SqliteStore::ReportScore(const std::string& board, const std::strin
 std::vector<RankedEntry> SqliteStore::Top(const std::string& board, int count) {
   std::lock_guard lock(mutex_);
   Statement top(*this,
-                "SELECT s.player, p.name, s.score FROM scores s JOIN players p ON p.id = s.player"
+                "SELECT s.player, p.name, s.score, s.unticketed FROM scores s JOIN players p ON p.id = s.player"
                 " WHERE s.board = ? ORDER BY s.score DESC, s.player ASC LIMIT ?");
   top.Bind(1, board).Bind(2, static_cast<std::int64_t>(count));
   std::vector<RankedEntry> rows;
   while (top.Step()) {
-    rows.push_back(
-        {static_cast<int>(rows.size()) + 1, LeaderboardRules::PlayerIdFor(top.Int(0)), top.Text(1), top.Int(2)});
+    rows.push_back({static_cast<int>(rows.size()) + 1, LeaderboardRules::PlayerIdFor(top.Int(0)), top.Text(1),
+                    top.Int(2), top.Int(3) != 0});
   }
   return rows;
 }
@@ -146,10 +169,10 @@ std::optional<RankedEntry> SqliteStore::Rank(const std::string& board, const std
 
 std::optional<RankedEntry> SqliteStore::RankLocked(const std::string& board, std::int64_t player) {
   Statement own(*this,
-                "SELECT s.score, p.name FROM scores s JOIN players p ON p.id = s.player"
+                "SELECT s.score, p.name, s.unticketed FROM scores s JOIN players p ON p.id = s.player"
                 " WHERE s.board = ? AND s.player = ?");
   if (!own.Bind(1, board).Bind(2, player).Step()) return std::nullopt;
-  RankedEntry row{0, LeaderboardRules::PlayerIdFor(player), own.Text(1), own.Int(0)};
+  RankedEntry row{0, LeaderboardRules::PlayerIdFor(player), own.Text(1), own.Int(0), own.Int(2) != 0};
   Statement above(*this, "SELECT COUNT(*) FROM scores WHERE board = ? AND (score > ? OR (score = ? AND player < ?))");
   above.Bind(1, board).Bind(2, row.score).Bind(3, row.score).Bind(4, player).Step();
   row.rank = static_cast<int>(above.Int(0)) + 1;
@@ -178,6 +201,28 @@ std::string SqliteStore::KeepAnswer(const std::string& playerId, const std::stri
   keep.Bind(1, player).Bind(2, reportId).Bind(3, answer).Step();
   Statement find(*this, "SELECT answer FROM reports WHERE player = ? AND id = ?");
   if (!find.Bind(1, player).Bind(2, reportId).Step()) Fail("keep report");
+  return find.Text(0);
+}
+
+bool SqliteStore::UseTicket(const std::string& nonce, std::int64_t keepSeconds) {
+  const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
+  std::lock_guard lock(mutex_);
+  // Uses older than any ticket that could still be sent are forgotten, so the table stays small.
+  Statement forget(*this, "DELETE FROM tickets WHERE expires < ?");
+  forget.Bind(1, now).Step();
+  Statement use(*this, "INSERT OR IGNORE INTO tickets(nonce, expires) VALUES(?, ?)");
+  use.Bind(1, nonce).Bind(2, now + keepSeconds).Step();
+  return sqlite3_changes(db_) > 0;
+}
+
+std::string SqliteStore::ClaimDailyAttempt(const std::string& date, const std::string& playerId,
+                                           const std::string& attempt) {
+  const std::int64_t player = PlayerNumber(playerId);
+  std::lock_guard lock(mutex_);
+  Statement claim(*this, "INSERT OR IGNORE INTO daily_attempts(day, player, attempt) VALUES(?, ?, ?)");
+  claim.Bind(1, date).Bind(2, player).Bind(3, attempt).Step();
+  Statement find(*this, "SELECT attempt FROM daily_attempts WHERE day = ? AND player = ?");
+  if (!find.Bind(1, date).Bind(2, player).Step()) Fail("daily attempt");
   return find.Text(0);
 }
 

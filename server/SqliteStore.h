@@ -1,4 +1,4 @@
-// The embedded store: one SQLite database file holding the players and one best score per board.
+// The embedded store: one SQLite database file holding the players, one best score per board and the tickets used.
 #pragma once
 
 #include <mutex>
@@ -27,10 +27,16 @@ class SqliteStore : public Store {
   std::int64_t Count(const std::string& board) override;
   std::optional<std::string> KeptAnswer(const std::string& playerId, const std::string& reportId) override;
   std::string KeepAnswer(const std::string& playerId, const std::string& reportId, const std::string& answer) override;
+  ScoreOutcome RankScore(const std::string& board, const std::string& playerId, std::int64_t score,
+                         bool unticketed) override;
+  bool UseTicket(const std::string& nonce, std::int64_t keepSeconds) override;
+  std::string ClaimDailyAttempt(const std::string& date, const std::string& playerId,
+                                const std::string& attempt) override;
 
  private:
   class Statement;
   void Execute(const char* sql);
+  bool HasColumn(const char* table, const char* column);
   std::optional<RankedEntry> RankLocked(const std::string& board, std::int64_t player);
   [[noreturn]] void Fail(const char* what);
 

@@ -11,6 +11,26 @@ std::unique_ptr<RateLimit> Store::MakeRateLimiter(const std::string&, double per
   return std::make_unique<RateLimiter>(perSecond, burst);
 }
 
+ScoreOutcome Store::RankScore(const std::string&, const std::string&, std::int64_t, bool) {
+  throw StoreError("this store keeps no unticketed flags");
+}
+
+bool Store::UseTicket(const std::string&, std::int64_t) { throw StoreError("this store keeps no tickets"); }
+
+std::string Store::ClaimDailyAttempt(const std::string&, const std::string&, const std::string&) {
+  throw StoreError("this store keeps no daily attempts");
+}
+
+ReportLookup Store::LookUpReport(RateLimit& byAddress, const std::string& address, RateLimit& byToken,
+                                 const std::string& tokenHash, const std::string& reportId) {
+  ReportLookup lookup;
+  lookup.allowed = tokenHash.empty() ? byAddress.Allow(address) : byAddress.AllowBoth(address, byToken, tokenHash);
+  if (!lookup.allowed || tokenHash.empty()) return lookup;
+  lookup.player = FindPlayer(tokenHash);
+  if (lookup.player && !reportId.empty()) lookup.kept = KeptAnswer(lookup.player->id, reportId);
+  return lookup;
+}
+
 std::unique_ptr<Store> OpenStore(const std::string& spec, const StoreOptions& options) {
   const std::string sqlite = "sqlite:";
   if (spec.rfind(sqlite, 0) == 0 && spec.size() > sqlite.size()) {

@@ -31,6 +31,14 @@ struct ScoreOutcome {
   int rank = 0;
 };
 
+// What a score report learns before its replay is played: whether the limits let it through, the
+// player whose token it carries, and the answer kept for its id.
+struct ReportLookup {
+  bool allowed = true;
+  std::optional<Player> player;     // none: no token, or one nobody has (or the limits refused)
+  std::optional<std::string> kept;  // the answer to the first report with this id
+};
+
 // Every implementation keeps the rules of LeaderboardRules: the best score per player and board,
 // ranks and top rows in RanksAbove order. Callers check board ids, scores and names first.
 // Implementations are safe to call from many threads at once.
@@ -63,6 +71,26 @@ class Store {
   // reports with the same id were ranked at once.
   virtual std::string KeepAnswer(const std::string& playerId, const std::string& reportId,
                                  const std::string& answer) = 0;
+
+  // Tickets and the daily challenge. A store that keeps none of them throws StoreError.
+  // Records a score as ReportScore does, and whether it came without a ticket: the flag belongs to
+  // the best, so it changes only with the best, in the same write.
+  virtual ScoreOutcome RankScore(const std::string& board, const std::string& playerId, std::int64_t score,
+                                 bool unticketed);
+  // Records the one use of a ticket (by its nonce); false when it had been used already. The use
+  // is remembered for `keepSeconds`, which callers make longer than the ticket's lifetime.
+  virtual bool UseTicket(const std::string& nonce, std::int64_t keepSeconds);
+  // A player's one ranked attempt of a day: keeps `attempt` when the player has none for `date`
+  // yet, and returns the attempt kept (the first, when two claim at once).
+  virtual std::string ClaimDailyAttempt(const std::string& date, const std::string& playerId,
+                                        const std::string& attempt);
+
+  // A score report's checks before its replay is played, in this order: the address's limit, and
+  // the token's with it when there is a token (byAddress.AllowBoth); the token's player; the answer
+  // kept for `reportId` (when not empty). Each step runs only when the one before passed. A store
+  // may do it all in one step; by default it is Allow/AllowBoth, FindPlayer and KeptAnswer.
+  virtual ReportLookup LookUpReport(RateLimit& byAddress, const std::string& address, RateLimit& byToken,
+                                    const std::string& tokenHash, const std::string& reportId);
 };
 
 // How a store is opened, beyond its address.

@@ -23,12 +23,14 @@ const char* VerifierUsage() {
   return "usage: gridfall-verifier [--store redis://HOST:PORT|redis-sentinel://HOST:PORT[,...]/NAME]\n"
          "                         [--allow-volatile-store] [--wait-replicas N] [--wait-timeout MS]\n"
          "                         [--threads N] [--name NAME] [--claim-idle MS] [--batch N]\n"
-         "                         [--hold-report claimed|ranked]\n"
+         "                         [--ticket-key-file FILE] [--hold-report claimed|ranked]\n"
          "\n"
          "Verifies and ranks the score reports that gridfall-server (--verify stream) adds to the\n"
          "Redis stream gridfall:reports, as one consumer group; run as many as the load needs, on any\n"
          "machines. A report left pending --claim-idle MS (5000) by a worker that died is taken over.\n"
          "--threads N (2) consumers in this process; --name NAME prefixes their names (host-pid).\n"
+         "--ticket-key-file FILE: the servers' ticket key, the same file they read; without it no\n"
+         "ticket reads as good here, so reports sent with one are refused.\n"
          "--hold-report is for tests only: each report is held ten minutes once claimed, or once\n"
          "ranked but before its answer is sent and acknowledged, so that a test can kill the worker.\n";
 }
@@ -48,6 +50,7 @@ std::optional<VerifierOptions> ParseVerifierOptions(const std::vector<std::strin
   const std::map<std::string, Setter> setters = {
       {"--store", text(options.store)},
       {"--name", text(options.name)},
+      {"--ticket-key-file", text(options.ticketKeyFile)},
       {"--threads", whole(1, 256, options.threads)},
       {"--claim-idle", whole(10, 3600000, options.worker.claimIdleMs)},
       {"--batch", whole(1, 1000, options.worker.batch)},

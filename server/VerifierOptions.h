@@ -16,6 +16,7 @@ struct VerifierOptions {
   int threads = 2;   // consumers in this process, each with its own name in the group
   std::string name;  // the consumers' names start with it; the host and process id by default
   VerifierSettings worker;
+  std::string ticketKeyFile;  // the servers' ticket key is read from it at start
   bool help = false;
 };
 

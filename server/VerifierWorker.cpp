@@ -4,6 +4,7 @@
 #include <hiredis/hiredis.h>
 
 #include <chrono>
+#include <ctime>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -46,7 +47,11 @@ std::string FieldOf(const std::vector<std::pair<std::string, std::string>>& fiel
 }  // namespace
 
 VerifierWorker::VerifierWorker(Store& store, std::shared_ptr<RedisPool> pool, VerifierSettings settings, Log log)
-    : store_(store), pool_(std::move(pool)), settings_(std::move(settings)), log_(std::move(log)) {}
+    : store_(store),
+      pool_(std::move(pool)),
+      settings_(std::move(settings)),
+      tickets_(settings_.ticketKey.empty() ? Tickets::RandomKey() : settings_.ticketKey),
+      log_(std::move(log)) {}
 
 void VerifierWorker::EnsureGroup(RedisPool& pool) {
   try {
@@ -120,7 +125,7 @@ void VerifierWorker::Handle(const Entry& entry) {
         } else if (TakeLock(lock)) {
           locked = true;
           report.body = json::parse(FieldOf(entry.fields, "body"));
-          answer = ReportRanker::Rank(store_, report, log_);
+          answer = ReportRanker::Rank(store_, tickets_, report, static_cast<std::int64_t>(std::time(nullptr)), log_);
         } else if (std::chrono::steady_clock::now() > until) {
           return;  // left pending: it is claimed again once the other copy is done
         } else {

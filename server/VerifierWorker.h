@@ -10,6 +10,7 @@
 
 #include "server/RedisPool.h"
 #include "server/Store.h"
+#include "server/Tickets.h"
 
 namespace gridfall::server {
 
@@ -23,6 +24,9 @@ struct VerifierSettings {
   // acknowledged), so that a test can kill the worker there.
   std::string holdAt;
   int holdMs = 600000;
+  // The key the servers sign tickets with (never logged); empty: a key of this process, which
+  // reads no server's ticket.
+  std::string ticketKey;
 };
 
 class VerifierWorker {
@@ -56,6 +60,7 @@ class VerifierWorker {
   Store& store_;
   std::shared_ptr<RedisPool> pool_;
   VerifierSettings settings_;
+  Tickets tickets_;
   Log log_;
   std::atomic<bool> stopping_{false};
   std::string claimCursor_ = "0-0";

@@ -10,6 +10,7 @@
 #include "server/ApiServer.h"
 #include "server/ReportStream.h"
 #include "server/ServerOptions.h"
+#include "server/Tickets.h"
 
 using namespace gridfall::server;
 
@@ -57,6 +58,17 @@ int main(int argc, char** argv) {
     return 0;
   }
   RaiseDescriptorLimit();
+  std::string ticketKey;
+  if (!options->ticketKeyFile.empty()) {
+    try {
+      ticketKey = Tickets::ReadKeyFile(options->ticketKeyFile);
+    } catch (const std::exception& failure) {
+      LogLine(failure.what());
+      return 2;
+    }
+  } else {
+    LogLine("no --ticket-key-file: tickets are signed with a key made at start and hold on this process only");
+  }
   try {
     auto store = OpenStore(options->store, options->storeOptions);
     RemoteConfigFile config(options->configFile, LogLine);
@@ -65,6 +77,7 @@ int main(int argc, char** argv) {
       return 2;
     }
     ApiSettings settings = options->api;
+    settings.ticketKey = ticketKey;
     std::unique_ptr<ReportStream> stream;
     if (VerifiesByStream(*options)) {
       stream =

@@ -1,6 +1,7 @@
 // Local scores: every report is a row of its board's table; the screen shows the best and the latest.
 #include "services/EmbeddedGameServices.h"
 
+#include "records/DailyRecord.h"
 #include "services/LeaderboardScreen.h"
 
 namespace gridfall {
@@ -30,6 +31,14 @@ void EmbeddedGameServices::ReportScoreWithReplay(std::int64_t score, const std::
                                                  const std::string& replay, Completion completion) {
   const bool stored = score >= 0 && leaderboard_.AddGame(leaderboardId, score, replay);
   later_.Post([completion, stored] { completion(stored); });
+}
+
+void EmbeddedGameServices::ReportGame(const GameReport& report, Completion completion) {
+  if (DailyRecord::IsDailyBoard(report.board)) {
+    const auto kept = leaderboard_.Best(report.board, 1);
+    if (kept && (!report.firstAttempt || !kept->empty())) return later_.Post([completion] { completion(true); });
+  }
+  ReportScoreWithReplay(report.score, report.board, report.replay, std::move(completion));
 }
 
 void EmbeddedGameServices::ShowLeaderboard() { LeaderboardScreen::Open(engine_, source_); }

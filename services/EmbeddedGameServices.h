@@ -25,6 +25,9 @@ class EmbeddedGameServices : public GameServices {
   // The game is kept with its replay, which can be exported and watched later.
   void ReportScoreWithReplay(std::int64_t score, const std::string& leaderboardId, const std::string& replay,
                              Completion completion) override;
+  // A day's board keeps the day's first attempt only: a later one, or any game after the first kept,
+  // plays but is not kept (and the report still succeeds).
+  void ReportGame(const GameReport& report, Completion completion) override;
   void ShowLeaderboard() override;
 
   // The page the leaderboard screen shows for `board`: the best ten and the recent games.

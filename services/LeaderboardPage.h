@@ -12,7 +12,8 @@ struct LeaderboardRow {
   int rank = 0;
   std::string name;
   std::int64_t score = 0;
-  bool mine = false;  // the local player's own row, picked out on the screen
+  bool mine = false;        // the local player's own row, picked out on the screen
+  bool unticketed = false;  // the score came from a deal the server did not issue: marked on the screen
 };
 
 struct LeaderboardPage {

@@ -1,4 +1,5 @@
-// The leaderboard screen of both providers: tabs for the three grid modes, ten rows, a footer, close.
+// The leaderboard screen of both providers: a tab per grid mode (the daily tab with today's and
+// yesterday's boards), ten rows, the mark of unverified deals, a footer, close.
 #pragma once
 
 #include <memory>
@@ -20,12 +21,18 @@ class LeaderboardScreen : public CanvasGame {
   static constexpr const char* resourcePath = Prefabs::kCanvasLeaderboard;
   static constexpr int kRows = 10;
 
-  std::vector<Ref<Image>> tabs;  // Classic, Bomb, Hard
+  static constexpr const char* kUnticketedMark = " *";
+  static constexpr const char* kUnticketedLegend = "* unverified deal";
+
+  std::vector<Ref<Image>> tabs;     // one per mode, in the mode table's order
+  std::vector<Ref<Image>> dayTabs;  // Today, Yesterday: shown on the daily tab only
+  Ref<TextLabel> textLegend;        // the mark's meaning, shown while a marked row is in view
   std::vector<Ref<TextLabel>> rowRanks, rowNames, rowScores;
   Ref<TextLabel> textStatus;  // "Loading...", "No games yet", or why nothing shows
   Ref<TextLabel> textFooter;
 
   int selectedTab = 0;
+  bool showsYesterday = false;  // the daily tab's day
   std::shared_ptr<LeaderboardSource> source;
   // What the screen shows now, for the automation driver's dump.
   LeaderboardPage shown;
@@ -34,6 +41,9 @@ class LeaderboardScreen : public CanvasGame {
   static LeaderboardScreen* Open(Engine& engine, std::shared_ptr<LeaderboardSource> source);
 
   void ButtonTab(int tab);
+  void ButtonDay(bool yesterday);
+  // The board the tab in view shows: a mode's board, or the daily board of today or yesterday (UTC).
+  std::string ShownBoard() const;
   void ButtonClose() { HidePanelMain(); }
 
  protected:

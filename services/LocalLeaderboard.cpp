@@ -7,7 +7,16 @@ namespace gridfall {
 
 namespace {
 
-std::string TableOf(const std::string& board) { return "games_" + board; }
+// Board names are checked before they get here (IsBoard): letters, digits and the dashes of a date.
+std::string TableOf(const std::string& board) {
+  std::string table = "games_" + board;
+  for (char& c : table)
+    if (c == '-') c = '_';
+  return table;
+}
+
+constexpr const char* kColumns =
+    " (game INTEGER PRIMARY KEY AUTOINCREMENT, score INTEGER NOT NULL, replay TEXT NOT NULL DEFAULT '')";
 
 }  // namespace
 
@@ -19,6 +28,8 @@ struct LocalLeaderboard::Store {
   bool Open(const std::string& path);
   // A database made before the games kept their replays gets the column; its old games have none.
   bool AddReplayColumn(const std::string& board);
+  // A day's board gets its table the first time it is used.
+  bool EnsureDailyTable(const std::string& board);
   std::optional<std::vector<Game>> Query(const std::string& board, const char* order, int count);
 };
 
@@ -41,11 +52,10 @@ bool LocalLeaderboard::Store::Open(const std::string& path) {
   sqlite3_exec(database, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
   std::string create = "BEGIN;";
   for (const ModeFacts& mode : ModeTable::kModes)
-    create += "CREATE TABLE IF NOT EXISTS " + TableOf(mode.leaderboard) +
-              " (game INTEGER PRIMARY KEY AUTOINCREMENT, score INTEGER NOT NULL, replay TEXT NOT NULL DEFAULT '');";
+    if (!mode.daily) create += "CREATE TABLE IF NOT EXISTS " + TableOf(mode.leaderboard) + kColumns + ";";
   create += "COMMIT;";
   bool made = sqlite3_exec(database, create.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-  for (const ModeFacts& mode : ModeTable::kModes) made = made && AddReplayColumn(mode.leaderboard);
+  for (const ModeFacts& mode : ModeTable::kModes) made = made && (mode.daily || AddReplayColumn(mode.leaderboard));
   if (!made) {
     sqlite3_close(database);
     database = nullptr;
@@ -66,8 +76,14 @@ bool LocalLeaderboard::Store::AddReplayColumn(const std::string& board) {
   return sqlite3_exec(database, add.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+bool LocalLeaderboard::Store::EnsureDailyTable(const std::string& board) {
+  if (!DailyRecord::IsDailyBoard(board)) return true;
+  const std::string create = "CREATE TABLE IF NOT EXISTS " + TableOf(board) + kColumns;
+  return sqlite3_exec(database, create.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
 bool LocalLeaderboard::AddGame(const std::string& board, std::int64_t score, const std::string& replay) {
-  if (!IsBoard(board) || !store_->Open(path_)) return false;
+  if (!IsBoard(board) || !store_->Open(path_) || !store_->EnsureDailyTable(board)) return false;
   sqlite3* database = store_->database;
   const std::string insert = "INSERT INTO " + TableOf(board) + " (score, replay) VALUES (?, ?)";
   sqlite3_stmt* statement = nullptr;
@@ -98,7 +114,7 @@ std::optional<std::vector<LocalLeaderboard::Game>> LocalLeaderboard::Store::Quer
 }
 
 std::optional<std::vector<LocalLeaderboard::Game>> LocalLeaderboard::Best(const std::string& board, int count) {
-  if (!IsBoard(board) || !store_->Open(path_)) return std::nullopt;
+  if (!IsBoard(board) || !store_->Open(path_) || !store_->EnsureDailyTable(board)) return std::nullopt;
   return store_->Query(board, "score DESC, game ASC", count);
 }
 
@@ -110,7 +126,7 @@ std::optional<LocalLeaderboard::Game> LocalLeaderboard::Ranked(const std::string
 }
 
 std::optional<std::vector<LocalLeaderboard::Game>> LocalLeaderboard::Recent(const std::string& board, int count) {
-  if (!IsBoard(board) || !store_->Open(path_)) return std::nullopt;
+  if (!IsBoard(board) || !store_->Open(path_) || !store_->EnsureDailyTable(board)) return std::nullopt;
   return store_->Query(board, "game DESC", count);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "records/DailyRecord.h"
 #include "records/ModeTable.h"
 
 namespace gridfall {
@@ -27,10 +28,11 @@ class LocalLeaderboard {
   LocalLeaderboard(const LocalLeaderboard&) = delete;
   LocalLeaderboard& operator=(const LocalLeaderboard&) = delete;
 
+  // A mode's board, or a day's daily board ("daily-YYYY-MM-DD"); a daily mode's own id is none.
   static bool IsBoard(const std::string& board) {
     for (const ModeFacts& mode : ModeTable::kModes)
-      if (board == mode.leaderboard) return true;
-    return false;
+      if (!mode.daily && board == mode.leaderboard) return true;
+    return DailyRecord::IsDailyBoard(board);
   }
 
   // False when the board is unknown or the database cannot be written.

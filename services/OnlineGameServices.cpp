@@ -1,10 +1,14 @@
 // Sign-in, score reports and leaderboard pages over the server's JSON API, never blocking a frame.
 #include "services/OnlineGameServices.h"
 
+#include <cerrno>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "platform/Engine.h"
 #include "platform/Http.h"
+#include "records/DailyRecord.h"
+#include "records/ModeTable.h"
 #include "services/LeaderboardScreen.h"
 #include "services/SignInScreen.h"
 
@@ -29,10 +33,10 @@ std::string StringOf(const json& object, const char* key) {
 
 namespace {
 
-// The queue lives beside the account file, in the data directory.
-std::string QueuePathBeside(const std::string& accountPath) {
+// The queue and the tickets live beside the account file, in the data directory.
+std::string PathBeside(const std::string& accountPath, const char* fileName) {
   const auto slash = accountPath.find_last_of('/');
-  return (slash == std::string::npos ? std::string() : accountPath.substr(0, slash + 1)) + ReportQueue::fileName;
+  return (slash == std::string::npos ? std::string() : accountPath.substr(0, slash + 1)) + fileName;
 }
 
 }  // namespace
@@ -42,9 +46,10 @@ OnlineGameServices::OnlineGameServices(Engine& engine, std::string serverUrl, st
       later_(engine),
       serverUrl_(std::move(serverUrl)),
       accountPath_(std::move(accountPath)),
-      queue_(QueuePathBeside(accountPath_)) {
+      queue_(PathBeside(accountPath_, ReportQueue::fileName)) {
   while (!serverUrl_.empty() && serverUrl_.back() == '/') serverUrl_.pop_back();
   account_ = OnlineAccount::Load(accountPath_);
+  tickets_.emplace(PathBeside(accountPath_, ReadyTickets::fileName), account_ ? account_->player : std::string());
   source_ = std::make_shared<LeaderboardSource>(
       [this, alive = Alive()](const std::string& board, LeaderboardSource::Delivery delivery) {
         if (alive.expired()) return;
@@ -70,6 +75,7 @@ void OnlineGameServices::Finish(bool success, const Completion& completion) {
   completion(success);
   // Reports that found no server last time go out once the player is signed in again.
   if (success) SendQueued();
+  if (success) PrepareTickets();
 }
 
 void OnlineGameServices::SignIn(Completion completion) {
@@ -130,6 +136,7 @@ void OnlineGameServices::Register(const std::string& name, Completion completion
     if (account.player.empty() || account.token.empty() || !account.Save(accountPath_))
       return Finish(false, completion);
     account_ = account;
+    tickets_->SetPlayer(account.player);
     Finish(true, completion);
   });
 }
@@ -140,31 +147,85 @@ void OnlineGameServices::ReportScore(std::int64_t score, const std::string& lead
 
 void OnlineGameServices::ReportScoreWithReplay(std::int64_t score, const std::string& leaderboardId,
                                                const std::string& replay, Completion completion) {
+  ReportGame({score, leaderboardId, replay, std::string(), true}, std::move(completion));
+}
+
+void OnlineGameServices::ReportGame(const GameReport& report, Completion completion) {
   if (!signedIn_ || !account_) return later_.Post([completion] { completion(false); });
-  if (replay.empty()) {
+  if (report.replay.empty()) {
     // Nothing can prove this score, so the server refuses it: it is sent once and never queued.
     HttpRequest request = Request("POST", "/api/scores");
-    request.body = json{{"board", leaderboardId}, {"score", score}}.dump();
+    request.body = json{{"board", report.board}, {"score", report.score}}.dump();
     engine_.http().Send(std::move(request), [completion](const HttpResponse& answer) { completion(answer.ok()); });
     return;
   }
   // The report is on the disk before it goes out; the server replays the game to check the score.
-  const std::string id = ReportQueue::IdOf(replay);
+  const std::string id = ReportQueue::IdOf(report.replay);
   if (auto owed = waiting_.find(id); owed != waiting_.end()) {
     const Completion earlier = owed->second;
     later_.Post([earlier] { earlier(false); });
   }
   waiting_[id] = std::move(completion);
-  queue_.Add({id, leaderboardId, score, replay});
+  queue_.Add({id, report.board, report.score, report.replay, report.ticket});
   SendQueued();
+}
+
+std::optional<GameTicket> OnlineGameServices::TakeTicket(const std::string& choice) {
+  if (!signedIn_) return std::nullopt;
+  DropStaleTicket(choice);
+  return tickets_->Take(choice);
+}
+
+void OnlineGameServices::DropStaleTicket(const std::string& choice) {
+  const GameTicket* ready = tickets_->Peek(choice);
+  if (!ready) return;
+  for (const ModeFacts& mode : ModeTable::kModes)
+    if (choice == mode.serverBoard && mode.daily && ready->board != DailyRecord::BoardOf(DailyRecord::Today()))
+      tickets_->Drop(choice);
+}
+
+void OnlineGameServices::PrepareTickets() {
+  if (!signedIn_ || !account_) return;
+  for (const ModeFacts& mode : ModeTable::kModes) {
+    const std::string choice = mode.serverBoard;
+    DropStaleTicket(choice);
+    if (tickets_->Has(choice) || ticketsAsked_.count(choice)) continue;
+    HttpRequest request = Request("POST", "/api/tickets");
+    request.body = json{{"board", choice}}.dump();
+    ticketsAsked_.insert(choice);
+    engine_.http().Send(std::move(request),
+                        [this, alive = Alive(), choice, player = account_->player](const HttpResponse& answer) {
+                          if (alive.expired()) return;
+                          ticketsAsked_.erase(choice);
+                          // A ticket asked for a player since replaced is not this player's.
+                          if (!account_ || account_->player != player) return;
+                          if (auto ticket = TicketOf(answer)) tickets_->Put(choice, std::move(*ticket));
+                        });
+  }
+}
+
+std::optional<GameTicket> OnlineGameServices::TicketOf(const HttpResponse& answer) {
+  if (!answer.answered || answer.status != 201) return std::nullopt;
+  const json body = json::parse(answer.body, nullptr, false);
+  if (!body.is_object()) return std::nullopt;
+  GameTicket ticket{StringOf(body, "ticket"), StringOf(body, "board"), 0};
+  const std::string seed = StringOf(body, "seed");
+  if (ticket.ticket.empty() || ticket.board.empty() || seed.empty() || seed.size() > 20 ||
+      seed.find_first_not_of("0123456789") != std::string::npos)
+    return std::nullopt;
+  errno = 0;
+  ticket.seed = std::strtoull(seed.c_str(), nullptr, 10);
+  if (errno) return std::nullopt;
+  return ticket;
 }
 
 void OnlineGameServices::SendQueued() {
   if (sending_ || !account_ || queue_.Empty()) return;
   const ReportQueue::Report report = queue_.Front();
   HttpRequest request = Request("POST", "/api/scores");
-  request.body =
-      json{{"board", report.board}, {"score", report.score}, {"replay", report.replay}, {"id", report.id}}.dump();
+  json body = {{"board", report.board}, {"score", report.score}, {"replay", report.replay}, {"id", report.id}};
+  if (!report.ticket.empty()) body["ticket"] = report.ticket;
+  request.body = body.dump();
   sending_ = true;
   engine_.http().Send(std::move(request), [this, alive = Alive(), id = report.id](const HttpResponse& answer) {
     if (alive.expired()) return;
@@ -195,6 +256,8 @@ LeaderboardPage OnlineGameServices::PageOf(const HttpResponse& answer, const std
     row.name = StringOf(entry, "name");
     row.score = IntOf(entry, "score");
     row.mine = !player.empty() && StringOf(entry, "player") == player;
+    const auto unticketed = entry.find("unticketed");
+    row.unticketed = unticketed != entry.end() && unticketed->is_boolean() && unticketed->get<bool>();
     page.rows.push_back(row);
     if (page.rows.size() == LeaderboardScreen::kRows) break;
   }

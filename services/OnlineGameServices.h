@@ -4,12 +4,14 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "platform/GameServices.h"
 #include "services/LeaderboardPage.h"
 #include "services/MainThreadCalls.h"
 #include "services/OnlineAccount.h"
+#include "services/ReadyTickets.h"
 #include "services/ReportQueue.h"
 
 namespace gridfall {
@@ -35,6 +37,13 @@ class OnlineGameServices : public GameServices {
   void ReportScore(std::int64_t score, const std::string& leaderboardId, Completion completion) override;
   void ReportScoreWithReplay(std::int64_t score, const std::string& leaderboardId, const std::string& replay,
                              Completion completion) override;
+  // Queued with its ticket, so the report that waits for the server still proves its deal.
+  void ReportGame(const GameReport& report, Completion completion) override;
+  // The ready ticket of `choice`; a daily ticket only for today's board (one of a day gone by is
+  // thrown away).
+  std::optional<GameTicket> TakeTicket(const std::string& choice) override;
+  // Signed in only: one request per board with no ticket ready and none on its way.
+  void PrepareTickets() override;
   // The top ten of each grid mode and the player's own rank.
   void ShowLeaderboard() override;
 
@@ -42,6 +51,8 @@ class OnlineGameServices : public GameServices {
   static LeaderboardPage PageOf(const HttpResponse& answer, const std::string& player);
   // True for the server's 401 "unauthorized", the one answer meaning it knows no player by the token.
   static bool IsUnknownPlayer(const HttpResponse& answer);
+  // The ticket of a 201 answer to a ticket request, or none when it does not read as one.
+  static std::optional<GameTicket> TicketOf(const HttpResponse& answer);
 
  private:
   HttpRequest Request(const std::string& method, const std::string& path) const;
@@ -52,6 +63,8 @@ class OnlineGameServices : public GameServices {
   // Sends the queue's first report, and on a final answer the next; stops at the first that finds
   // no server (no answer, 5xx or 429), to go again on the next sign-in or report.
   void SendQueued();
+  // Drops a daily ticket of a day gone by.
+  void DropStaleTicket(const std::string& choice);
   std::weak_ptr<bool> Alive() const { return alive_; }
 
   Engine& engine_;
@@ -63,6 +76,8 @@ class OnlineGameServices : public GameServices {
   bool asking_ = false;  // one question on screen at a time
   std::shared_ptr<LeaderboardSource> source_;
   ReportQueue queue_;
+  std::optional<ReadyTickets> tickets_;
+  std::set<std::string> ticketsAsked_;  // boards whose ticket is on its way
   bool sending_ = false;
   std::map<std::string, Completion> waiting_;  // by report id: the calls still owed an answer
   // Screens and requests may outlive the provider (a question still up when the app quits): what

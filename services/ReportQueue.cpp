@@ -23,8 +23,11 @@ ReportQueue::ReportQueue(std::string path) : path_(std::move(path)) {
     if (id == entry.end() || !id->is_string() || board == entry.end() || !board->is_string() || score == entry.end() ||
         !score->is_number_integer() || replay == entry.end() || !replay->is_string())
       continue;
-    reports_.push_back(
-        {id->get<std::string>(), board->get<std::string>(), score->get<std::int64_t>(), replay->get<std::string>()});
+    const auto ticket = entry.find("ticket");
+    if (ticket != entry.end() && !ticket->is_string()) continue;
+    reports_.push_back({id->get<std::string>(), board->get<std::string>(), score->get<std::int64_t>(),
+                        replay->get<std::string>(),
+                        ticket != entry.end() ? ticket->get<std::string>() : std::string()});
   }
 }
 
@@ -55,8 +58,11 @@ bool ReportQueue::PopFront() {
 
 bool ReportQueue::Save() const {
   json entries = json::array();
-  for (const Report& report : reports_)
-    entries.push_back({{"id", report.id}, {"board", report.board}, {"score", report.score}, {"replay", report.replay}});
+  for (const Report& report : reports_) {
+    json entry = {{"id", report.id}, {"board", report.board}, {"score", report.score}, {"replay", report.replay}};
+    if (!report.ticket.empty()) entry["ticket"] = report.ticket;
+    entries.push_back(std::move(entry));
+  }
   const std::string text = entries.dump();
   // At once, not behind: the report must be on the disk before it is sent.
   return PersistentFiles::ReplaceAtomically(path_, std::vector<std::uint8_t>(text.begin(), text.end()));

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace gridfall {
@@ -13,10 +14,18 @@ class ReportQueue {
   static constexpr const char* fileName = "reports.queue";
 
   struct Report {
+    Report() = default;
+    Report(std::string id, std::string board, std::int64_t score, std::string replay, std::string ticket = {})
+        : id(std::move(id)),
+          board(std::move(board)),
+          score(score),
+          replay(std::move(replay)),
+          ticket(std::move(ticket)) {}
     std::string id;
     std::string board;
     std::int64_t score = 0;
     std::string replay;
+    std::string ticket;  // empty for an unticketed game (and in queues written before tickets)
     friend bool operator==(const Report&, const Report&) = default;
   };
 

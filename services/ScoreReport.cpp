@@ -21,6 +21,14 @@ void ReportScore(Engine& engine, std::int64_t score, const std::string& leaderbo
     services->ReportScoreWithReplay(score, leaderboardId, replay, logged);
 }
 
+void ReportGame(Engine& engine, const GameReport& report) {
+  GameServices* services = GameServices::Instance();
+  if (!services || !services->IsSignedIn()) return;
+  services->ReportGame(report, [&engine](bool success) {
+    if (success) engine.Log("Success");
+  });
+}
+
 void ButtonLeader(Engine& engine) { CanvasMainMenu::ShowLeaderboards(engine); }
 
 }  // namespace gridfall::ScoreReport

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/GameServices.h"
+
 namespace gridfall {
 
 class Engine;
@@ -15,6 +17,9 @@ namespace ScoreReport {
 // sign-in is tried.
 void ReportScore(Engine& engine, std::int64_t score, const std::string& leaderboardId,
                  const std::string& replay = std::string());
+
+// The same for a whole report: its board, its replay and its ticket.
+void ReportGame(Engine& engine, const GameReport& report);
 
 // The leaderboard control: the leaderboard screen when signed in, otherwise a sign-in first and the
 // screen only when it succeeds.

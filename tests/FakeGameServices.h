@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,10 @@ class FakeGameServices : public GameServices {
   int signIns = 0;
   int leaderboardsShown = 0;
   std::vector<Report> reports;
+  std::vector<GameReport> games;              // every whole report, with its ticket
+  std::map<std::string, GameTicket> tickets;  // ready, by what they are asked for
+  std::vector<std::string> ticketsTaken;
+  int ticketPreparations = 0;
 
   FakeGameServices() { GameServices::Install(this); }
   ~FakeGameServices() override {
@@ -41,6 +46,19 @@ class FakeGameServices : public GameServices {
     reports.push_back({score, leaderboardId});
     owed_.push_back([completion] { completion(true); });
   }
+  void ReportGame(const GameReport& report, Completion completion) override {
+    games.push_back(report);
+    ReportScore(report.score, report.board, std::move(completion));
+  }
+  std::optional<GameTicket> TakeTicket(const std::string& choice) override {
+    ticketsTaken.push_back(choice);
+    const auto found = tickets.find(choice);
+    if (found == tickets.end()) return std::nullopt;
+    GameTicket ticket = found->second;
+    tickets.erase(found);
+    return ticket;
+  }
+  void PrepareTickets() override { ++ticketPreparations; }
   void ShowLeaderboard() override { ++leaderboardsShown; }
 
   // Runs the completions owed so far, as the main thread would in a later frame.

@@ -34,19 +34,21 @@ var gridfallHost = (function () {
   // page asks its own origin's /api/health, and only the server's own answer (200 with a JSON
   // {"ok": true}) makes the origin the game's default server. A plain file server answers otherwise
   // (or not within the wait), and the game keeps the local board; a settings file still decides first.
+  // The question goes out at once, while the game's wasm is still on its way, so the answer is
+  // usually in by the time the game could start.
   var pageServer = "";
   var PROBE_MS = 3000;
-  Module.preRun.push(function () {
-    if (!/^https?:$/.test(location.protocol) || typeof Worker != "function") return;
-    addRunDependency("gridfall-server-probe");
-    var done = false;
-    function finish(server) {
-      if (done) return;
-      done = true;
-      pageServer = server;
-      removeRunDependency("gridfall-server-probe");
-    }
-    setTimeout(function () { finish(""); }, PROBE_MS);
+  var probeAnswered = false;
+  var onProbeAnswer = null;
+  function answerProbe(server) {
+    if (probeAnswered) return;
+    probeAnswered = true;
+    pageServer = server;
+    if (onProbeAnswer) onProbeAnswer();
+  }
+  (function askPageServer() {
+    if (!/^https?:$/.test(location.protocol) || typeof Worker != "function") return answerProbe("");
+    setTimeout(function () { answerProbe(""); }, PROBE_MS);
     // Asked from a worker of its own: a plain file server's 404 is then no error of the page's.
     var ask = 'onmessage = function (event) {' +
               '  fetch(event.data + "/api/health", { cache: "no-store" })' +
@@ -61,13 +63,18 @@ var gridfallHost = (function () {
       var worker = new Worker(URL.createObjectURL(new Blob([ask], { type: "text/javascript" })));
       worker.onmessage = function (event) {
         worker.terminate();
-        finish(event.data === true ? location.origin : "");
+        answerProbe(event.data === true ? location.origin : "");
       };
-      worker.onerror = function () { finish(""); };
+      worker.onerror = function () { answerProbe(""); };
       worker.postMessage(location.origin);
     } catch (error) {
-      finish("");
+      answerProbe("");
     }
+  })();
+  Module.preRun.push(function () {
+    if (probeAnswered) return;
+    addRunDependency("gridfall-server-probe");
+    onProbeAnswer = function () { removeRunDependency("gridfall-server-probe"); };
   });
 
   // A phone held sideways would pillarbox the game to a strip: the page shows its "turn your
@@ -179,7 +186,11 @@ var gridfallHost = (function () {
     get pageServer() { return pageServer; },
     flush: flush,
     frameDone: function (milliseconds) {
-      if (firstFrameMs === null) firstFrameMs = performance.now();
+      if (firstFrameMs === null) {
+        firstFrameMs = performance.now();
+        var splash = document.getElementById("splash");
+        if (splash) splash.remove();
+      }
       // The game opens its sound device when it first needs it; the device stays silent until the
       // first tap on every browser, also on those that would let it play at once.
       if (!soundUnlocked) audioContexts().forEach(function (context) { if (context.state === "running") context.suspend(); });

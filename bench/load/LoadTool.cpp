@@ -20,6 +20,7 @@
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -64,6 +65,8 @@ struct Settings {
   int megabytes = 64;
   std::vector<int> instances = {1, 3};
   std::string server = GRIDFALL_SERVER_BINARY;
+  std::vector<std::string> games = {"short", "first", "long"};
+  int workers = -1;
   std::string verifier = GRIDFALL_VERIFIER_BINARY;
   int reports = 3000;
 };
@@ -397,6 +400,19 @@ std::vector<int> Counts(const std::string& text) {
   return counts.empty() ? std::vector<int>{1} : counts;
 }
 
+// "short,long" -> {"short", "long"}; none for an unknown kind.
+std::optional<std::vector<std::string>> GameKinds(const std::string& text) {
+  std::vector<std::string> kinds;
+  std::stringstream stream(text);
+  std::string item;
+  while (std::getline(stream, item, ',')) {
+    if (item != "short" && item != "first" && item != "long") return std::nullopt;
+    kinds.push_back(item);
+  }
+  if (kinds.empty()) return std::nullopt;
+  return kinds;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -404,7 +420,8 @@ int main(int argc, char** argv) {
   const char* usage =
       "usage: gridfall-load [--mode throughput|siege|burst|chunked|scale|failover|stream] [--store sqlite|redis|both]\n"
       "                     [--seconds S] [--clients N] [--slow N] [--idle N] [--rounds N] [--megabytes N]\n"
-      "                     [--instances N[,N...]] [--server PATH] [--verifier PATH] [--reports N]\n";
+      "                     [--instances N[,N...]] [--games short,first,long] [--workers N] [--server PATH]\n"
+      "                     [--verifier PATH] [--reports N]\n";
   for (int i = 1; i < argc; i += 2) {
     const std::string name = argv[i];
     if (i + 1 >= argc) {
@@ -431,6 +448,10 @@ int main(int argc, char** argv) {
       settings.megabytes = std::clamp(std::atoi(value.c_str()), 1, 4096);
     } else if (name == "--instances") {
       settings.instances = Counts(value);
+    } else if (name == "--games" && GameKinds(value)) {
+      settings.games = *GameKinds(value);
+    } else if (name == "--workers") {
+      settings.workers = std::clamp(std::atoi(value.c_str()), 0, 4096);
     } else if (name == "--server") {
       settings.server = value;
     } else if (name == "--verifier") {
@@ -453,7 +474,7 @@ int main(int argc, char** argv) {
   }
   if (settings.mode == "scale" || settings.mode == "failover") {
     const gridfall::load::RedisLoadSettings redis{settings.seconds, settings.clients, settings.instances,
-                                                  settings.server};
+                                                  settings.server,  settings.games,   settings.workers};
     return (settings.mode == "scale" ? gridfall::load::LoadRedisScale(redis) : gridfall::load::LoadRedisFailover(redis))
                ? 0
                : 1;

@@ -4,13 +4,16 @@
 
 #include <hiredis/hiredis.h>
 #include <httplib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <barrier>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -34,11 +37,22 @@ using gridfall::local::LocalRedis;
 const std::vector<std::string> kLimitsThatNeverRefuse = {"--token-rate",   "1e9", "--token-burst",   "1e9",
                                                          "--address-rate", "1e9", "--address-burst", "1e9"};
 
+// The servers' request lines go to a file, so that the figure is the server's and not the terminal's.
+std::string RequestLogFile() {
+  static const std::string path =
+      (std::filesystem::temp_directory_path() / ("gridfall-load-requests-" + std::to_string(getpid()) + ".log"))
+          .string();
+  return path;
+}
+
 std::vector<std::string> ServerArguments(const RedisLoadSettings& settings, const std::string& spec, int instances) {
   // The server's own throughput: reports verified inline (the stream has a run of its own).
-  std::vector<std::string> arguments = {"--store", spec,        "--verify",
-                                        "inline",  "--threads", std::to_string(settings.clients / instances + 8)};
+  std::vector<std::string> arguments = {"--store",       spec,
+                                        "--verify",      "inline",
+                                        "--threads",     std::to_string(settings.clients / instances + 8),
+                                        "--request-log", RequestLogFile()};
   arguments.insert(arguments.end(), kLimitsThatNeverRefuse.begin(), kLimitsThatNeverRefuse.end());
+  if (settings.workers >= 0) arguments.insert(arguments.end(), {"--workers", std::to_string(settings.workers)});
   return arguments;
 }
 
@@ -64,8 +78,48 @@ const std::vector<gridfall::server::testing::BotReport>& ProvableGames(gridfall:
   return games[static_cast<int>(mode)];
 }
 
+// Report bodies for the scale mode, made once: every one a whole game the server proves.
+struct ReportBodies {
+  std::string kind;
+  std::vector<std::string> bodies[4];  // by GameMode
+  double moves = 0, bytes = 0;         // per body, on average
+};
+
+// "short": the quickest of the first-fit bot's first 400 games of each board; "first": its first games
+// with different scores (what the load tool sent before); "long": the open-board bot's games, some 300
+// moves as a good player's.
+const ReportBodies& BodiesOf(const std::string& kind) {
+  static std::mutex mutex;
+  static std::map<std::string, ReportBodies> made;
+  std::lock_guard lock(mutex);
+  if (const auto found = made.find(kind); found != made.end()) return found->second;
+  ReportBodies& sent = made[kind];
+  sent.kind = kind;
+  for (const auto mode : {gridfall::GameMode::Classic, gridfall::GameMode::Bomb, gridfall::GameMode::Hard}) {
+    std::vector<gridfall::server::testing::BotReport> games;
+    if (kind == "short") {
+      for (std::uint64_t seed = 1; seed <= 400; ++seed) games.push_back(gridfall::server::testing::BotGame(mode, seed));
+      std::sort(games.begin(), games.end(),
+                [](const auto& a, const auto& b) { return a.replay.moves.size() < b.replay.moves.size(); });
+      games.resize(8);
+    } else if (kind == "long") {
+      for (std::uint64_t seed = 1; seed <= 8; ++seed)
+        games.push_back(gridfall::server::testing::LongBotGame(mode, seed));
+    } else {
+      games = ProvableGames(mode);
+    }
+    for (const auto& game : games) {
+      sent.bodies[static_cast<int>(mode)].push_back(game.Body());
+      sent.moves += static_cast<double>(game.replay.moves.size()) / 24;
+      sent.bytes += static_cast<double>(sent.bodies[static_cast<int>(mode)].back().size()) / 24;
+    }
+  }
+  return sent;
+}
+
 // The clients' two phases, reports then reads, against `ports` (client c on ports[c % size]).
-std::pair<Figures, Figures> RunClients(const RedisLoadSettings& settings, const std::vector<int>& ports) {
+std::pair<Figures, Figures> RunClients(const RedisLoadSettings& settings, const std::vector<int>& ports,
+                                       const ReportBodies& sent) {
   const int clients = settings.clients;
   std::vector<Phase> reports(clients), reads(clients);
   std::barrier phases(clients);
@@ -82,7 +136,7 @@ std::pair<Figures, Figures> RunClients(const RedisLoadSettings& settings, const 
       Drive(reports[c], settings.seconds, [&](long i) {
         const gridfall::GameMode modes[] = {gridfall::GameMode::Classic, gridfall::GameMode::Bomb,
                                             gridfall::GameMode::Hard};
-        const std::string body = ProvableGames(modes[i % 3])[static_cast<std::size_t>(i / 3 + c) % 8].Body();
+        const std::string& body = sent.bodies[static_cast<int>(modes[i % 3])][static_cast<std::size_t>(i / 3 + c) % 8];
         const auto result = client.Post("/api/scores", bearer, body, "application/json");
         return result && result->status == 200;
       });
@@ -123,45 +177,53 @@ bool LoadRedisScale(const RedisLoadSettings& settings) {
     std::fprintf(stderr, "gridfall-load: redis-server did not start\n");
     return false;
   }
-  const double zadd = RedisBenchmarkZadd(redis.port(), settings.clients);
-  std::printf("%d clients on loopback, %.1f s per operation, rate limits in Redis\n", settings.clients,
-              settings.seconds);
-  std::printf("%-11s %-14s %9s %11s %9s %9s %7s\n", "store", "operation", "requests", "requests/s", "p50 ms", "p99 ms",
-              "errors");
-  std::vector<std::pair<int, double>> rates;
-  for (const int instances : settings.instances) {
-    std::vector<std::unique_ptr<LocalGridfallServer>> servers;
-    std::vector<int> ports;
-    for (int i = 0; i < instances; ++i) {
-      servers.push_back(std::make_unique<LocalGridfallServer>(settings.server,
-                                                              ServerArguments(settings, redis.storeSpec(), instances)));
-      if (!servers.back()->ready()) {
-        std::fprintf(stderr, "gridfall-load: %s did not start\n", settings.server.c_str());
-        return false;
+  for (const auto& kind : settings.games) {
+    const ReportBodies& sent = BodiesOf(kind);
+    // Beside each set of figures, so that both saw the machine as it was.
+    const double zadd = RedisBenchmarkZadd(redis.port(), settings.clients);
+    std::printf(
+        "\n%d clients on loopback, %.1f s per operation, rate limits in Redis; %s games: %.0f moves and %.0f bytes a "
+        "report on average\n",
+        settings.clients, settings.seconds, kind.c_str(), sent.moves, sent.bytes);
+    std::printf("%-11s %-14s %9s %11s %9s %9s %7s\n", "store", "operation", "requests", "requests/s", "p50 ms",
+                "p99 ms", "errors");
+    std::vector<std::pair<int, double>> rates;
+    for (const int instances : settings.instances) {
+      std::vector<std::unique_ptr<LocalGridfallServer>> servers;
+      std::vector<int> ports;
+      for (int i = 0; i < instances; ++i) {
+        servers.push_back(std::make_unique<LocalGridfallServer>(
+            settings.server, ServerArguments(settings, redis.storeSpec(), instances)));
+        if (!servers.back()->ready()) {
+          std::fprintf(stderr, "gridfall-load: %s did not start\n", settings.server.c_str());
+          return false;
+        }
+        ports.push_back(servers.back()->port());
       }
-      ports.push_back(servers.back()->port());
+      const auto [reported, read] = RunClients(settings, ports, sent);
+      const std::string label = "redis x" + std::to_string(instances);
+      Print(label, 11, "score report", reported);
+      Print(label, 11, "top-10 read", read);
+      rates.push_back({instances, reported.perSecond});
+      if (instances == 1) {
+        const bool met = zadd > 0 && reported.perSecond >= zadd / 2 && reported.p99 < 10 && reported.errors == 0;
+        std::printf(
+            "redis-benchmark -t zadd -c %d on the same Redis: %.0f/s; target (>= %.0f reports/s, p99 < 10 ms, "
+            "rate limits in Redis, %s games): %s\n",
+            settings.clients, zadd, zadd / 2, kind.c_str(), met ? "met" : "MISSED");
+      }
     }
-    const auto [reported, read] = RunClients(settings, ports);
-    const std::string label = "redis x" + std::to_string(instances);
-    Print(label, 11, "score report", reported);
-    Print(label, 11, "top-10 read", read);
-    rates.push_back({instances, reported.perSecond});
-    if (instances == 1) {
-      const bool met = zadd > 0 && reported.perSecond >= zadd / 2 && reported.p99 < 10 && reported.errors == 0;
-      std::printf(
-          "redis-benchmark -t zadd -c %d on the same Redis: %.0f/s; target (>= %.0f reports/s, p99 < 10 ms, "
-          "rate limits in Redis): %s\n",
-          settings.clients, zadd, zadd / 2, met ? "met" : "MISSED");
+    for (const auto& [instances, rate] : rates) {
+      if (instances == 1 || rates.front().first != 1) continue;
+      const double ratio = rate / rates.front().second;
+      std::printf("%d instances / 1 instance, score reports of %s games: %.2fx; target (>= 2x for 3): %s\n", instances,
+                  kind.c_str(), ratio,
+                  instances < 3 ? "n/a"
+                  : ratio >= 2  ? "met"
+                                : "MISSED");
     }
   }
-  for (const auto& [instances, rate] : rates) {
-    if (instances == 1 || rates.front().first != 1) continue;
-    const double ratio = rate / rates.front().second;
-    std::printf("%d instances / 1 instance, score reports: %.2fx; target (>= 2x for 3): %s\n", instances, ratio,
-                instances < 3 ? "n/a"
-                : ratio >= 2  ? "met"
-                              : "MISSED");
-  }
+  std::filesystem::remove(RequestLogFile());
   return true;
 }
 

@@ -11,6 +11,11 @@ struct RedisLoadSettings {
   int clients = 32;
   std::vector<int> instances = {1, 3};
   std::string server;
+  // The score reports the scale mode sends, one set after the other: "short" (the quickest games the
+  // simple bot plays, some 15 moves), "first" (its first games, some 30 moves) and "long" (the
+  // open-board bot's, some 300 moves, as a good player's).
+  std::vector<std::string> games = {"short", "first", "long"};
+  int workers = -1;  // the servers' --workers; -1 leaves their default
 };
 
 // redis-benchmark's ZADD on a fresh Redis, then score reports and top-10 reads through each count of

@@ -2,9 +2,15 @@
 #include "presentation/screens/CanvasNewGame.h"
 
 #include "platform/Engine.h"
+#include "platform/GameServices.h"
 #include "presentation/GameNames.h"
 
 namespace gridfall {
+
+void CanvasNewGame::Start() {
+  CanvasGame::Start();
+  if (GameServices* services = GameServices::Instance()) services->PrepareTickets();
+}
 
 void CanvasNewGame::Choose(GameMode mode) {
   gameMode = mode;

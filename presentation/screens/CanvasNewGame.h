@@ -1,4 +1,4 @@
-// The mode choice: Classic, Bomb or Hard sets the mode once the screen has closed and opens the grid
+// The mode choice: Classic, Bomb, Hard or Daily sets the mode once the screen has closed and opens the grid
 // game; closing without a choice leaves the menu as it was.
 #pragma once
 
@@ -19,7 +19,12 @@ class CanvasNewGame : public CanvasGame {
   void ButtonClassic() { Choose(GameMode::Classic); }
   void ButtonBombMode() { Choose(GameMode::Bomb); }
   void ButtonHardMode() { Choose(GameMode::Hard); }
+  void ButtonDaily() { Choose(GameMode::Daily); }
   void DidHidePanelMain() override;
+
+ protected:
+  // The deals of the games on offer are asked for while the player chooses.
+  void Start() override;
 
  private:
   void Choose(GameMode mode);

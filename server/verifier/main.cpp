@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "server/Tickets.h"
 #include "server/VerifierOptions.h"
 #include "server/VerifierWorker.h"
 
@@ -38,6 +39,16 @@ int main(int argc, char** argv) {
   if (options->help) {
     std::cout << VerifierUsage();
     return 0;
+  }
+  if (!options->ticketKeyFile.empty()) {
+    try {
+      options->worker.ticketKey = Tickets::ReadKeyFile(options->ticketKeyFile);
+    } catch (const std::exception& failure) {
+      LogLine(failure.what());
+      return 2;
+    }
+  } else {
+    LogLine("no --ticket-key-file: reports sent with a ticket are refused, as no server's ticket reads here");
   }
   // Ctrl-C and a polite kill end the workers after the report each is on.
   sigset_t signals;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <thread>
@@ -26,8 +27,15 @@ std::chrono::microseconds KillDelay(int trial) {
   return std::chrono::microseconds(trial == 0 ? 0 : std::uniform_int_distribution<int>(0, 12000)(draw));
 }
 
+// The figure of a long run: how many of the trials brought the ended game back.
+void PrintTally(const char* game, int back, int trials) {
+  std::printf("%s: %d of %d ended games came back after a kill 0-12 ms past the game over\n", game, back, trials);
+}
+
 TEST(KilledAfterTheGameOver, TheEndedGridGameDoesNotComeBack) {
-  for (int trial = 0, trials = Trials(); trial < trials; ++trial) {
+  int back = 0;
+  const int trials = Trials();
+  for (int trial = 0; trial < trials; ++trial) {
     SCOPED_TRACE(trial);
     DataDirectory data;
     ASSERT_TRUE(WriteRecordFile(data.file("progress.gd"), LastMoveSave()));
@@ -42,11 +50,15 @@ TEST(KilledAfterTheGameOver, TheEndedGridGameDoesNotComeBack) {
     ASSERT_EQ(next.exitCode, 0) << next.errors;
     EXPECT_EQ(next.dumps[0]["gameState"], "Playing");
     EXPECT_EQ(next.dumps[0]["pointsScored"], 0);
+    back += next.dumps[0]["gameState"] != "Playing" || next.dumps[0]["pointsScored"] != 0;
   }
+  PrintTally("grid", back, trials);
 }
 
 TEST(KilledAfterTheGameOver, TheEndedFallingBlockGameDoesNotComeBack) {
-  for (int trial = 0, trials = Trials(); trial < trials; ++trial) {
+  int back = 0;
+  const int trials = Trials();
+  for (int trial = 0; trial < trials; ++trial) {
     SCOPED_TRACE(trial);
     DataDirectory data;
     ASSERT_TRUE(WriteRecordFile(data.file("progress.gd"), TumbleNearTheTop()));
@@ -66,8 +78,14 @@ TEST(KilledAfterTheGameOver, TheEndedFallingBlockGameDoesNotComeBack) {
     const auto next = RunDriver("scene MainTumbleGame\ndump\n", data, 4);
     ASSERT_EQ(next.exitCode, 0) << next.errors;
     EXPECT_EQ(next.dumps[0]["score"], 0);
-    for (const auto& row : next.dumps[0]["well"]) EXPECT_EQ(row, "..........");
+    bool emptyWell = true;
+    for (const auto& row : next.dumps[0]["well"]) {
+      EXPECT_EQ(row, "..........");
+      emptyWell = emptyWell && row == "..........";
+    }
+    back += next.dumps[0]["score"] != 0 || !emptyWell;
   }
+  PrintTally("falling-block", back, trials);
 }
 
 }  // namespace

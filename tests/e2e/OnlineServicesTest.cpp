@@ -3,12 +3,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "grid/core/FitRules.h"
 #include "grid/core/GridRules.h"
 #include "grid/core/ReplayVerifier.h"
 #include "tests/e2e/DriverRun.h"
 #include "tests/e2e/DriverSession.h"
+#include "tests/e2e/GridBot.h"
 #include "tests/support/LocalServers.h"
 
 namespace gridfall::testing {
@@ -124,14 +126,17 @@ class OnlineServices : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
     std::ofstream(data.file("config.json")) << R"({"BannerAd": true, "InterstitialAd": true})";
-    arguments = {"--config", data.file("config.json")};
+    // The server and its workers share one ticket key, as in production.
+    std::ofstream(data.file("ticket.key")) << "a ticket key of this test, long enough";
+    arguments = {"--config", data.file("config.json"), "--ticket-key-file", data.file("ticket.key")};
     if (std::string(GetParam()) == "redis") {
       redis = std::make_unique<local::LocalRedis>();
       ASSERT_TRUE(redis->ready()) << "redis-server did not start";
       arguments.insert(arguments.end(), {"--store", redis->storeSpec()});
       // Reports on Redis are ranked by a verifier worker, as in production.
-      verifier = std::make_unique<local::LocalVerifier>(GRIDFALL_VERIFIER_BINARY, redis->port(), "online",
-                                                        std::vector<std::string>{});
+      verifier = std::make_unique<local::LocalVerifier>(
+          GRIDFALL_VERIFIER_BINARY, redis->port(), "online",
+          std::vector<std::string>{"--ticket-key-file", data.file("ticket.key")});
       ASSERT_TRUE(verifier->ready()) << "gridfall-verifier did not start";
     } else {
       arguments.insert(arguments.end(), {"--store", "sqlite:" + data.file("server.db")});
@@ -330,6 +335,56 @@ TEST(EmbeddedServices, AFirstLaunchLeavesTheEmptySavedGamesFile) {
   const DriverResult run = RunDriver("scene 0\nframes 2\n", game);
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(std::filesystem::file_size(game.file("progress.gd")), 271u);
+}
+
+}  // namespace
+}  // namespace gridfall::testing
+
+namespace gridfall::testing {
+namespace {
+
+// Plays the grid game in the session to its end with the bot, then lets the report go out.
+json PlayToTheEnd(DriverSession& session) {
+  json dump = session.Dump();
+  for (int move = 0; move < 500 && dump["gameState"] == "Playing"; ++move) {
+    const auto next = FindMove(dump);
+    if (!next) break;
+    session.Send("place " + std::to_string(next->slot) + " " + std::to_string(next->column) + " " +
+                 std::to_string(next->row) + "\nframes 32");
+    dump = session.Dump();
+  }
+  session.Send("network");
+  return dump;
+}
+
+TEST_P(OnlineServices, ADailyGameDealsFromItsTicketAndRanksAsTicketedOnTheDaysBoard) {
+  std::filesystem::remove(game.file("progress.gd"));
+  DriverSession session(game, 5, {"--server", Url()});
+  // Signed in, the client fetches a ticket per board in the background before any game starts.
+  session.Send(std::string("scene 0\nframes 40\nclick CanvasSignIn/ButtonSignIn\nnetwork\nnetwork\nseconds 2\n") +
+               "frames 40\nmode Daily\n" + kGridGame);
+  const json start = session.Dump();
+  ASSERT_TRUE(start["signedIn"]);
+  ASSERT_EQ(start["mode"], "Daily");
+  session.Send(kPastTheHelp);  // a first game shows the magic hat's help
+
+  const json end = PlayToTheEnd(session);
+  ASSERT_EQ(end["gameState"], "GameOver");
+  session.Send("leaderboard\nnetwork\nframes 40\nclick TabDaily\nnetwork");
+  const json look = session.Dump();
+  const json board = look["leaderboard"];
+  ASSERT_TRUE(board.is_object()) << look.dump();
+  EXPECT_EQ(board["board"].get<std::string>().rfind("daily-", 0), 0u);
+  ASSERT_EQ(board["rows"].size(), 1u) << board.dump();
+  EXPECT_GT(end["pointsScored"], 0);
+  EXPECT_EQ(board["rows"][0]["score"], end["pointsScored"]);
+  EXPECT_TRUE(board["rows"][0]["mine"]);
+  EXPECT_FALSE(board["rows"][0]["unticketed"]) << "the ticket went with the report";
+  EXPECT_EQ(Queued(game), 0u);
+  EXPECT_EQ(session.Finish(), 0);
+  std::ifstream deal(game.file("progress-daily.deal"));
+  const std::string dealText((std::istreambuf_iterator<char>(deal)), std::istreambuf_iterator<char>());
+  EXPECT_NE(dealText.find("ticket "), std::string::npos) << "the game was dealt from a ticket: " << dealText;
 }
 
 }  // namespace

@@ -16,7 +16,10 @@
 #include "platform/Random.h"
 #include "platform/backends/glfw/TextRenderer.h"
 #include "platform/backends/headless/HeadlessBackend.h"
+#include "records/ModeTable.h"
 #include "scenes/SceneList.h"
+#include "scenes/ServicePrefabs.h"
+#include "services/LeaderboardScreen.h"
 #include "tests/e2e/DriverRun.h"
 #include "tests/e2e/MenuScripts.h"
 #include "tests/guard/TextGuard.h"
@@ -144,6 +147,9 @@ std::vector<Screen> Screens() {
       helped + "click ButtonPause\nseconds 0.6\n" + again,
       falling + "click ButtonPause\nseconds 0.6\n" + again,
       "mode Bomb\nscene GameScene\nseconds 0.8\n",
+      game("ButtonDaily") + read,
+      "scene 0\nseconds 2.5\nclick ButtonLeader\nseconds 1\nclick TabDaily\nseconds 0.2\n",
+      "scene 0\nseconds 2.5\nclick ButtonLeader\nseconds 1\nclick TabDaily\nclick DayYesterday\nseconds 0.2\n",
   };
   // Classic and Hard give the bottom band to the house banner.
   const char* kBanner = "Falling blocks: the other game.\nFind it in the main menu!";
@@ -166,7 +172,10 @@ std::vector<Screen> Screens() {
                                                        {"FallingGameOver", "GAME OVER"},
                                                        {"HouseCardInGrid", "Try Bomb mode"},
                                                        {"HouseCardInFalling", "Try Bomb mode"},
-                                                       {"BombArmed", "7"}};
+                                                       {"BombArmed", "7"},
+                                                       {"Daily", kBanner},
+                                                       {"LeaderboardDaily", "Yesterday"},
+                                                       {"LeaderboardYesterday", "Today"}};
   std::vector<Screen> screens;
   for (std::size_t i = 0; i < scripts.size(); ++i)
     screens.push_back({names[i].first, scripts[i].c_str(), names[i].second});
@@ -225,6 +234,51 @@ TEST_P(ScreenGuard, EveryTextIsOnScreenInItsBoxClearOfTheOthersAndReadable) {
   PersistentFiles::FinishSaves();
   ProcessState::ResetAll();
 }
+
+// The daily tab as an online board shows it: full rows, some from unverified deals, the legend and
+// the player's rank, in both themes.
+class MarkedBoardGuard : public ::testing::TestWithParam<bool> {};
+
+TEST_P(MarkedBoardGuard, TheDailyTabsMarkedRowsAndLegendAreReadable) {
+  ASSERT_TRUE(Font().loaded());
+  DataDirectory data;
+  ProcessState::ResetAll();
+  PersistentFiles::SetDirectory(data.path());
+  HeadlessBackend backend({1080, 1920});
+  backend.setKeepDrawList(true);
+  Engine engine(backend);
+  ArtLibrary::RegisterSprites(engine.resources());
+  RegisterScenes(engine);
+  ServicePrefabs::Register(engine);
+  std::ostringstream out, errors;
+  ScriptDriver driver(engine, out, errors);
+  std::istringstream menu(std::string("scene MainMenuScene\nseconds 0.6\n") +
+                          (GetParam() ? "click ButtonToogleDayNight\n" : ""));
+  ASSERT_EQ(driver.Run(menu), 0) << errors.str();
+  auto source = std::make_shared<LeaderboardSource>([](const std::string&, LeaderboardSource::Delivery deliver) {
+    LeaderboardPage page{true, {}, "Your rank: 3 of 12345"};
+    for (int rank = 1; rank <= LeaderboardScreen::kRows; ++rank)
+      page.rows.push_back({rank, "Player_Name_" + std::to_string(rank * 7), 99999990 - rank, rank == 3, rank % 2 == 0});
+    deliver(page);
+  });
+  LeaderboardScreen* screen = LeaderboardScreen::Open(engine, source);
+  ASSERT_NE(screen, nullptr);
+  for (int tab = 0; tab < ModeTable::kCount; ++tab)
+    if (ModeTable::kModes[tab].daily) screen->selectedTab = tab;
+  std::istringstream wait("seconds 1\n");
+  ASSERT_EQ(driver.Run(wait), 0) << errors.str();
+  const DrawList& frame = backend.lastDrawList();
+  bool legend = false;
+  for (const DrawItem& item : frame.items) legend = legend || item.text == LeaderboardScreen::kUnticketedLegend;
+  EXPECT_TRUE(legend);
+  std::string all;
+  for (const std::string& fault : TextGuard(Font()).Check(frame)) all += "\n  " + fault;
+  EXPECT_TRUE(all.empty()) << (GetParam() ? "by day:" : "by night:") << all;
+  ProcessState::ResetAll();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothThemes, MarkedBoardGuard, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Day" : "Night"; });
 
 INSTANTIATE_TEST_SUITE_P(BothThemes, ScreenGuard, ::testing::Combine(::testing::ValuesIn(Screens()), ::testing::Bool()),
                          [](const auto& info) {

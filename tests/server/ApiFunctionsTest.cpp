@@ -149,6 +149,24 @@ TEST_F(ApiFunctionsTest, HealthAsksTheStore) {
   EXPECT_NE(metrics.Text().find("gridfall_store_errors_total 1\n"), std::string::npos);
 }
 
+TEST_F(ApiFunctionsTest, MetricsAreOpenUnlessTheOperatorSetAToken) {
+  EXPECT_EQ(api.Handle(Get("/metrics")).status, 200);
+  api.RequireMetricsToken("operator-secret");
+  const auto bearing = [&](const std::string& header) {
+    ApiRequest request = Get("/metrics");
+    if (!header.empty()) request.headers["authorization"] = header;
+    return api.Handle(request);
+  };
+  for (const char* refused : {"", "Bearer operator-secre", "Bearer operator-secret2", "operator-secret"}) {
+    const auto reply = bearing(refused);
+    EXPECT_EQ(reply.status, 401) << refused;
+    EXPECT_EQ(reply.body.find("operator-secret"), std::string::npos);
+  }
+  const auto allowed = bearing("Bearer operator-secret");
+  EXPECT_EQ(allowed.status, 200);
+  EXPECT_NE(allowed.body.find("gridfall_store_errors_total"), std::string::npos);
+}
+
 TEST(RequestLogTest, OneLineWithClientBytesEscaped) {
   EXPECT_EQ(RequestLog::Line("POST", "/api/scores", 200, 1.25, "127.0.0.1"), "POST /api/scores 200 1.2ms 127.0.0.1");
   // A path cannot start a line of its own nor hide its end.

@@ -95,9 +95,13 @@ TEST_P(ApiTest, RegisterReportAndReadTheBoard) {
   const auto &low = games[0], &middle = games[1], &high = games[2];
   auto first = Report(ada, middle.Body());
   EXPECT_EQ(first.status, 200);
-  EXPECT_EQ(
-      first.body,
-      json({{"board", "hard"}, {"score", middle.score}, {"best", middle.score}, {"improved", true}, {"rank", 1}}));
+  EXPECT_EQ(first.body, json({{"board", "hard"},
+                              {"score", middle.score},
+                              {"best", middle.score},
+                              {"improved", true},
+                              {"rank", 1},
+                              {"ranked", true},
+                              {"unticketed", true}}));
   // A lower score is still reported, but the best stays.
   const auto lower = Report(ada, low.Body());
   EXPECT_EQ(lower.body["best"], middle.score);

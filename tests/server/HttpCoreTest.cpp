@@ -9,11 +9,13 @@
 
 #include <chrono>
 #include <fstream>
+#include <future>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
 
 #include "server/ApiServer.h"
+#include "server/SqliteStore.h"
 #include "tests/ScratchDirectory.h"
 #include "tests/server/StoreFixture.h"
 
@@ -188,6 +190,44 @@ TEST_F(HttpCoreTest, SlowAndIdleConnectionsAreCutOffWhileOthersAreServed) {
   EXPECT_TRUE(idle.ClosedByServer()) << "an idle connection is closed after the idle limit";
 }
 
+// A store whose bomb board answers only when the test lets it.
+class HeldStore : public SqliteStore {
+ public:
+  HeldStore() : SqliteStore(":memory:") {}
+  std::int64_t Count(const std::string& board) override {
+    if (board == "bomb") {
+      entered.set_value();
+      released.wait();
+    }
+    return SqliteStore::Count(board);
+  }
+  std::promise<void> entered, release;
+  std::shared_future<void> released = release.get_future().share();
+};
+
+TEST_F(HttpCoreTest, AStoreCallThatWaitsHoldsNoEventLoop) {
+  auto held = std::make_unique<HeldStore>();
+  HeldStore& slow = *held;
+  store = std::move(held);
+  ApiSettings settings = Quick();
+  settings.threads = 1;  // one loop: had the waiting request held it, nothing else would be answered
+  settings.workers = 2;
+  Start(settings);
+  std::thread waiting([&] {
+    httplib::Client client("127.0.0.1", port);
+    const auto board = client.Get("/api/leaderboards/bomb");
+    EXPECT_TRUE(board && board->status == 200);
+  });
+  slow.entered.get_future().wait();
+  httplib::Client other("127.0.0.1", port);
+  other.set_read_timeout(5);
+  const auto health = other.Get("/api/health");
+  slow.release.set_value();
+  waiting.join();
+  ASSERT_TRUE(health) << "answered while the other request waits on the store";
+  EXPECT_EQ(health->status, 200);
+}
+
 TEST_F(HttpCoreTest, ConnectionsPerAddressAreCapped) {
   ApiSettings settings = Quick();
   settings.maxPerAddress = 3;
@@ -243,6 +283,22 @@ TEST_F(HttpCoreTest, EachRequestIsLoggedAndCountedWithoutItsToken) {
     EXPECT_EQ(line.find(token), std::string::npos);
     EXPECT_EQ(line.find("limit"), std::string::npos) << "the query stays out";
   }
+}
+
+TEST_F(HttpCoreTest, TheMetricsTokenComesFromItsFileAndNeverReachesTheLog) {
+  ScratchDirectory dir("gridfall-metrics-token");
+  const std::string file = (dir.path() / "metrics-token").string();
+  ApiSettings settings = Quick();
+  settings.metricsTokenFile = file;
+  EXPECT_THROW(ApiServer(*store, config, settings, nullptr), std::runtime_error) << "a missing file stops the start";
+  std::ofstream(file) << "\n";
+  EXPECT_THROW(ApiServer(*store, config, settings, nullptr), std::runtime_error) << "so does an empty one";
+  std::ofstream(file) << "operator-secret\n";
+  Start(settings);
+  httplib::Client client("127.0.0.1", port);
+  EXPECT_EQ(client.Get("/metrics")->status, 401);
+  EXPECT_EQ(client.Get("/metrics", {{"Authorization", "Bearer operator-secret"}})->status, 200);
+  for (const auto& line : Log()) EXPECT_EQ(line.find("operator-secret"), std::string::npos) << line;
 }
 
 TEST_F(HttpCoreTest, StaticFilesComePrecompressedWhenTheClientTakesThem) {

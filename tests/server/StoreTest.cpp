@@ -131,6 +131,38 @@ TEST_P(StoreTest, RanksAndTopRowsAgreeWithTheRules) {
   }
 }
 
+// The checks before a replay is played, one after the other on both stores (Redis runs them as one
+// script): a spent address stops the request before its token pays, and the kept answer is the player's own.
+TEST_P(StoreTest, AReportLooksUpItsLimitsThenItsTokenThenItsKeptAnswer) {
+  const auto byAddress = store->MakeRateLimiter("address", 0.001, 3);
+  const auto byToken = store->MakeRateLimiter("token", 0.001, 2);
+  const Player ada = store->AddPlayer("Ada", "hash-ada");
+  const Player bob = store->AddPlayer("Bob", "hash-bob");
+  store->KeepAnswer(ada.id, "report-0001", R"({"kept":1})");
+  struct Step {
+    const char *address, *token, *reportId;
+    bool allowed;
+    const char *player, *kept;
+  };
+  const Step steps[] = {
+      {"10.0.0.1", "", "", true, nullptr, nullptr},  // no token: no player, the address pays
+      {"10.0.0.1", "hash-ada", "report-0001", true, "Ada", R"({"kept":1})"},
+      {"10.0.0.1", "hash-bob", "report-0001", true, "Bob", nullptr},  // ids belong to their player
+      {"10.0.0.1", "hash-ada", "", false, nullptr, nullptr},          // the address is spent
+      {"10.0.0.2", "hash-ada", "report-0002", true, "Ada", nullptr},  // the refused step cost the token nothing
+      {"10.0.0.3", "hash-ada", "", false, nullptr, nullptr},          // now the token is spent
+      {"10.0.0.3", "hash-nobody", "report-0001", true, nullptr, nullptr},
+  };
+  int at = 0;
+  for (const auto& step : steps) {
+    const auto lookup = store->LookUpReport(*byAddress, step.address, *byToken, step.token, step.reportId);
+    EXPECT_EQ(lookup.allowed, step.allowed) << "step " << at;
+    EXPECT_EQ(lookup.player ? lookup.player->name : "", step.player ? step.player : "") << "step " << at;
+    EXPECT_EQ(lookup.kept.value_or(""), step.kept ? step.kept : "") << "step " << at;
+    ++at;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, StoreTest, ::testing::Values("sqlite", "redis"), testing::StoreName);
 
 }  // namespace

@@ -67,6 +67,11 @@ GlfwBackend::GlfwBackend(GlfwWindowSettings settings) {
   audioOpening_ = std::async(policy, [] { return std::make_unique<OpenAlAudioDevice>(); });
   // The font is baked meanwhile too: it needs no window.
   std::future<TextRenderer> textBaking = std::async(policy, [] { return TextRenderer(); });
+  // Without threads, opening the device and composing the music would run inside the first frame
+  // and hold back its picture; the sound is silent until the first tap there anyway, so the plays
+  // of the first frame wait for the next one.
+  if (!Host::runsThreads())
+    heldAudio_ = std::make_unique<HeldAudioDevice>([this]() -> AudioDevice& { return openAl(); });
   if (!glfwInit()) {
     problem_ = "cannot start GLFW (is there a display?): " + GlfwHost::LastError();
     return;
@@ -124,6 +129,7 @@ void GlfwBackend::UpdateLetterbox() {
 Vec2 GlfwBackend::screenSize() const { return {letterbox_.area().width, letterbox_.area().height}; }
 
 float GlfwBackend::BeginFrame() {
+  if (heldAudio_ && heldAudio_->holding() && presentedFrames_ > 0) heldAudio_->Release();
   if (background_ || hostBackground_) {
     // A phone runs no frames for an app in the background, so its games stand still: here the frames
     // that still run have no length, and the first one back counts none of the time away.
@@ -235,7 +241,10 @@ void GlfwBackend::Draw(const DrawList& list) {
   glfwSwapBuffers(window_);
 }
 
-AudioDevice& GlfwBackend::audio() { return openAl(); }
+AudioDevice& GlfwBackend::audio() {
+  if (heldAudio_) return *heldAudio_;
+  return openAl();
+}
 
 OpenAlAudioDevice& GlfwBackend::openAl() const {
   if (!audio_) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Backend.h"
+#include "platform/HeldAudioDevice.h"
 #include "platform/backends/glfw/Letterbox.h"
 #include "platform/backends/glfw/MouseTouch.h"
 
@@ -89,6 +90,8 @@ class GlfwBackend : public Backend {
   std::unique_ptr<GlesRenderer> renderer_;
   mutable std::future<std::unique_ptr<OpenAlAudioDevice>> audioOpening_;
   mutable std::unique_ptr<OpenAlAudioDevice> audio_;
+  // Without threads the plays asked before the first picture wait for it (see the constructor).
+  std::unique_ptr<HeldAudioDevice> heldAudio_;
   Letterbox letterbox_;
   MouseTouch mouse_;
   std::vector<std::pair<Key, bool>> keys_;  // in order; true for a press
