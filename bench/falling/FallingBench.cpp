@@ -172,7 +172,8 @@ void TumbleGameOverDiscardQueued(benchmark::State& state) {
   }
   PersistentFiles::FinishSaves();
 }
-BENCHMARK(TumbleGameOverDiscardQueued)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// A bounded count: every iteration waits for a whole replace first.
+BENCHMARK(TumbleGameOverDiscardQueued)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 // From the start of the scene to its game-over screen, the turbo held all along, at the frame
 // rate given; the rate is the game's seconds played per second of the benchmark.
