@@ -470,5 +470,46 @@ TEST_F(TicketKeyFileTest, TicketsOutliveARestartOnlyWithTheKeyFile) {
   }
 }
 
+TEST_F(TicketKeyFileTest, OnTheRealServerTheDailyChallengeRanksTheFirstAttemptOnly) {
+  auto& redis = testing::SharedRedis();
+  ASSERT_TRUE(redis.ready());
+  testing::FreshStore("redis");  // empties it
+  for (const std::string& store : {"sqlite:" + (dir / "daily.db").string(), redis.storeSpec()}) {
+    SCOPED_TRACE(store);
+    const std::string key = (dir / "ticket.key").string();
+    std::unique_ptr<local::LocalVerifier> verifier;
+    if (store == redis.storeSpec()) {
+      verifier = std::make_unique<local::LocalVerifier>(GRIDFALL_VERIFIER_BINARY, redis.port(), "daily",
+                                                        std::vector<std::string>{"--ticket-key-file", key});
+      ASSERT_TRUE(verifier->ready());
+    }
+    local::LocalGridfallServer server(GRIDFALL_SERVER_BINARY, {"--store", store, "--ticket-key-file", key});
+    ASSERT_TRUE(server.ready());
+    const std::string token = Post(server.port(), "/api/players", {{"name", "Ada"}}).value("token", "");
+    const auto attempt = [&] {
+      const json ticket = Post(server.port(), "/api/tickets", {{"board", "daily"}}, token);
+      EXPECT_EQ(ticket["status"], 201) << ticket.dump();
+      json game = json::parse(testing::BotGame(GameMode::Classic, std::stoull(ticket.value("seed", "0"))).Body());
+      game["board"] = ticket["board"];
+      game["ticket"] = ticket["ticket"];
+      return game;
+    };
+    const json first = attempt();
+    const json second = attempt();
+    EXPECT_EQ(first["replay"], second["replay"]) << "one deal for the day";
+    // The second attempt is sent first; only the first ticket's game ranks, whatever the order.
+    const json late = Post(server.port(), "/api/scores", second, token);
+    EXPECT_EQ(late["status"], 200) << late.dump();
+    EXPECT_EQ(late["ranked"], false);
+    const json ranked = Post(server.port(), "/api/scores", first, token);
+    EXPECT_EQ(ranked["status"], 200) << ranked.dump();
+    EXPECT_EQ(ranked["ranked"], true);
+    httplib::Client client("127.0.0.1", server.port());
+    const auto board = client.Get("/api/leaderboards/" + first["board"].get<std::string>());
+    ASSERT_TRUE(board);
+    EXPECT_EQ(json::parse(board->body)["total"], 1) << board->body;
+  }
+}
+
 }  // namespace
 }  // namespace gridfall::server
