@@ -17,6 +17,8 @@
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/PersistentFiles.h"
+#include "records/GameOverGate.h"
 #include "records/ModeTable.h"
 #include "services/ScoreReport.h"
 
@@ -134,7 +136,16 @@ void ScriptDriver::EnsureStarted() {
 void ScriptDriver::RunFrames(long count) {
   EnsureStarted();
   if (inBackground_) return;
-  for (long i = 0; i < count && !engine_.quitRequested(); ++i) engine_.RunFrame();
+  for (long i = 0; i < count && !engine_.quitRequested(); ++i) RunFrame();
+}
+
+// A game's end waits for its discard to reach the disk, polled each frame; a script waits for that
+// disk here, after the frame, so it sees the end after the same frame however fast the disk is.
+void ScriptDriver::RunFrame() {
+  engine_.RunFrame();
+  if (!GameOverGate::AnyWaiting()) return;
+  PersistentFiles::FinishSaves();
+  GameOverGate::PollAll();
 }
 
 void ScriptDriver::RunSeconds(float seconds) {
@@ -142,7 +153,7 @@ void ScriptDriver::RunSeconds(float seconds) {
   // Counted on the engine's clock, so a windowed run with real frame durations waits as long.
   if (inBackground_) return;
   const double end = engine_.clock().time() + seconds - 1e-6;
-  while (engine_.clock().time() < end && !engine_.quitRequested()) engine_.RunFrame();
+  while (engine_.clock().time() < end && !engine_.quitRequested()) RunFrame();
 }
 
 // The commands, their argument counts and their handlers.

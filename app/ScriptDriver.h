@@ -64,6 +64,7 @@ class ScriptDriver {
   bool Network(const Words& words, std::string& error);
   void EnsureStarted();
   void RunFrames(long count);
+  void RunFrame();
   void RunSeconds(float seconds);
 
   Engine& engine_;

@@ -5,10 +5,27 @@
 
 namespace gridfall::art {
 
+namespace {
+thread_local bool measuringHere = false;  // canvases made on this thread now keep no pixels
+}  // namespace
+
 PixelCanvas::PixelCanvas(int size)
-    : size_(size), pixel_(2.0f / size), pixels_(static_cast<std::size_t>(size) * size, Rgba{0, 0, 0, 0}) {}
+    : size_(size),
+      pixel_(2.0f / size),
+      measuring_(measuringHere),
+      pixels_(measuring_ ? 0 : static_cast<std::size_t>(size) * size, Rgba{0, 0, 0, 0}) {}
+
+SpritePtr PixelCanvas::Measure(const std::function<SpritePtr()>& paint) {
+  struct Scope {
+    bool before = measuringHere;
+    Scope() { measuringHere = true; }
+    ~Scope() { measuringHere = before; }
+  } scope;
+  return paint();
+}
 
 void PixelCanvas::Blend(int x, int y, Rgba colour, float coverage) {
+  if (measuring_) return;
   Rgba& under = pixels_[static_cast<std::size_t>(y) * size_ + x];
   const float a = Clamp01(colour.a * coverage);
   if (a >= 1) {  // an opaque cover hides what was under it: the mix below gives exactly this
@@ -41,6 +58,12 @@ Rgba Bled(const std::vector<Rgba>& pixels, int size, int x, int y) {
 }  // namespace
 
 SpritePtr PixelCanvas::ToSprite(std::string name, float sliceBorder) const {
+  if (measuring_) {  // the sprite's shape alone: no bytes to allocate or fill
+    auto shape = Sprite::Create(std::move(name), 0, 0, static_cast<float>(size_));
+    shape->width = shape->height = size_;
+    shape->sliceBorder = sliceBorder;
+    return shape;
+  }
   auto sprite = Sprite::Create(std::move(name), size_, size_, static_cast<float>(size_));
   sprite->sliceBorder = sliceBorder;
   // Rounds half up, as lround does for these non-negative values, without its library call per

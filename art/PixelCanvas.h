@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,10 @@ namespace gridfall::art {
 class PixelCanvas {
  public:
   explicit PixelCanvas(int size);
+
+  // Runs `paint` on canvases that keep no pixels and paint nothing: the sprite it returns has the
+  // name, size and border of the real painting and no bytes. A painter that uses no canvas paints for real.
+  static SpritePtr Measure(const std::function<SpritePtr()>& paint);
 
   int size() const { return size_; }
   // One pixel in painting units: shapes are smoothed over this width.
@@ -28,6 +33,7 @@ class PixelCanvas {
   // distance at a square's middle bounds all of its pixels.
   template <class Distance, class Shade>
   void Fill(Distance distance, Shade shade) {
+    if (measuring_) return;
     constexpr int kBlock = 8;
     const float reach = (kBlock * 0.7072f + 1) * pixel();
     for (int top = 0; top < size_; top += kBlock)
@@ -55,13 +61,16 @@ class PixelCanvas {
   }
   float Coverage(float distance) const { return Clamp01(0.5f - distance / pixel()); }
 
-  Rgba at(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * size_ + x]; }
+  Rgba at(int x, int y) const {
+    return measuring_ ? Rgba{0, 0, 0, 0} : pixels_[static_cast<std::size_t>(y) * size_ + x];
+  }
   // One scene unit across; `sliceBorder` pixels at each edge keep their size when it is drawn larger.
   SpritePtr ToSprite(std::string name, float sliceBorder = 0) const;
 
  private:
   int size_;
   float pixel_;
+  bool measuring_;
   std::vector<Rgba> pixels_;  // top row first
 };
 

@@ -17,7 +17,8 @@ class SpriteCache {
  public:
   static SpriteCache& Shared();
 
-  // The sprite painted for `path`, painting it with `paint` the first time.
+  // The sprite painted for `path`, made with `paint` the first time; a painter on a `PixelCanvas` is
+  // only measured then, and paints when the sprite's bytes are first read.
   // Two threads asking at once may both paint; the first to finish is kept, and both get it.
   SpritePtr Get(const std::string& path, const std::function<SpritePtr()>& paint);
 
@@ -27,6 +28,9 @@ class SpriteCache {
   int paintings() const;  // how many sprites were painted since the last Clear
 
  private:
+  // The sprite `paint` makes, with its bytes painted at their first read.
+  static SpritePtr PaintedWhenRead(const std::function<SpritePtr()>& paint);
+
   mutable std::mutex mutex_;
   std::map<std::string, SpritePtr> sprites_;
   int paintings_ = 0;

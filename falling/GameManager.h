@@ -14,7 +14,9 @@
 #include "platform/Math.h"
 #include "platform/ObjectHandle.h"
 #include "platform/Prefab.h"
+#include "platform/Sprite.h"
 #include "presentation/screens/ScreenGame.h"
+#include "records/GameOverGate.h"
 
 namespace gridfall {
 
@@ -189,6 +191,20 @@ class GameManager : public Component, public ScreenGame, public GameManagerScene
   void ClearAndScore();
   void ShowPointsPopup(int points);
   void GameOverSequence();
+  // How the game-over fill's copies look: the preview's first cell.
+  struct FillCopy {
+    SpritePtr sprite;
+    std::string sortingLayer;
+    Color color;
+    Vec3 scale;
+  };
+  bool MakeFillCopies(const FillCopy& look, float deltaTime);
+  // A cleared cell waiting for its shrink and burst: where it stood when its row was cleared.
+  struct Vanishing {
+    Ref<TumbleTile> tile;
+    Vec3 position, scale;
+    float delay;
+  };
   void MovePiece(Vec3 by);
   void MoveLeftTimer();
   void MoveRightTimer();
@@ -201,6 +217,9 @@ class GameManager : public Component, public ScreenGame, public GameManagerScene
   bool countingDown_ = false;
   bool pauseScreenOpen_ = false;
   bool beatBest_ = false;  // this game's end raised the best score
+  GameOverGate endGate_;   // the end's sound and screen wait for the discard on the disk
+  int fillMade_ = 0;       // game-over fill copies made so far
+  double fillTime_ = 0;    // seconds of the fill, to the end of the last frame that made copies
   ObjectHandle pauseScreen_;
   int collapseFromRow_ = 0;
   // The gesture in progress.

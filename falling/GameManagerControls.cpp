@@ -127,6 +127,7 @@ void GameManager::DropPiece() {
 }
 
 void GameManager::Update() {
+  endGate_.Poll();
   // The pause screen has gone without telling us: play goes on as after its hide.
   if (pauseScreenOpen_ && !pauseScreen_.get()) ResumeFromPause();
   if (!isPaused) UpdateButtons();

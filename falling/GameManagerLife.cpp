@@ -1,6 +1,9 @@
 // The life of a falling-block game around its fall loop: the countdown, the pause, the saves,
 // the game over with its fill of the well, the best score and the restart.
 #include "falling/GameManager.h"
+
+#include <algorithm>
+
 #include "falling/TumbleSnapshot.h"
 #include "falling/TumbleTile.h"
 #include "platform/Adverts.h"
@@ -106,11 +109,14 @@ void GameManager::OnApplicationPause(bool paused) {
 }
 
 void GameManager::GameOverSequence() {
-  // On the disk before the sound or the fill: a kill from here on cannot bring the game back.
+  // The discard is queued and the fill starts at once; the sound and the screen wait for the discard
+  // to be on the disk, so a kill after the end is heard or seen cannot bring the game back.
   SaveProgress(nullptr);
-  SaveLoadProgress::FinishSaves();
-  AudioManager* sounds = AudioManager::Instance();
-  AudioManager::PlaySound(sounds ? sounds->outOfMove : nullptr);
+  endGate_.Close();
+  endGate_.WhenSaved([] {
+    AudioManager* sounds = AudioManager::Instance();
+    AudioManager::PlaySound(sounds ? sounds->outOfMove : nullptr);
+  });
   GameData& record = GameData::getSharedGamedata();
   if (score > record.bestScoredTumble) {
     record.bestScoredTumble = score;
@@ -121,30 +127,49 @@ void GameManager::GameOverSequence() {
   GameObject* sample = preview && preview->childCount() > 0 ? preview->GetChild(0) : nullptr;
   SpriteRenderer* sampleFace = sample ? sample->GetComponent<SpriteRenderer>() : nullptr;
   if (sampleFace) sampleFace->sortingOrder = 99;
-  const Vec3 sampleScale = sample ? sample->localScale() : Vec3::One();
   Animations& animations = engine().animations();
-  int k = 0;
   for (int row = 0; row < nRow; ++row)
-    for (int step = 0; step < nCol; ++step, ++k) {
-      const int column = row % 2 == 0 ? step : nCol - 1 - step;
+    for (int column = 0; column < nCol; ++column)
       if (const Ref<TumbleTile>& tile = blockObjects[row][column])
         animations.Animate(tile->gameObject(), Animation::FadeTo(kDimmedAlpha).Time(0.5f).WithEase(Ease::Linear));
-      if (!sampleFace || !tilePrefab) continue;
-      // A copy of the preview's first cell, above everything in the well.
-      GameObject& copy = engine().Instantiate(tilePrefab);
-      PlaceInWell(copy, row, column);
-      copy.setLocalScale(sampleScale);
-      auto* face = copy.GetComponent<SpriteRenderer>();
-      if (!face) continue;
-      face->sprite = sampleFace->sprite;
-      face->sortingLayer = sampleFace->sortingLayer;
-      face->sortingOrder = 99;
-      face->color = sampleFace->color;
-      const float alpha = face->color.a;
-      face->color.a = 0;
-      animations.Animate(copy, Animation::FadeTo(alpha).Time(kFillStep).Delay(k * kFillStep).WithEase(Ease::Linear));
-    }
-  engine().routines().After(gameObject(), k * kFillStep + 0.4f, "ShowGameOverCanvas", [this] { ShowGameOverCanvas(); });
+  const int k = nRow * nCol;
+  if (sampleFace && tilePrefab) {
+    // The well fills with copies of the preview's first cell, one every kFillStep, snaking up from
+    // the bottom row. Each copy is made in the frame its fade begins, not all in the frame that
+    // ends the game: a copy is invisible until then, and that frame stays short.
+    FillCopy look{sampleFace->sprite, sampleFace->sortingLayer, sampleFace->color, sample->localScale()};
+    fillMade_ = 0;
+    fillTime_ = 0;
+    engine().routines().Start(
+        gameObject(), [this, look](float deltaTime) { return MakeFillCopies(look, deltaTime); }, engine().deltaTime());
+  }
+  engine().routines().After(gameObject(), k * kFillStep + 0.4f, "ShowGameOverCanvas",
+                            [this] { endGate_.WhenSaved([this] { ShowGameOverCanvas(); }); });
+}
+
+// The copies whose fade begins by the end of this frame's time, each with what is left of its delay,
+// so every copy fades in exactly when one made at the game's end with its whole delay would.
+bool GameManager::MakeFillCopies(const FillCopy& look, float deltaTime) {
+  Animations& animations = engine().animations();
+  const double before = fillTime_;
+  fillTime_ += deltaTime;
+  for (; fillMade_ < nRow * nCol && fillMade_ * kFillStep <= fillTime_ + 1e-6; ++fillMade_) {
+    const int row = fillMade_ / nCol, step = fillMade_ % nCol;
+    const int column = row % 2 == 0 ? step : nCol - 1 - step;
+    GameObject& copy = engine().Instantiate(tilePrefab);
+    PlaceInWell(copy, row, column);
+    copy.setLocalScale(look.scale);
+    auto* face = copy.GetComponent<SpriteRenderer>();
+    if (!face) continue;
+    face->sprite = look.sprite;
+    face->sortingLayer = look.sortingLayer;
+    face->sortingOrder = 99;
+    face->color = look.color;
+    face->color.a = 0;
+    const float delay = std::max(0.0f, static_cast<float>(fillMade_ * kFillStep - before));
+    animations.Animate(copy, Animation::FadeTo(look.color.a).Time(kFillStep).Delay(delay).WithEase(Ease::Linear));
+  }
+  return fillMade_ < nRow * nCol;
 }
 
 // The advert is asked for before the screen, so a card that shows covers the final score until closed.

@@ -1,6 +1,11 @@
 // The falling-block game's clears: full rows found and removed with their vanish and collapse,
 // points by rows and level, the "+N" popup, the clear sounds and the sliding messages.
 #include "falling/GameManager.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include "falling/LevelRules.h"
 #include "falling/TumbleTile.h"
 #include "platform/Engine.h"
@@ -59,22 +64,60 @@ void GameManager::ClearAndScore() {
 }
 
 void GameManager::ClearRows() {
+  std::vector<Vanishing> vanishing;
   for (const int row : clearedRows) {
     for (int column = 0; column < nCol; ++column) {
       blockSpace[row][column] = 0;
-      const Ref<TumbleTile> tile = blockObjects[row][column];
-      const float delay = static_cast<float>(column) * kVanishSpread / nCol;
-      if (tile) {
-        GameObject& cell = tile->gameObject();
-        CellVanish::Shrink(cell, delay, kVanishSpread / nCol, gameObject().handle(),
-                           [this, tile] { TileScaleToComplete(tile); });
-        CellVanish::Burst(particleExplosionPrefab, cell, nullptr, delay, kBurstLinger);
+      if (const Ref<TumbleTile> tile = blockObjects[row][column]) {
+        const GameObject& cell = tile->gameObject();
+        vanishing.push_back(
+            {tile, cell.position(), cell.localScale(), static_cast<float>(column) * kVanishSpread / nCol});
       }
       blockObjects[row][column] = Ref<TumbleTile>();
     }
     WellRules::DropRowsAbove(blockSpace, row, 0);
     WellRules::DropRowsAbove(blockObjects, row, Ref<TumbleTile>());
   }
+  // The cells vanish from left to right. Each shrink is asked for in the frame it begins and each
+  // burst one frame before its particles leave, with what is left of its delay, so every cell looks
+  // as if all were started at the lock, while the lock frame starts only the first columns.
+  struct Progress {
+    std::vector<bool> shrinking, burst;
+    double elapsed = 0;  // the clear's seconds to the end of this frame
+    bool first = true;   // the step in the lock frame itself, before the frame's updates
+  };
+  auto progress = std::make_shared<Progress>();
+  progress->shrinking.assign(vanishing.size(), false);
+  progress->burst.assign(vanishing.size(), false);
+  engine().routines().Start(
+      gameObject(),
+      [this, vanishing = std::move(vanishing), progress](float deltaTime) {
+        Progress& p = *progress;
+        const double before = p.elapsed;
+        p.elapsed += deltaTime;
+        // A burst made in the lock frame is updated in that frame; one made later, from the next.
+        const double burstFrom = p.first ? before : p.elapsed;
+        p.first = false;
+        bool left = false;
+        for (std::size_t i = 0; i < vanishing.size(); ++i) {
+          const Vanishing& cell = vanishing[i];
+          if (!p.burst[i] && cell.delay <= p.elapsed + deltaTime + 1e-6) {
+            p.burst[i] = true;
+            CellVanish::BurstAt(particleExplosionPrefab, engine(), cell.position, cell.scale, nullptr,
+                                std::max(0.0f, static_cast<float>(cell.delay - burstFrom)), kBurstLinger);
+          }
+          if (!p.shrinking[i] && cell.delay <= p.elapsed + 1e-6) {
+            p.shrinking[i] = true;
+            if (const Ref<TumbleTile> tile = cell.tile)
+              CellVanish::Shrink(tile->gameObject(), std::max(0.0f, static_cast<float>(cell.delay - before)),
+                                 kVanishSpread / nCol, gameObject().handle(),
+                                 [this, tile] { TileScaleToComplete(tile); });
+          }
+          left = left || !p.burst[i] || !p.shrinking[i];
+        }
+        return left;
+      },
+      engine().deltaTime());
   collapseFromRow_ = clearedRows.back();
   engine().routines().After(gameObject(), kCollapseDelay, "RunCollapseAnimation", [this] { RunCollapseAnimation(); });
 }

@@ -263,7 +263,8 @@ void GameController::CompleteTurn(Block& piece, int points) {
 
 void GameController::BombWillExplode() {
   gameState = GameState::GameOver;
-  // From here on no way out of the app may resume the game, and its score already counts as a best.
+  // From here on no way out of the app may resume the game, and its score already counts as a best:
+  // the discard is on the disk before the explosion plays.
   SaveGameProgress(nullptr);
   SaveLoadProgress::FinishSaves();
   RaiseBestScore();
@@ -288,22 +289,27 @@ void GameController::CheckGameOVer() {
 }
 
 void GameController::GameOver(bool bombExploded) {
-  // On the disk before the screen, the sound or the report: a kill from here on cannot bring it back.
+  // The discard is queued here and the screen, its sound and the report wait until it is on the
+  // disk (polled each frame, never waited for): a kill after the end is shown cannot bring it back.
   SaveGameProgress(nullptr);
-  SaveLoadProgress::FinishSaves();
+  endGate_.Close();
   // The record file keeps the old best until the app is paused or quits.
   RaiseBestScore();
-  ScoreReport::ReportGame(engine(), {pointsScored, deal.board, replay ? replay->ToBase64() : std::string(), deal.ticket,
-                                     deal.firstAttempt});
   gameState = GameState::GameOver;
-  GameObject* screen = engine().Instantiate(Prefabs::kCanvasGameOver);
-  canvasGameOver = screen ? screen->handle() : ObjectHandle();
   endedByBomb = EffectiveMode(gameMode) == GameMode::Bomb && bombExploded;
-  if (screen && endedByBomb)
-    if (auto* flags = screen->GetComponentInChildren<CanvasGameOver>(true)) flags->isBombExplode = true;
+  const GameReport report{pointsScored, deal.board, replay ? replay->ToBase64() : std::string(), deal.ticket,
+                          deal.firstAttempt};
+  endGate_.WhenSaved([this, report] {
+    ScoreReport::ReportGame(engine(), report);
+    GameObject* screen = engine().Instantiate(Prefabs::kCanvasGameOver);
+    canvasGameOver = screen ? screen->handle() : ObjectHandle();
+    if (screen && endedByBomb)
+      if (auto* flags = screen->GetComponentInChildren<CanvasGameOver>(true)) flags->isBombExplode = true;
+  });
 }
 
 void GameController::RestartGame() {
+  endGate_.Cancel();
   SaveGameProgress(nullptr);
   beatBest_ = false;
   StopHint();

@@ -15,6 +15,7 @@
 #include "presentation/Utilities.h"
 #include "presentation/screens/ScreenGame.h"
 #include "records/GameMode.h"
+#include "records/GameOverGate.h"
 #include "records/GameProgressGrid.h"
 
 namespace gridfall {
@@ -155,6 +156,7 @@ class GameController : public Component, public ScreenGame, public GameControlle
 
  private:
   bool beatBest_ = false;  // this game raised its mode's best score
+  GameOverGate endGate_;   // the end's screen and report wait for the discard on the disk
   void LayOut(float& expectedBoardHeight);
   // A new game's replay starts where the shared draws stand, before its colour deal.
   void BeginReplay();

@@ -25,6 +25,7 @@
 namespace gridfall {
 
 void GameController::Update() {
+  endGate_.Poll();
   if (gameState != GameState::Playing) return;
   UpdateHint(engine().deltaTime());
   // A second finger freezes the hand until only one is left; the hint timer goes on counting.

@@ -17,12 +17,18 @@ void MagicHatLook::Update() {
     const float now = sprite->localScale().x;
     const float k = std::min(1.0f, engine().deltaTime() * 14);
     const float next = now + (target - now) * k;
-    sprite->setLocalScale({next, next, next});
+    // A settled hat is left alone, so a still board moves nothing and redraws nothing.
+    if (next != now || sprite->localScale().y != next) sprite->setLocalScale({next, next, next});
   }
   const Color tint = spent ? Color{0.55f, 0.55f, 0.62f, 0.5f} : Color::White();
-  for (const ObjectHandle& handle : {hatSprite, wand})
-    if (GameObject* object = handle.get())
-      if (auto* renderer = object->GetComponent<SpriteRenderer>()) renderer->color = tint;
+  for (Tinted* tinted : {&hatTint_, &wandTint_}) {
+    const ObjectHandle& handle = tinted == &hatTint_ ? hatSprite : wand;
+    if (tinted->object != handle) {  // the renderer is looked up once per object, not every frame
+      GameObject* object = handle.get();
+      *tinted = {handle, object ? object->GetRef<SpriteRenderer>() : Ref<SpriteRenderer>()};
+    }
+    if (SpriteRenderer* renderer = tinted->renderer.get()) renderer->color = tint;
+  }
   if (GameObject* glow = halo.get()) glow->SetActive(hovered && !spent);
 }
 

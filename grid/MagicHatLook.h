@@ -4,6 +4,7 @@
 
 #include "platform/Component.h"
 #include "platform/ObjectHandle.h"
+#include "platform/SpriteRenderer.h"
 
 namespace gridfall {
 
@@ -20,6 +21,13 @@ class MagicHatLook : public Component {
 
  protected:
   void Update() override;
+
+ private:
+  struct Tinted {
+    ObjectHandle object;
+    Ref<SpriteRenderer> renderer;
+  };
+  Tinted hatTint_, wandTint_;
 };
 
 }  // namespace gridfall

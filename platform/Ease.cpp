@@ -35,7 +35,7 @@ float InOutBack(float t) {
 float OutElastic(float t) {
   if (t <= 0) return 0;
   if (t >= 1) return 1;
-  return std::pow(2.0f, -10 * t) * std::sin((10 * t - 0.75f) * (2 * kPi / 3)) + 1;
+  return std::exp2(-10 * t) * std::sin((10 * t - 0.75f) * (2 * kPi / 3)) + 1;
 }
 
 }  // namespace
@@ -45,7 +45,7 @@ float ApplyEase(Ease ease, float t) {
     case Ease::Linear:
       return t;
     case Ease::OutExpo:
-      return t >= 1 ? 1 : 1 - std::pow(2.0f, -10 * t);
+      return t >= 1 ? 1 : 1 - std::exp2(-10 * t);
     case Ease::InOutBounce:
       return t < 0.5f ? (1 - OutBounce(1 - 2 * t)) / 2 : (1 + OutBounce(2 * t - 1)) / 2;
     case Ease::OutBack: {

@@ -194,14 +194,31 @@ void Engine::DrawFrame() {
 
 // Presses pick buttons by the drawing order of the frame before; when that frame was not drawn,
 // the order is worked out now, before this frame's events change anything.
+// Only a touch that could land on a button needs the order: one over the board alone (a dragged
+// piece) picks no button whatever lies on top, so its frame skips the walk of the whole tree.
 void Engine::RefreshDrawOrderForPresses() {
   if (!drawOrderStale_ || buttons_.empty()) return;
+  const Camera* camera = mainCamera();
   for (const Touch& touch : input_.touches())
     if (touch.phase == TouchPhase::Began || touch.phase == TouchPhase::Ended) {
+      if (camera) {
+        const Vec3 scene = camera->ScreenToWorldPoint({touch.position.x, touch.position.y, 0});
+        if (!AnyButtonUnder({scene.x, scene.y})) continue;
+      }
       CollectDrawList(nextDrawList_);
       drawOrderStale_ = false;
       return;
     }
+}
+
+bool Engine::AnyButtonUnder(Vec2 scenePoint) const {
+  for (const GameObject* object : objects_.objectsInCreationOrder()) {
+    const Rectangle* rectangle = object->rectangle();
+    if (!rectangle || object->destroyed() || !rectangle->Contains(scenePoint) || !object->activeInHierarchy()) continue;
+    for (const GameObject* above = object; above; above = above->parent())
+      if (above->GetComponent<Button>()) return true;
+  }
+  return false;
 }
 
 double Engine::NeedsFrameWithin() const {
@@ -343,13 +360,16 @@ void Engine::RunUpdates(bool fixedStep) {
 
 void Engine::EndFrame() {
   if (const auto load = scenes_.TakePendingLoad()) SwitchScene(*load);
-  // The typed lists let go of removed components before their memory is released.
-  DropRemoved(touchAreas_);
-  DropRemoved(buttons_);
-  DropRemoved(pendingStart_);
-  DropRemoved(updaters_);
-  DropRemoved(fixedUpdaters_);
-  DropRemoved(waitingForEnable_);
+  // The typed lists let go of removed components before their memory is released; a frame that
+  // removed nothing has nothing to drop.
+  if (objects_.anyDestroyed()) {
+    DropRemoved(touchAreas_);
+    DropRemoved(buttons_);
+    DropRemoved(pendingStart_);
+    DropRemoved(updaters_);
+    DropRemoved(fixedUpdaters_);
+    DropRemoved(waitingForEnable_);
+  }
   presses_.erase(std::remove_if(presses_.begin(), presses_.end(), [](const Press& p) { return !p.object.get(); }),
                  presses_.end());
   objects_.ReleaseDestroyed();

@@ -170,6 +170,7 @@ class Engine {
   int LayerIndex(const Drawable& drawable) const;
   void DrawFrame();
   void RefreshDrawOrderForPresses();
+  bool AnyButtonUnder(Vec2 scenePoint) const;  // whether a press there could pick a button
 
   Backend& backend_;
   EngineSettings settings_;

@@ -9,27 +9,12 @@
 
 namespace gridfall {
 
-namespace {
-
-// Slot n holds registry number n while it exists; number 0 stands for no registry.
-std::vector<const ObjectRegistry*>& Registries() {
-  static std::vector<const ObjectRegistry*> registries{nullptr};
-  return registries;
-}
-
-}  // namespace
-
 ObjectRegistry::ObjectRegistry(Engine& engine)
     : engine_(engine), number_(static_cast<std::uint32_t>(Registries().size())) {
   Registries().push_back(this);
 }
 
 ObjectRegistry::~ObjectRegistry() { Registries()[number_] = nullptr; }
-
-const ObjectRegistry* ObjectRegistry::Live(std::uint32_t number) {
-  const auto& registries = Registries();
-  return number < registries.size() ? registries[number] : nullptr;
-}
 
 GameObject& ObjectRegistry::Create(std::string name, GameObject* parent) {
   assert(!parent || !parent->destroyed());
@@ -48,12 +33,6 @@ GameObject& ObjectRegistry::Create(std::string name, GameObject* parent) {
   ++liveCount_;
   if (parent) object.SetParent(parent, false);
   return object;
-}
-
-GameObject* ObjectRegistry::Resolve(std::uint32_t index, std::uint32_t generation) const {
-  if (index >= slots_.size()) return nullptr;
-  const Slot& slot = slots_[index];
-  return slot.generation == generation ? slot.object.get() : nullptr;
 }
 
 void ObjectRegistry::Destroy(GameObject& object) {

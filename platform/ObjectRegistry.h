@@ -22,15 +22,24 @@ class ObjectRegistry {
   ObjectRegistry& operator=(const ObjectRegistry&) = delete;
 
   // The registry with this number while it exists; none for 0 and for one that is gone.
-  static const ObjectRegistry* Live(std::uint32_t number);
+  // Inline, with `Resolve`: every handle read in a frame comes through these two.
+  static const ObjectRegistry* Live(std::uint32_t number) {
+    const auto& registries = Registries();
+    return number < registries.size() ? registries[number] : nullptr;
+  }
 
   GameObject& Create(std::string name, GameObject* parent);
-  GameObject* Resolve(std::uint32_t index, std::uint32_t generation) const;
+  GameObject* Resolve(std::uint32_t index, std::uint32_t generation) const {
+    if (index >= slots_.size()) return nullptr;
+    const Slot& slot = slots_[index];
+    return slot.generation == generation ? slot.object.get() : nullptr;
+  }
 
   // Removal at once: OnDestroy runs for the object and its descendants (children first), their
   // handles read as none from now on, and the memory is released at the end of the frame.
   void Destroy(GameObject& object);
   void ReleaseDestroyed();
+  bool anyDestroyed() const { return !graveyard_.empty(); }  // removed objects wait to be released
 
   // Root objects in creation order; the drawing and the scene loads walk the tree from here.
   std::vector<GameObject*> Roots() const;
@@ -46,6 +55,12 @@ class ObjectRegistry {
   std::size_t liveObjectCount() const { return liveCount_; }
 
  private:
+  // Slot n holds registry number n while it exists; number 0 stands for no registry.
+  static std::vector<const ObjectRegistry*>& Registries() {
+    static std::vector<const ObjectRegistry*> registries{nullptr};
+    return registries;
+  }
+
   struct Slot {
     std::unique_ptr<GameObject> object;
     std::uint32_t generation = 1;

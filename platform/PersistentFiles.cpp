@@ -230,6 +230,10 @@ void PersistentFiles::FinishSaves() {
   if (SavesBehind()) Writer().Finish();
 }
 
+std::uint64_t PersistentFiles::SavesMark() { return SavesBehind() ? Writer().mark() : 0; }
+
+bool PersistentFiles::SavedUpTo(std::uint64_t mark) { return !SavesBehind() || Writer().DoneUpTo(mark); }
+
 std::size_t PersistentFiles::CoalescedSaves() { return Writer().coalesced(); }
 
 void PersistentFiles::SetAfterSave(std::function<void()> hook) { AfterSaveHook() = std::move(hook); }

@@ -38,6 +38,11 @@ class PersistentFiles {
   static bool ReplaceBehind(const std::string& path, std::vector<std::uint8_t> bytes);
   // Returns once every save queued so far is done.
   static void FinishSaves();
+  // The same without the wait: a mark of the saves queued so far, and whether all of them are done
+  // (always, with saves behind off). A frame polls this where it must not show something before
+  // its save is on the disk.
+  static std::uint64_t SavesMark();
+  static bool SavedUpTo(std::uint64_t mark);
   // How many saves behind were dropped because a newer save of the same file took their place
   // before they started.
   static std::size_t CoalescedSaves();

@@ -53,9 +53,19 @@ void SaveWriter::Add(std::string path, std::vector<std::uint8_t> bytes) {
   if (takeOver()) return;
   changed_.wait(lock, [this] { return toPrepare_.size() + toCommit_.size() < kMaxWaiting; });
   if (takeOver()) return;
-  toPrepare_.push_back({std::move(path), std::move(bytes)});
+  toPrepare_.push_back({std::move(path), std::move(bytes), ++queued_});
   lock.unlock();
   changed_.notify_all();
+}
+
+std::uint64_t SaveWriter::mark() const {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return queued_;
+}
+
+bool SaveWriter::DoneUpTo(std::uint64_t mark) const {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return done_ >= mark;
 }
 
 std::size_t SaveWriter::coalesced() const {
@@ -81,7 +91,8 @@ void SaveWriter::PrepareSaves() {
     const std::optional<std::string> temporary = prepare_(save.path, save.bytes);
     lock.lock();
     --busy_;
-    if (temporary) toCommit_.push_back({*temporary, std::move(save.path)});
+    // A failed one goes on too, with nothing to commit, so the saves still finish in their order.
+    toCommit_.push_back({temporary, std::move(save.path), save.number});
     changed_.notify_all();
   }
 }
@@ -95,9 +106,10 @@ void SaveWriter::CommitSaves() {
     toCommit_.pop_front();
     ++busy_;
     lock.unlock();
-    commit_(prepared.temporaryPath, prepared.path);
+    if (prepared.temporaryPath) commit_(*prepared.temporaryPath, prepared.path);
     lock.lock();
     --busy_;
+    done_ = prepared.number;
     changed_.notify_all();
   }
 }

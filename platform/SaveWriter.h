@@ -40,17 +40,26 @@ class SaveWriter {
   void Add(std::string path, std::vector<std::uint8_t> bytes);
   // Returns once every replace queued before the call is done.
   void Finish();
+  // A mark of the replaces queued so far, and whether every one of them is done (on the disk, or
+  // failed with the old file kept): a frame can poll for its save instead of waiting for it.
+  std::uint64_t mark() const;
+  bool DoneUpTo(std::uint64_t mark) const;
   // How many saves were taken over by a newer one before they started.
   std::size_t coalesced() const;
 
  private:
   static constexpr std::size_t kMaxWaiting = 16;
+  // Saves are numbered as they are queued and finish in that order (a failed one too), so one
+  // number says how far the writer has come.
   struct Save {
     std::string path;
     std::vector<std::uint8_t> bytes;
+    std::uint64_t number = 0;
   };
   struct Prepared {
-    std::string temporaryPath, path;
+    std::optional<std::string> temporaryPath;  // none: the prepare failed, there is nothing to commit
+    std::string path;
+    std::uint64_t number = 0;
   };
   bool StartThreads();
   void PrepareSaves();
@@ -65,6 +74,8 @@ class SaveWriter {
   std::deque<Prepared> toCommit_;
   int busy_ = 0;  // saves taken off a queue and not yet handed on or done
   std::size_t coalesced_ = 0;
+  std::uint64_t queued_ = 0;  // the number of the newest save
+  std::uint64_t done_ = 0;    // every save up to this number is done
   bool stopping_ = false;
   std::thread preparer_, committer_;
 };

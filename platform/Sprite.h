@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Math.h"
+#include "platform/SpritePixels.h"
 
 namespace gridfall {
 
@@ -18,8 +19,8 @@ struct Sprite {
   // Pixels at each edge drawn at a fixed size however large the sprite is drawn (rounded corners
   // that must not stretch); 0 stretches the whole sprite.
   float sliceBorder = 0;
-  std::vector<std::uint8_t> rgba;  // width × height × 4, top row first
-  std::uint64_t id = 0;            // unique per sprite, for the backend's texture cache
+  SpritePixels rgba;     // width × height × 4, top row first; generated sprites paint them at the first read
+  std::uint64_t id = 0;  // unique per sprite, for the backend's texture cache
 
   Vec2 size() const { return {width / pixelsPerUnit, height / pixelsPerUnit}; }
   static std::shared_ptr<Sprite> Create(std::string name, int width, int height, float pixelsPerUnit);

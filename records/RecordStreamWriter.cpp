@@ -28,9 +28,10 @@ std::vector<std::uint8_t> RecordStreamWriter::WriteRoot(const Record& record) {
   return writer.Finish();
 }
 
-// The largest saved-games record is about 12.5 KB, so one step is usually all it takes.
+// A falling-block game's record takes about 1 KB and the largest saved-games record about 12.5 KB:
+// starting at 4 KB clears far fewer bytes for the common saves and takes two doublings at most.
 void RecordStreamWriter::Grow(std::size_t n) {
-  bytes_.resize(std::max<std::size_t>(2 * bytes_.size(), std::max<std::size_t>(size_ + n, 16384)));
+  bytes_.resize(std::max<std::size_t>(2 * bytes_.size(), std::max<std::size_t>(size_ + n, 4096)));
 }
 
 std::vector<std::uint8_t> RecordStreamWriter::Finish() {

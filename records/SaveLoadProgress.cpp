@@ -32,4 +32,8 @@ bool SaveLoadProgress::SaveGameOf(GameMode mode) {
 
 void SaveLoadProgress::FinishSaves() { PersistentFiles::FinishSaves(); }
 
+std::uint64_t SaveLoadProgress::SavesMark() { return PersistentFiles::SavesMark(); }
+
+bool SaveLoadProgress::SavedUpTo(std::uint64_t mark) { return PersistentFiles::SavedUpTo(mark); }
+
 }  // namespace gridfall

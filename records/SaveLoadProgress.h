@@ -1,6 +1,8 @@
 // Reads and writes the saved-games file "progress.gd" in the persistent data directory.
 #pragma once
 
+#include <cstdint>
+
 #include "records/GameMode.h"
 #include "records/ProgressData.h"
 
@@ -21,6 +23,10 @@ class SaveLoadProgress {
   // Returns once every save asked so far is on the disk. A game over waits here, so that no kill
   // after the player has seen the game end can bring it back.
   static void FinishSaves();
+  // The same without the wait, for a frame that must not block: a mark of the saves asked so far,
+  // and whether they are all on the disk.
+  static std::uint64_t SavesMark();
+  static bool SavedUpTo(std::uint64_t mark);
 };
 
 }  // namespace gridfall

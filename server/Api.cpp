@@ -191,6 +191,8 @@ ApiResponse Api::IssueTicket(const ApiRequest& request) {
   if (auto refused = Refuse(request, tokenHash)) return *refused;
   const auto player = tokenHash.empty() ? std::nullopt : store_.FindPlayer(tokenHash);
   if (!player) return Unauthorized();
+  if (!dealTickets_)
+    return ApiResponse::Error(503, "tickets_unavailable", "this server deals no tickets; play on unticketed");
   json body;
   if (ParseObject(request.body, body) != BodyKind::Object) return Malformed();
   const auto board = body.find("board");

@@ -58,6 +58,8 @@ class Api {
 
   // Tickets are signed with a key of this process's own unless one is given, before serving.
   void UseTicketKey(std::string key);
+  // From then on a ticket is asked for in vain (503), and games report unticketed.
+  void DealNoTickets() { dealTickets_ = false; }
   void UseClock(Clock clock);
 
   ApiResponse Health(const ApiRequest& request);
@@ -92,6 +94,7 @@ class Api {
   ReportPath reports_;
   std::string metricsTokenHash_;  // empty: /metrics is open
   std::unique_ptr<Tickets> tickets_;
+  bool dealTickets_ = true;
   Clock now_;
 };
 

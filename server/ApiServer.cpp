@@ -202,6 +202,7 @@ ApiServer::ApiServer(Store& store, RemoteConfigFile& config, ApiSettings setting
       api_(store_, config_, *byToken_, *byAddress_, metrics_, log_) {
   if (settings_.reports) api_.SendReportsTo(settings_.reports);
   if (!settings_.ticketKey.empty()) api_.UseTicketKey(settings_.ticketKey);
+  if (!settings_.dealTickets) api_.DealNoTickets();
   requestLog_ = std::make_unique<RequestLog>(log_);
   if (!settings_.requestLog.empty()) {
     std::shared_ptr<std::FILE> file(std::fopen(settings_.requestLog.c_str(), "a"), [](std::FILE* f) {

@@ -54,6 +54,9 @@ struct ApiSettings {
   // The key tickets are signed with (never logged); empty: a random key of this process, so that
   // its tickets hold on it alone.
   std::string ticketKey;
+  // Off where no key is shared: over Redis every instance and verifier must check what any of them
+  // signed, so a key of one process would make its tickets fail elsewhere.
+  bool dealTickets = true;
 };
 
 class ApiServer {

@@ -277,9 +277,12 @@ std::optional<std::string> RedisStore::KeptAnswer(const std::string& playerId, c
 
 std::string RedisStore::KeepAnswer(const std::string& playerId, const std::string& reportId,
                                    const std::string& answer) {
-  const std::string key = ReportKey(playerId, reportId);
+  return SetOnceAndRead(ReportKey(playerId, reportId), answer, kReportAnswerSeconds);
+}
+
+std::string RedisStore::SetOnceAndRead(const std::string& key, const std::string& value, const std::string& seconds) {
   const auto kept = primary_->Run([&](RedisConnection& connection) {
-    connection.Append({"SET", key, answer, "NX", "EX", kReportAnswerSeconds});
+    connection.Append({"SET", key, value, "NX", "EX", seconds});
     connection.Append({"GET", key});
     AppendWait(connection);
     connection.Next();
@@ -287,7 +290,7 @@ std::string RedisStore::KeepAnswer(const std::string& playerId, const std::strin
     CheckWait(connection);
     return reply;
   });
-  return IsNil(kept.get()) ? answer : Text(kept.get());
+  return IsNil(kept.get()) ? value : Text(kept.get());
 }
 
 namespace {
@@ -311,17 +314,7 @@ bool RedisStore::UseTicket(const std::string& nonce, std::int64_t keepSeconds) {
 
 std::string RedisStore::ClaimDailyAttempt(const std::string& date, const std::string& playerId,
                                           const std::string& attempt) {
-  const std::string key = "gridfall:daily:" + date + ":" + playerId;
-  const auto kept = primary_->Run([&](RedisConnection& connection) {
-    connection.Append({"SET", key, attempt, "NX", "EX", kDailyAttemptSeconds});
-    connection.Append({"GET", key});
-    AppendWait(connection);
-    connection.Next();
-    auto reply = connection.Next();
-    CheckWait(connection);
-    return reply;
-  });
-  return IsNil(kept.get()) ? attempt : Text(kept.get());
+  return SetOnceAndRead("gridfall:daily:" + date + ":" + playerId, attempt, kDailyAttemptSeconds);
 }
 
 }  // namespace gridfall::server

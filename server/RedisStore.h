@@ -53,6 +53,8 @@ class RedisStore : public Store {
   void AppendWait(RedisConnection& connection) const;
   // Reads the WAIT's answer; throws StoreError when too few replicas took the write in time.
   void CheckWait(RedisConnection& connection) const;
+  // Sets the key to the value unless it holds one already, with an expiry; what it holds after.
+  std::string SetOnceAndRead(const std::string& key, const std::string& value, const std::string& seconds);
   // Runs a leaderboard read on the replica, or on the primary when there is none or it fails.
   template <typename Work>
   auto Read(Work&& work);

@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 
+#include "server/OptionList.h"
+
 namespace gridfall::server {
 
 namespace {
@@ -43,7 +45,7 @@ const char* ServerUsage() {
 
 std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& arguments, std::string& error) {
   ServerOptions options;
-  using Setter = std::function<bool(const std::string&)>;
+  using Setter = OptionSetter;
   auto number = [](double low, double high, auto apply) {
     return Setter([=](const std::string& text) {
       double value = 0;
@@ -88,30 +90,10 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
       {"--verify-timeout", number(0.1, 600, [&](double v) { options.verifyTimeoutSeconds = v; })},
       {"--idle-timeout", number(1, 3600, [&](double v) { options.api.idleSeconds = static_cast<int>(v); })},
   };
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& name = arguments[i];
-    if (name == "--help" || name == "-h") {
-      options.help = true;
-      continue;
-    }
-    if (name == "--allow-volatile-store") {
-      options.storeOptions.allowVolatile = true;
-      continue;
-    }
-    const auto setter = setters.find(name);
-    if (setter == setters.end()) {
-      error = "unknown option '" + name + "'";
-      return std::nullopt;
-    }
-    if (i + 1 >= arguments.size()) {
-      error = name + " needs a value";
-      return std::nullopt;
-    }
-    if (!setter->second(arguments[++i])) {
-      error = "bad value '" + arguments[i] + "' for " + name;
-      return std::nullopt;
-    }
-  }
+  const std::map<std::string, bool*> flags = {{"--help", &options.help},
+                                              {"-h", &options.help},
+                                              {"--allow-volatile-store", &options.storeOptions.allowVolatile}};
+  if (!ReadOptionList(arguments, setters, flags, error)) return std::nullopt;
   if (options.api.certFile.empty() != options.api.keyFile.empty()) {
     error = "--cert and --key go together";
     return std::nullopt;

@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 
+#include "server/OptionList.h"
+
 namespace gridfall::server {
 
 namespace {
@@ -37,7 +39,7 @@ const char* VerifierUsage() {
 
 std::optional<VerifierOptions> ParseVerifierOptions(const std::vector<std::string>& arguments, std::string& error) {
   VerifierOptions options;
-  using Setter = std::function<bool(const std::string&)>;
+  using Setter = OptionSetter;
   auto whole = [](long low, long high, int& field) {
     return Setter([low, high, &field](const std::string& text) { return ToWhole(text, low, high, field); });
   };
@@ -61,30 +63,10 @@ std::optional<VerifierOptions> ParseVerifierOptions(const std::vector<std::strin
          return value == "claimed" || value == "ranked";
        })},
   };
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& name = arguments[i];
-    if (name == "--help" || name == "-h") {
-      options.help = true;
-      continue;
-    }
-    if (name == "--allow-volatile-store") {
-      options.storeOptions.allowVolatile = true;
-      continue;
-    }
-    const auto setter = setters.find(name);
-    if (setter == setters.end()) {
-      error = "unknown option '" + name + "'";
-      return std::nullopt;
-    }
-    if (i + 1 >= arguments.size()) {
-      error = name + " needs a value";
-      return std::nullopt;
-    }
-    if (!setter->second(arguments[++i])) {
-      error = "bad value '" + arguments[i] + "' for " + name;
-      return std::nullopt;
-    }
-  }
+  const std::map<std::string, bool*> flags = {{"--help", &options.help},
+                                              {"-h", &options.help},
+                                              {"--allow-volatile-store", &options.storeOptions.allowVolatile}};
+  if (!ReadOptionList(arguments, setters, flags, error)) return std::nullopt;
   if (options.store.rfind("redis://", 0) != 0 && options.store.rfind("redis-sentinel://", 0) != 0) {
     error = "the verifier reads the report stream of a Redis store (redis://... or redis-sentinel://...)";
     return std::nullopt;

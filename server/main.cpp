@@ -66,6 +66,8 @@ int main(int argc, char** argv) {
       LogLine(failure.what());
       return 2;
     }
+  } else if (options->store.rfind("redis", 0) == 0) {
+    LogLine("no --ticket-key-file: over Redis no tickets are dealt, and every game reports unticketed");
   } else {
     LogLine("no --ticket-key-file: tickets are signed with a key made at start and hold on this process only");
   }
@@ -78,6 +80,7 @@ int main(int argc, char** argv) {
     }
     ApiSettings settings = options->api;
     settings.ticketKey = ticketKey;
+    settings.dealTickets = !ticketKey.empty() || options->store.rfind("redis", 0) != 0;
     std::unique_ptr<ReportStream> stream;
     if (VerifiesByStream(*options)) {
       stream =

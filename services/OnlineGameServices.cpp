@@ -29,9 +29,11 @@ std::string StringOf(const json& object, const char* key) {
   return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
-}  // namespace
-
-namespace {
+// The "error" code of a refusal, or nothing.
+std::string ErrorCodeOf(const HttpResponse& answer) {
+  const json body = json::parse(answer.body, nullptr, false);
+  return body.is_object() ? StringOf(body, "error") : std::string();
+}
 
 // The queue and the tickets live beside the account file, in the data directory.
 std::string PathBeside(const std::string& accountPath, const char* fileName) {
@@ -224,22 +226,35 @@ void OnlineGameServices::SendQueued() {
   const ReportQueue::Report report = queue_.Front();
   HttpRequest request = Request("POST", "/api/scores");
   json body = {{"board", report.board}, {"score", report.score}, {"replay", report.replay}, {"id", report.id}};
-  if (!report.ticket.empty()) body["ticket"] = report.ticket;
+  const bool withTicket = !report.ticket.empty() && report.id != sentWithoutTicket_;
+  if (withTicket) body["ticket"] = report.ticket;
   request.body = body.dump();
   sending_ = true;
-  engine_.http().Send(std::move(request), [this, alive = Alive(), id = report.id](const HttpResponse& answer) {
-    if (alive.expired()) return;
-    sending_ = false;
-    // Any answer but a server error or a slow-down is final: a refused report is refused for good.
-    const bool final = answer.answered && answer.status < 500 && answer.status != 429;
-    if (final && !queue_.Empty() && queue_.Front().id == id) queue_.PopFront();
-    if (auto owed = waiting_.find(id); owed != waiting_.end()) {
-      const Completion completion = std::move(owed->second);
-      waiting_.erase(owed);
-      completion(final && answer.ok());
-    }
-    if (final) SendQueued();
-  });
+  const bool retryable = withTicket && !DailyRecord::IsDailyBoard(report.board);
+  engine_.http().Send(std::move(request),
+                      [this, alive = Alive(), id = report.id, retryable](const HttpResponse& answer) {
+                        if (!alive.expired()) HearReportAnswer(id, retryable, answer);
+                      });
+}
+
+void OnlineGameServices::HearReportAnswer(const std::string& id, bool retryable, const HttpResponse& answer) {
+  sending_ = false;
+  // A ticket the server no longer reads (its key changed, say) must not cost the game its score: the
+  // report goes again without it and ranks unticketed. A daily deal is proven by its ticket alone.
+  if (retryable && answer.status == 422 && ErrorCodeOf(answer) == "invalid_ticket") {
+    sentWithoutTicket_ = id;
+    SendQueued();
+    return;
+  }
+  // Any answer but a server error or a slow-down is final: a refused report is refused for good.
+  const bool final = answer.answered && answer.status < 500 && answer.status != 429;
+  if (final && !queue_.Empty() && queue_.Front().id == id) queue_.PopFront();
+  if (auto owed = waiting_.find(id); owed != waiting_.end()) {
+    const Completion completion = std::move(owed->second);
+    waiting_.erase(owed);
+    completion(final && answer.ok());
+  }
+  if (final) SendQueued();
 }
 
 void OnlineGameServices::ShowLeaderboard() { LeaderboardScreen::Open(engine_, source_); }

@@ -63,6 +63,7 @@ class OnlineGameServices : public GameServices {
   // Sends the queue's first report, and on a final answer the next; stops at the first that finds
   // no server (no answer, 5xx or 429), to go again on the next sign-in or report.
   void SendQueued();
+  void HearReportAnswer(const std::string& id, bool retryable, const HttpResponse& answer);
   // Drops a daily ticket of a day gone by.
   void DropStaleTicket(const std::string& choice);
   std::weak_ptr<bool> Alive() const { return alive_; }
@@ -79,6 +80,8 @@ class OnlineGameServices : public GameServices {
   std::optional<ReadyTickets> tickets_;
   std::set<std::string> ticketsAsked_;  // boards whose ticket is on its way
   bool sending_ = false;
+  // The report whose ticket the server could not read: it goes again without one.
+  std::string sentWithoutTicket_;
   std::map<std::string, Completion> waiting_;  // by report id: the calls still owed an answer
   // Screens and requests may outlive the provider (a question still up when the app quits): what
   // they call back checks this first.

@@ -27,7 +27,7 @@ namespace {
 // The time of one frame alone, so that setting the next one up costs nothing in the figure.
 // In play a piece lands seconds after the last save, so the writer is idle then: the set-up's saves
 // are finished before the clock starts.
-double TimedFrame(Engine& engine) {
+[[gnu::noinline]] double TimedFrame(Engine& engine) {  // kept whole, so a profiler can count this frame alone
   PersistentFiles::FinishSaves();
   const auto start = std::chrono::steady_clock::now();
   engine.RunFrame();
@@ -158,6 +158,22 @@ void TumbleGameOverDiscardOnDisk(benchmark::State& state) {
   }
 }
 BENCHMARK(TumbleGameOverDiscardOnDisk)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// What the game-over frame pays for its discard now: queued for an idle writer, which wakes to write it.
+void TumbleGameOverDiscardQueued(benchmark::State& state) {
+  Game game;
+  game.Open();
+  for (auto _ : state) {
+    GameManager::SaveProgress(std::make_shared<GameProgressTumble>(TumbleSnapshot::GetGameProgress(game.game())));
+    PersistentFiles::FinishSaves();
+    const auto start = std::chrono::steady_clock::now();
+    GameManager::SaveProgress(nullptr);
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  PersistentFiles::FinishSaves();
+}
+// A bounded count: every iteration waits for a whole replace first.
+BENCHMARK(TumbleGameOverDiscardQueued)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 // From the start of the scene to its game-over screen, the turbo held all along, at the frame
 // rate given; the rate is the game's seconds played per second of the benchmark.

@@ -24,6 +24,7 @@
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "presentation/GameNames.h"
 #include "records/GameData.h"
+#include "records/GameOverGate.h"
 #include "records/ProgressData.h"
 #include "scenes/SceneList.h"
 
@@ -66,8 +67,16 @@ class Game {
     fs::remove_all(directory_);
   }
 
+  // As the script driver runs frames: a game's end that waits for its discard is let through once
+  // the discard is on the disk, so a bot whose frames take microseconds counts no frames spun
+  // while the disk syncs (a real frame lasts 16 ms, far longer than the sync).
   void Run(long frames) {
-    for (long i = 0; i < frames; ++i) engine_.RunFrame();
+    for (long i = 0; i < frames; ++i) {
+      engine_.RunFrame();
+      if (!GameOverGate::AnyWaiting()) continue;
+      PersistentFiles::FinishSaves();
+      GameOverGate::PollAll();
+    }
   }
   long frames() const { return engine_.clock().frameCount(); }
 

@@ -19,11 +19,15 @@ void CellVanish::Shrink(GameObject& cell, float delay, float seconds, ObjectHand
 }
 
 void CellVanish::Burst(const Prefab& prefab, const GameObject& cell, GameObject* parent, float delay, float linger) {
+  BurstAt(prefab, cell.engine(), cell.position(), cell.localScale(), parent, delay, linger);
+}
+
+void CellVanish::BurstAt(const Prefab& prefab, Engine& engine, Vec3 position, Vec3 scale, GameObject* parent,
+                         float delay, float linger) {
   if (!prefab) return;
-  Engine& engine = cell.engine();
   GameObject& burst = engine.Instantiate(prefab, parent);
-  burst.setPosition(cell.position());
-  burst.setLocalScale(cell.localScale());
+  burst.setPosition(position);
+  burst.setLocalScale(scale);
   const float start = std::max(delay, 0.0f);
   auto* effect = burst.GetComponent<ParticleEffect>();
   if (!effect) {

@@ -3,11 +3,13 @@
 
 #include <functional>
 
+#include "platform/Math.h"
 #include "platform/ObjectHandle.h"
 #include "platform/Prefab.h"
 
 namespace gridfall {
 
+class Engine;
 class GameObject;
 
 class CellVanish {
@@ -20,6 +22,10 @@ class CellVanish {
   // scale, whose particles start after `delay` (at once when negative). It removes itself `linger`
   // seconds after its particles are done.
   static void Burst(const Prefab& prefab, const GameObject& cell, GameObject* parent, float delay, float linger);
+  // The same at a world position and local scale taken earlier, for a burst made after its cell has
+  // begun to shrink.
+  static void BurstAt(const Prefab& prefab, Engine& engine, Vec3 position, Vec3 scale, GameObject* parent, float delay,
+                      float linger);
 };
 
 }  // namespace gridfall

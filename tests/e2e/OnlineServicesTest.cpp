@@ -387,5 +387,36 @@ TEST_P(OnlineServices, ADailyGameDealsFromItsTicketAndRanksAsTicketedOnTheDaysBo
   EXPECT_NE(dealText.find("ticket "), std::string::npos) << "the game was dealt from a ticket: " << dealText;
 }
 
+TEST_P(OnlineServices, AReportWhoseTicketTheServerNoLongerReadsRanksUnticketed) {
+  std::filesystem::remove(game.file("progress.gd"));
+  {
+    DriverSession session(game, 5, {"--server", Url()});
+    session.Send(std::string("scene 0\nframes 40\nclick CanvasSignIn/ButtonSignIn\nnetwork\nnetwork\nseconds 2\n") +
+                 "frames 40\nmode Classic\n" + kGridGame + kPastTheHelp);
+    ASSERT_TRUE(session.Dump()["signedIn"]);
+    // The server goes away mid-game and comes back with another key: the game's ticket no longer reads.
+    server.reset();
+    EXPECT_EQ(PlayToTheEnd(session)["gameState"], "GameOver");
+    EXPECT_EQ(Queued(game), 1u);
+    EXPECT_EQ(session.Finish(), 0);
+  }
+  std::ofstream(data.file("ticket.key")) << "another key of this test, also long enough";
+  if (verifier) {
+    verifier =
+        std::make_unique<local::LocalVerifier>(GRIDFALL_VERIFIER_BINARY, redis->port(), "online",
+                                               std::vector<std::string>{"--ticket-key-file", data.file("ticket.key")});
+    ASSERT_TRUE(verifier->ready());
+  }
+  server = std::make_unique<local::LocalGridfallServer>(GRIDFALL_SERVER_BINARY, arguments);
+  ASSERT_TRUE(server->ready());
+  const DriverResult back = Play(kRelaunchAndLook);
+  ASSERT_EQ(back.exitCode, 0) << back.errors;
+  const json board = back.dumps.back()["leaderboard"];
+  ASSERT_TRUE(board.is_object()) << back.dumps.back().dump();
+  ASSERT_EQ(board["rows"].size(), 1u) << "the score was not lost to its ticket";
+  EXPECT_TRUE(board["rows"][0]["unticketed"]);
+  EXPECT_EQ(Queued(game), 0u);
+}
+
 }  // namespace
 }  // namespace gridfall::testing

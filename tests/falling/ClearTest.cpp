@@ -1,5 +1,8 @@
 // Row clearing in the real scene: separate rows, the points table with level-ups, the fastest
 // level, the turbo across a level-up, the vanish and the collapse, the sounds.
+#include <algorithm>
+#include <vector>
+
 #include "platform/SoundSource.h"
 #include "platform/TextLabel.h"
 #include "tests/falling/TumbleFixture.h"
@@ -101,6 +104,35 @@ TEST_F(ClearTest, CellsVanishLeftToRightAndTheRowsAboveMoveDownLater) {
   EXPECT_FLOAT_EQ(above->position().y, before);  // the collapse waits 0.3 s
   Seconds(0.15f);
   EXPECT_NEAR(above->position().y, game().CalculateYTransform(20), 1e-4f);
+}
+
+// Each cleared cell gets one burst where it stood, made only shortly before its particles leave:
+// the lock frame makes the first columns' alone, and every cell has had its burst once the row is gone.
+TEST_F(ClearTest, EachClearedCellBurstsOnceWhereItStoodAsItsTurnComes) {
+  OpenAndPlay();
+  LockRow(20, {0});
+  SetPiece(kI, {{{17, 0}, {18, 0}, {19, 0}, {20, 0}}});
+  std::vector<const GameObject*> seen;
+  std::vector<float> columns;  // the x of each burst when first seen
+  const auto lookForBursts = [&] {
+    for (const GameObject* object : engine->objects().objectsInCreationOrder())
+      if (object->name() == "ParticleExplosion" && !object->destroyed() &&
+          std::find(seen.begin(), seen.end(), object) == seen.end()) {
+        seen.push_back(object);
+        columns.push_back(object->position().x);
+      }
+  };
+  while (GameManager::blockSpace[20][4] == 1) Frames(1);  // the lock step
+  lookForBursts();
+  EXPECT_GE(seen.size(), 1u);
+  EXPECT_LE(seen.size(), 2u);  // columns 0 and 1 at most
+  for (int frame = 0; frame < 20; ++frame) {
+    Frames(1);
+    lookForBursts();
+  }
+  ASSERT_EQ(seen.size(), 10u);  // row 20 alone is full
+  for (int column = 0; column < GameManager::nCol; ++column)
+    EXPECT_NEAR(columns[column], Centre(20, column).x, 1e-4f) << column;  // left to right, one each
 }
 
 TEST_F(ClearTest, WithSoundsOffNoClearSoundPlaysButTheMessageAndPopupShow) {

@@ -134,6 +134,30 @@ TEST_F(LifeTest, TheGameOverRemovesTheSaveKeepsAHigherBestAndShowsItsScreenLater
   EXPECT_EQ(GameData::getSharedGamedata().bestScoredTumble, 80);
 }
 
+// The fill's copies come one every 15 ms from the bottom row, each made when its fade begins: the
+// frame that ends the game makes only the first, and the well is full well before the screen.
+TEST_F(LifeTest, TheGameOverFillMakesEachCopyWhenItsFadeBeginsAndFillsTheWell) {
+  OpenAndPlay();
+  LockInTopRow();
+  while (!game().gameOver) Frames(1);
+  const auto copies = [this] {
+    int made = 0, shown = 0;
+    for (const GameObject* cell : game().background->children())
+      if (const auto* face = cell->GetComponent<SpriteRenderer>(); face && face->sortingOrder == 99) {
+        ++made;
+        shown += face->color.a > 0;
+      }
+    return std::pair{made, shown};
+  };
+  EXPECT_LE(copies().first, 2);
+  Seconds(1.0f);  // 66 or 67 steps of 15 ms at 60 frames a second
+  EXPECT_GE(copies().first, 66);
+  EXPECT_LE(copies().first, 68);
+  EXPECT_GE(copies().second, copies().first - 2);  // a copy made this frame may not have faded in yet
+  Seconds(2.5f);
+  EXPECT_EQ(copies(), std::pair(210, 210));
+}
+
 TEST_F(LifeTest, ANewPieceThatWouldSpawnOnLockedCellsEndsTheGame) {
   OpenAndPlay();
   for (int column = 3; column <= 6; ++column) Lock(1, column);

@@ -9,6 +9,8 @@
 
 #include "art/ArtLibrary.h"
 #include "art/ArtPaths.h"
+#include "art/CellPainter.h"
+#include "art/IconPainter.h"
 #include "art/MusicLoop.h"
 #include "art/SpriteCache.h"
 #include "platform/Random.h"
@@ -198,6 +200,32 @@ TEST(SpriteCache, ASecondEngineReusesThePaintingAndAClearedCachePaintsTheSamePix
   EXPECT_NE(again->id, before->id);
   EXPECT_EQ(again->rgba, before->rgba);
   EXPECT_EQ(cache.paintings(), 1);
+}
+
+// A load only measures the painting: the sprite has its size and border at once, and its pixels,
+// painted at the first read, are the painter's own, byte for byte.
+TEST(SpriteCache, ALoadedSpriteIsPaintedOnlyWhenItsPixelsAreFirstRead) {
+  art::SpriteCache::Shared().Clear();
+  Resources resources;
+  ArtLibrary::RegisterSprites(resources);
+  const struct {
+    std::string path;
+    SpritePtr (*paint)();
+  } cases[] = {{art::kPanel, &art::IconPainter::Panel},
+               {art::kBoardBackground, &art::IconPainter::BoardBackground},
+               {art::SkinCellPath(4, 2), [] { return art::CellPainter::Paint(4, 2); }}};
+  for (const auto& c : cases) {
+    const SpritePtr loaded = resources.LoadSprite(c.path);
+    ASSERT_NE(loaded, nullptr) << c.path;
+    EXPECT_FALSE(loaded->rgba.painted()) << c.path;
+    const SpritePtr painted = c.paint();
+    EXPECT_EQ(loaded->width, painted->width) << c.path;
+    EXPECT_EQ(loaded->height, painted->height) << c.path;
+    EXPECT_EQ(loaded->pixelsPerUnit, painted->pixelsPerUnit) << c.path;
+    EXPECT_EQ(loaded->sliceBorder, painted->sliceBorder) << c.path;
+    EXPECT_TRUE(loaded->rgba.bytes() == painted->rgba.bytes()) << c.path;
+    EXPECT_TRUE(loaded->rgba.painted()) << c.path;
+  }
 }
 
 TEST(SpriteCache, AFailedPaintingIsNotKeptSoTheNextRequestPaintsAgain) {

@@ -95,5 +95,38 @@ TEST(SaveWriterCoalescing, FinishSeesTheLastBytesOfEveryFile) {
   EXPECT_EQ(lastEven, 200);
 }
 
+// The mark a game over polls: not done while any save asked before it is still on its way, done
+// once they all are, a failed one included (its old file is kept, and nothing more will come of it).
+TEST(SaveWriterMark, IsDoneOnlyOnceEverySaveBeforeItIsMadeOrHasFailed) {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool holdCommits = true;
+  const auto prepare = [](const std::string& path, const Bytes&) -> std::optional<std::string> {
+    if (path == "broken") return std::nullopt;
+    return path;
+  };
+  const auto commit = [&](const std::string&, const std::string&) {
+    std::unique_lock<std::mutex> lock(mutex);
+    changed.wait(lock, [&] { return !holdCommits; });
+    return true;
+  };
+  SaveWriter writer(prepare, commit);
+  EXPECT_TRUE(writer.DoneUpTo(writer.mark()));  // nothing asked yet
+  writer.Add("a", Bytes{1});
+  writer.Add("broken", Bytes{1});
+  const std::uint64_t discard = writer.mark();
+  writer.Add("b", Bytes{1});
+  EXPECT_GT(writer.mark(), discard);
+  EXPECT_FALSE(writer.DoneUpTo(discard));  // "a" is held in its commit, and the failed one waits behind it
+  {
+    const std::lock_guard<std::mutex> lock(mutex);
+    holdCommits = false;
+  }
+  changed.notify_all();
+  writer.Finish();
+  EXPECT_TRUE(writer.DoneUpTo(discard));
+  EXPECT_TRUE(writer.DoneUpTo(writer.mark()));
+}
+
 }  // namespace
 }  // namespace gridfall

@@ -248,6 +248,17 @@ TEST_P(TicketApiTest, TicketsAreDealtToSignedInPlayersForAKnownBoard) {
   }
 }
 
+TEST_P(TicketApiTest, AServerThatDealsNoTicketsStillRanksTheGamesUnticketed) {
+  const std::string ada = Register("Ada");
+  api->DealNoTickets();
+  const auto asked = AskTicket(ada, "classic");
+  EXPECT_EQ(asked.status, 503);
+  EXPECT_EQ(Body(asked)["error"], "tickets_unavailable");
+  const auto reply = Report(ada, OfflineGame("classic", 11));
+  ASSERT_EQ(reply.status, 200) << reply.body;
+  EXPECT_EQ(Body(reply)["unticketed"], true);
+}
+
 TEST_P(TicketApiTest, ATicketRanksOnceAndItsReportSentAgainAnswersAsTheFirst) {
   const std::string ada = Register("Ada");
   json report = GameOn(TicketFor(ada, "bomb"), GameMode::Bomb);
@@ -420,14 +431,21 @@ TEST_F(TicketKeyFileTest, TicketsOutliveARestartOnlyWithTheKeyFile) {
       ASSERT_TRUE(server.ready());
       dealt = DealtGame(server.port());
     }
+    const bool overRedis = store == redis.storeSpec();
     {
       local::LocalGridfallServer server(GRIDFALL_SERVER_BINARY, {"--store", store});
       ASSERT_TRUE(server.ready());
-      unkeyed = DealtGame(server.port());
+      if (overRedis) {
+        // Over Redis a key of one process would fail on every other: without the file, no tickets.
+        const std::string token = Post(server.port(), "/api/players", {{"name", "Bo"}}).value("token", "");
+        EXPECT_EQ(Post(server.port(), "/api/tickets", {{"board", "classic"}}, token)["status"], 503);
+      } else {
+        unkeyed = DealtGame(server.port());
+      }
     }
     // On Redis the reports go through the stream to a worker, which reads the same key file.
     std::unique_ptr<local::LocalVerifier> verifier;
-    if (store == redis.storeSpec()) {
+    if (overRedis) {
       verifier = std::make_unique<local::LocalVerifier>(GRIDFALL_VERIFIER_BINARY, redis.port(), "tickets",
                                                         std::vector<std::string>{"--ticket-key-file", keyed.back()});
       ASSERT_TRUE(verifier->ready());
@@ -438,8 +456,10 @@ TEST_F(TicketKeyFileTest, TicketsOutliveARestartOnlyWithTheKeyFile) {
     EXPECT_EQ(ranked["status"], 200) << ranked.dump();
     EXPECT_EQ(ranked["unticketed"], false);
     EXPECT_EQ(Post(server.port(), "/api/scores", dealt.second, dealt.first)["error"], "ticket_used");
-    EXPECT_EQ(Post(server.port(), "/api/scores", unkeyed.second, unkeyed.first)["error"], "invalid_ticket")
-        << "a key made at start dies with its process";
+    if (!overRedis) {
+      EXPECT_EQ(Post(server.port(), "/api/scores", unkeyed.second, unkeyed.first)["error"], "invalid_ticket")
+          << "a key made at start dies with its process";
+    }
   }
   std::ofstream(dir / "short.key") << "too short\n";
   for (const std::string& key : {(dir / "short.key").string(), (dir / "absent.key").string()}) {
@@ -447,6 +467,47 @@ TEST_F(TicketKeyFileTest, TicketsOutliveARestartOnlyWithTheKeyFile) {
                                       {"--store", "sqlite:" + (dir / "x.db").string(), "--ticket-key-file", key});
     EXPECT_FALSE(server.ready()) << key;
     EXPECT_EQ(server.Wait(5), 2) << key;
+  }
+}
+
+TEST_F(TicketKeyFileTest, OnTheRealServerTheDailyChallengeRanksTheFirstAttemptOnly) {
+  auto& redis = testing::SharedRedis();
+  ASSERT_TRUE(redis.ready());
+  testing::FreshStore("redis");  // empties it
+  for (const std::string& store : {"sqlite:" + (dir / "daily.db").string(), redis.storeSpec()}) {
+    SCOPED_TRACE(store);
+    const std::string key = (dir / "ticket.key").string();
+    std::unique_ptr<local::LocalVerifier> verifier;
+    if (store == redis.storeSpec()) {
+      verifier = std::make_unique<local::LocalVerifier>(GRIDFALL_VERIFIER_BINARY, redis.port(), "daily",
+                                                        std::vector<std::string>{"--ticket-key-file", key});
+      ASSERT_TRUE(verifier->ready());
+    }
+    local::LocalGridfallServer server(GRIDFALL_SERVER_BINARY, {"--store", store, "--ticket-key-file", key});
+    ASSERT_TRUE(server.ready());
+    const std::string token = Post(server.port(), "/api/players", {{"name", "Ada"}}).value("token", "");
+    const auto attempt = [&] {
+      const json ticket = Post(server.port(), "/api/tickets", {{"board", "daily"}}, token);
+      EXPECT_EQ(ticket["status"], 201) << ticket.dump();
+      json game = json::parse(testing::BotGame(GameMode::Classic, std::stoull(ticket.value("seed", "0"))).Body());
+      game["board"] = ticket["board"];
+      game["ticket"] = ticket["ticket"];
+      return game;
+    };
+    const json first = attempt();
+    const json second = attempt();
+    EXPECT_EQ(first["replay"], second["replay"]) << "one deal for the day";
+    // The second attempt is sent first; only the first ticket's game ranks, whatever the order.
+    const json late = Post(server.port(), "/api/scores", second, token);
+    EXPECT_EQ(late["status"], 200) << late.dump();
+    EXPECT_EQ(late["ranked"], false);
+    const json ranked = Post(server.port(), "/api/scores", first, token);
+    EXPECT_EQ(ranked["status"], 200) << ranked.dump();
+    EXPECT_EQ(ranked["ranked"], true);
+    httplib::Client client("127.0.0.1", server.port());
+    const auto board = client.Get("/api/leaderboards/" + first["board"].get<std::string>());
+    ASSERT_TRUE(board);
+    EXPECT_EQ(json::parse(board->body)["total"], 1) << board->body;
   }
 }
 
