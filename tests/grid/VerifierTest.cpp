@@ -171,6 +171,48 @@ TEST(VerifierTest, ForgedScoresIllegalMovesAndCutShortReplaysAreRefused) {
   EXPECT_FALSE(VerifyReplay(otherSeed, score).ok) << "the draws come only from the seed and its offset";
 }
 
+TEST(VerifierTest, AHatIsEarnedOnceAtAThousandPoints) {
+  // A game begun with no hat that passes a thousand points, and the move that takes it there.
+  // A greedy player: of every move that fits, the one that scores most.
+  Replay game;
+  std::size_t earned = 0;
+  for (game.seed = 1; game.seed < 200 && earned == 0; ++game.seed) {
+    game.moves.clear();
+    GridState state;
+    state.random.SeekTo(game.seed, 0);
+    GridRules::StartGame(state, GameMode::Classic, 0);
+    while (!state.over && game.moves.size() < 2000) {
+      Move best{Move::Kind::Place, -1};
+      int bestPoints = -1;
+      for (int slot = 0; slot < static_cast<int>(state.tray.size()); ++slot)
+        for (int column = 0; column < FitRules::kColumns; ++column)
+          for (int row = 0; row < FitRules::kRows; ++row) {
+            const Move move{Move::Kind::Place, slot, {column, row}};
+            GridState after = state;
+            if (!GridRules::Play(after, move) && after.pointsScored > bestPoints) {
+              best = move;
+              bestPoints = after.pointsScored;
+            }
+          }
+      ASSERT_GE(best.slot, 0);
+      game.moves.push_back(best);
+      GridRules::Play(state, best);
+      if (earned == 0 && state.pointsScored >= 1000) earned = game.moves.size() - 1;
+    }
+  }
+  --game.seed;
+  ASSERT_GT(earned, 0u) << "no bot game passed a thousand points";
+  ASSERT_LT(earned + 2, game.moves.size());
+  // One placement later the player still holds the one hat: a second use is refused, at that move.
+  Replay twice = game;
+  twice.moves.insert(twice.moves.begin() + static_cast<std::ptrdiff_t>(earned + 2), 2, Move{Move::Kind::Hat, 0});
+  const ReplayVerdict verdict = VerifyReplay(twice, ScoreOf(game));
+  EXPECT_FALSE(verdict.ok);
+  EXPECT_NE(verdict.reason.find("move " + std::to_string(earned + 4) + ": a magic hat used with none left"),
+            std::string::npos)
+      << verdict.reason;
+}
+
 TEST(VerifierTest, ReplaysThatDoNotParseAreRefused) {
   const std::string good = BotGame(GameMode::Hard, 3).ToBase64();
   std::vector<std::uint8_t> otherVersion = BotGame(GameMode::Hard, 3).Encode();
