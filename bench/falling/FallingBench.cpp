@@ -143,9 +143,9 @@ void TumbleGameOverFillFrame(benchmark::State& state) {
 }
 BENCHMARK(TumbleGameOverFillFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// The floor of the game-over frame: the ended game's discard written and synced before anything
-// shows the end, right after a new piece's save as in play.
-void TumbleGameOverDiscardOnDisk(benchmark::State& state) {
+// The game-over frame's discard, right after a new piece's save as in play: until it is on the disk
+// (`onDisk`), or only queued for an idle writer, which wakes to write it.
+void TimeTheDiscard(benchmark::State& state, bool onDisk) {
   Game game;
   game.Open();
   for (auto _ : state) {
@@ -153,25 +153,18 @@ void TumbleGameOverDiscardOnDisk(benchmark::State& state) {
     PersistentFiles::FinishSaves();
     const auto start = std::chrono::steady_clock::now();
     GameManager::SaveProgress(nullptr);
-    PersistentFiles::FinishSaves();
-    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-}
-BENCHMARK(TumbleGameOverDiscardOnDisk)->UseManualTime()->Unit(benchmark::kMicrosecond);
-
-// What the game-over frame pays for its discard now: queued for an idle writer, which wakes to write it.
-void TumbleGameOverDiscardQueued(benchmark::State& state) {
-  Game game;
-  game.Open();
-  for (auto _ : state) {
-    GameManager::SaveProgress(std::make_shared<GameProgressTumble>(TumbleSnapshot::GetGameProgress(game.game())));
-    PersistentFiles::FinishSaves();
-    const auto start = std::chrono::steady_clock::now();
-    GameManager::SaveProgress(nullptr);
+    if (onDisk) PersistentFiles::FinishSaves();
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   PersistentFiles::FinishSaves();
 }
+
+// The floor of the game-over frame: the ended game's discard written and synced before anything shows the end.
+void TumbleGameOverDiscardOnDisk(benchmark::State& state) { TimeTheDiscard(state, true); }
+BENCHMARK(TumbleGameOverDiscardOnDisk)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// What the game-over frame pays for its discard now: queued for an idle writer.
+void TumbleGameOverDiscardQueued(benchmark::State& state) { TimeTheDiscard(state, false); }
 // A bounded count: every iteration waits for a whole replace first.
 BENCHMARK(TumbleGameOverDiscardQueued)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
 

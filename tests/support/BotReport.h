@@ -24,15 +24,21 @@ struct BotReport {
   }
 };
 
-// Plays the first fitting move in slot, column, row order until the game is over.
-inline BotReport BotGame(GameMode mode, std::uint64_t seed) {
+// A report of a new game of the mode on the seed, and that game dealt in `state`, for a bot to play.
+inline BotReport StartBotGame(GameMode mode, std::uint64_t seed, GridState& state) {
   BotReport report;
   report.board = ModeTable::Of(mode).serverBoard;
   report.replay.mode = mode;
   report.replay.seed = seed;
-  GridState state;
   state.random.SeekTo(seed, 0);
   GridRules::StartGame(state, mode, 0);
+  return report;
+}
+
+// Plays the first fitting move in slot, column, row order until the game is over.
+inline BotReport BotGame(GameMode mode, std::uint64_t seed) {
+  GridState state;
+  BotReport report = StartBotGame(mode, seed, state);
   while (!state.over) {
     const int slot = *GridRules::FirstFittingPiece(state);
     const CellIndex at = *FitRules::FirstFit(state.Occupancy(), *state.tray[slot].shape);
@@ -59,13 +65,8 @@ inline int Openness(const GridCells& cells) {
 }
 
 inline BotReport LongBotGame(GameMode mode, std::uint64_t seed) {
-  BotReport report;
-  report.board = ModeTable::Of(mode).serverBoard;
-  report.replay.mode = mode;
-  report.replay.seed = seed;
   GridState state;
-  state.random.SeekTo(seed, 0);
-  GridRules::StartGame(state, mode, 0);
+  BotReport report = StartBotGame(mode, seed, state);
   while (!state.over) {
     GridRules::Move best;
     int bestScore = 0;
